@@ -1,0 +1,5 @@
+#include "app/dev/game/GameCommands.h"
+
+void RegisterGameCommands(CLI::App& /*app*/)
+{
+}

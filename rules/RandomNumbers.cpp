@@ -1,0 +1,14 @@
+#include "rules/RandomNumbers.h"
+
+RandomNumbers::RandomNumbers() = default;
+
+RandomNumbers::RandomNumbers(int32_t seed)
+    : seed(seed), random(seed)
+{
+}
+
+int32_t RandomNumbers::Next(int32_t min, int32_t max)
+{
+    ++numbersGenerated;
+    return random.Next(min, max);
+}
