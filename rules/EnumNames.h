@@ -4,6 +4,7 @@
 // preferences, read from content files and used as engine tags, so they never change.
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,6 +57,6 @@ struct fmt::formatter<E> : fmt::formatter<std::string_view> {
     template <typename FormatContext>
     auto format(E value, FormatContext& ctx) const
     {
-        return fmt::formatter<std::string_view>::format(ToString(value), ctx);
+        return fmt::formatter<std::string_view>::format(::ToString(value), ctx);
     }
 };

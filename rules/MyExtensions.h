@@ -1,6 +1,7 @@
 #pragma once
 // The shared unseeded random source and the list shuffle of the rules.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>

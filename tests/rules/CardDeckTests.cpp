@@ -38,13 +38,13 @@ private:
 };
 
 // "Cheese*4 rows*2" -> texts of the cards before the shuffle: ability cards, then 1/1 ... 9/9 rows.
-std::vector<std::string> Unshuffled(const std::string& spec)
+std::vector<std::string> Unshuffled(const std::string& recipe)
 {
     std::vector<std::string> texts;
     std::size_t pos = 0;
-    while (pos < spec.size()) {
-        const std::size_t end = std::min(spec.find(' ', pos), spec.size());
-        const std::string item = spec.substr(pos, end - pos);
+    while (pos < recipe.size()) {
+        const std::size_t end = std::min(recipe.find(' ', pos), recipe.size());
+        const std::string item = recipe.substr(pos, end - pos);
         pos = end + 1;
         const std::size_t star = item.find('*');
         const std::string name = item.substr(0, star);
