@@ -1,0 +1,73 @@
+#pragma once
+// Base of every behaviour attached to a scene object. The scene calls the lifecycle hooks;
+// the input layer calls the pointer hooks. Every hook has an empty default.
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+#include <functional>
+#include <string>
+
+class GameObject;
+class Transform;
+class Scene;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    // owner
+    [[nodiscard]] GameObject* gameObject() const { return owner; }
+    [[nodiscard]] Transform* transform() const;
+    [[nodiscard]] Scene* scene() const;
+    [[nodiscard]] bool enabled() const { return enabledSelf; }
+    void SetEnabled(bool value);
+    [[nodiscard]] bool isActiveAndEnabled() const;
+
+    // lifecycle
+    virtual void Awake() {}           // at creation, once the object is active
+    virtual void OnEnable() {}
+    virtual void Start() {}           // before the first Update
+    virtual void Update() {}          // each frame
+    virtual void LateUpdate() {}      // each frame, after every Update and routine
+    virtual void FixedUpdate() {}     // each fixed step
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+
+    // pointer, on the object that carries the collider
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}     // each frame while held after a press on this object
+    virtual void OnMouseUp() {}
+    virtual void OnMouseUpAsButton() {}
+    virtual void OnMouseEnter() {}
+    virtual void OnMouseExit() {}
+    // interface objects (those with a UIRect)
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
+    virtual void OnPointerClick() {}
+
+    // delayed calls by name; each is cancelled when this component is destroyed
+    void Invoke(const std::string& name, float delaySeconds, std::function<void()> call);
+    void InvokeRepeating(const std::string& name, float delaySeconds, float rateSeconds, std::function<void()> call);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    [[nodiscard]] bool IsInvoking(const std::string& name) const;
+
+    // routines; stopped when this object is destroyed or deactivated
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+    // scene shortcuts
+    static void Destroy(GameObject* object);
+    static void Destroy(Component* component);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner = nullptr;
+    bool enabledSelf = true;
+    bool awoken = false;
+    bool started = false;
+    bool enableCalled = false; // OnEnable ran without a matching OnDisable
+};

@@ -1,0 +1,56 @@
+#include "engine/GameObject.h"
+
+#include "engine/Scene.h"
+
+GameObject::GameObject(Scene* scene, std::string objectName) : name(std::move(objectName)), owningScene(scene), trans(this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &trans; t; t = t->parent())
+        if (!t->gameObject()->activeOwn) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeOwn == value) return;
+    const bool wasActive = activeInHierarchy();
+    activeOwn = value;
+    HierarchyActiveChanged(wasActive);
+}
+
+namespace {
+// Visits an object and the descendants that follow its activity (those active on their own).
+template <class F>
+void ForActiveSubtree(GameObject* o, F&& f) {
+    f(o);
+    for (Transform* child : std::vector<Transform*>(o->transform()->Children()))
+        if (child->gameObject()->activeSelf()) ForActiveSubtree(child->gameObject(), f);
+}
+}
+
+void GameObject::HierarchyActiveChanged(bool wasActive) {
+    const bool nowActive = activeInHierarchy();
+    if (nowActive == wasActive || IsDestroyed()) return;
+    ForActiveSubtree(this, [&](GameObject* o) {
+        for (const auto& c : std::vector<std::shared_ptr<Component>>(o->components)) {
+            if (c->IsDestroyed()) continue;
+            if (nowActive) {
+                owningScene->Activate(c.get());
+            } else {
+                if (c->enableCalled) {
+                    c->enableCalled = false;
+                    c->OnDisable();
+                }
+                owningScene->StopRoutinesOf(c.get());
+            }
+        }
+    });
+}
+
+void GameObject::Attach(std::shared_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner = this;
+    components.push_back(std::move(component));
+    owningScene->Register(c);
+}

@@ -1,0 +1,96 @@
+#pragma once
+// A scene object: named, tagged, active or not, with a transform and components.
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Transform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    GameObject(Scene* scene, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    // activity
+    [[nodiscard]] bool activeSelf() const { return activeOwn; }
+    [[nodiscard]] bool activeInHierarchy() const;
+    void SetActive(bool value);
+    [[nodiscard]] bool CompareTag(const std::string& t) const { return tag == t; }
+
+    // transform
+    [[nodiscard]] Transform* transform() { return &trans; }
+    [[nodiscard]] const Transform* transform() const { return &trans; }
+    [[nodiscard]] Scene* scene() const { return owningScene; }
+
+    // components
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    [[nodiscard]] T* GetComponent() const {
+        for (const auto& c : components)
+            if (!c->IsDestroyed())
+                if (T* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components)
+            if (!c->IsDestroyed())
+                if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // This object first, then its children depth first.
+    template <class T>
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : trans.Children())
+            if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    [[nodiscard]] T* GetComponentInParent() const {
+        for (const Transform* t = &trans; t; t = t->parent())
+            if (T* found = t->gameObject()->GetComponent<T>()) return found;
+        return nullptr;
+    }
+    [[nodiscard]] const std::vector<std::shared_ptr<Component>>& Components() const { return components; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class Component;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (Transform* child : trans.Children()) child->gameObject()->CollectInChildren(out, includeInactive);
+    }
+    void Attach(std::shared_ptr<Component> component);
+    // Runs enable or disable hooks below this object after its hierarchy activity changed.
+    void HierarchyActiveChanged(bool wasActive);
+
+    Scene* owningScene;
+    Transform trans;
+    bool activeOwn = true;
+    std::vector<std::shared_ptr<Component>> components;
+};

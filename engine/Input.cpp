@@ -1,0 +1,100 @@
+#include "engine/Input.h"
+
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/UIRect.h"
+
+void Input::PointerDown(glm::vec2 s) { events.push_back({Kind::Down, s}); }
+void Input::PointerMove(glm::vec2 s) { events.push_back({Kind::Move, s}); }
+void Input::PointerUp(glm::vec2 s) { events.push_back({Kind::Up, s}); }
+
+glm::vec2 Input::mousePosition() {
+    Scene* s = Scene::Active();
+    return s ? s->Pointer().position : glm::vec2(0.0f);
+}
+
+bool Input::GetMouseButton(int button) { Scene* s = Scene::Active(); return button == 0 && s && s->Pointer().held; }
+bool Input::GetMouseButtonDown(int button) { Scene* s = Scene::Active(); return button == 0 && s && s->Pointer().downThisFrame; }
+bool Input::GetMouseButtonUp(int button) { Scene* s = Scene::Active(); return button == 0 && s && s->Pointer().upThisFrame; }
+
+GameObject* Input::HitAt(glm::vec2 at, bool* isInterface) const {
+    if (isInterface) *isInterface = false;
+    UIRect* best = nullptr;
+    for (Component* c : scene.AllComponents()) {
+        auto* ui = dynamic_cast<UIRect*>(c);
+        if (!ui || !ui->raycastTarget || !ui->isActiveAndEnabled() || !ui->Contains(at)) continue;
+        if (!best || ui->order >= best->order) best = ui;
+    }
+    if (best) {
+        if (isInterface) *isInterface = true;
+        return best->gameObject();
+    }
+    Camera* cam = Camera::main();
+    if (!cam) return nullptr;
+    RaycastHit hit;
+    if (Physics::Raycast(cam->ScreenPointToRay(at), hit, cam->farClipPlane)) return hit.collider->gameObject();
+    return nullptr;
+}
+
+void Input::Send(GameObject* o, void (*call)(Component*)) {
+    if (!o || o->IsDestroyed()) return;
+    // Pointer messages reach every component of the object, enabled or not: each handler
+    // decides for itself whether it is listening.
+    for (const auto& c : std::vector<std::shared_ptr<Component>>(o->Components()))
+        if (!c->IsDestroyed()) call(c.get());
+}
+
+void Input::ProcessFrame() {
+    downThisFrame = upThisFrame = false;
+    std::vector<Event> batch;
+    batch.swap(events);
+    for (const Event& e : batch) {
+        position = e.at;
+        if (e.kind == Kind::Down && !held) {
+            held = true;
+            downThisFrame = true;
+            bool ui = false;
+            GameObject* o = HitAt(e.at, &ui);
+            pressed = o;
+            pressedInterface = ui;
+            if (ui) Send(o, [](Component* c) { c->OnPointerDown(); });
+            else Send(o, [](Component* c) { c->OnMouseDown(); });
+        } else if (e.kind == Kind::Up && held) {
+            held = false;
+            upThisFrame = true;
+            GameObject* o = pressed.Get();
+            bool ui = false;
+            GameObject* under = HitAt(e.at, &ui);
+            if (o && pressedInterface) {
+                Send(o, [](Component* c) { c->OnPointerUp(); });
+                if (under == o) Send(o, [](Component* c) { c->OnPointerClick(); });
+            } else if (o) {
+                Send(o, [](Component* c) { c->OnMouseUp(); });
+                if (under == o) Send(o, [](Component* c) { c->OnMouseUpAsButton(); });
+            }
+            pressed = nullptr;
+        }
+    }
+    if (held && !pressedInterface) {
+        if (GameObject* o = pressed.Get()) Send(o, [](Component* c) { c->OnMouseDrag(); });
+    }
+    if (!batch.empty()) {
+        // hover follows the pointer only when it moved, so a still pointer costs nothing
+        bool ui = false;
+        GameObject* under = HitAt(position, &ui);
+        if (ui) under = nullptr;
+        GameObject* before = hover.Get();
+        if (under != before) {
+            if (before) Send(before, [](Component* c) { c->OnMouseExit(); });
+            if (under) Send(under, [](Component* c) { c->OnMouseEnter(); });
+            hover = under;
+        }
+    }
+}
+
+void Input::Forget(GameObject* destroyed) {
+    if (pressed.Is(destroyed)) pressed = nullptr;
+    if (hover.Is(destroyed)) hover = nullptr;
+}

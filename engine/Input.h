@@ -1,0 +1,51 @@
+#pragma once
+// Pointer input: a window or a test feeds presses, moves and releases at screen positions;
+// once per frame they are turned into the pointer callbacks of the objects under them,
+// through the main camera's screen ray and the colliders.
+#include "engine/Ref.h"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+class Scene;
+class GameObject;
+
+class Input {
+public:
+    explicit Input(Scene& scene) : scene(scene) {}
+
+    // feed (screen pixels, origin bottom-left)
+    void PointerDown(glm::vec2 screen);
+    void PointerMove(glm::vec2 screen);
+    void PointerUp(glm::vec2 screen);
+
+    // queries for components, about the active scene's pointer
+    [[nodiscard]] static glm::vec2 mousePosition();
+    [[nodiscard]] static glm::vec3 mousePosition3() { const glm::vec2 p = mousePosition(); return {p.x, p.y, 0.0f}; }
+    [[nodiscard]] static bool GetMouseButton(int button = 0);
+    [[nodiscard]] static bool GetMouseButtonDown(int button = 0);
+    [[nodiscard]] static bool GetMouseButtonUp(int button = 0);
+
+    // What the pointer would hit at a screen point: an interface element first, then a collider.
+    [[nodiscard]] GameObject* HitAt(glm::vec2 screen, bool* isInterface = nullptr) const;
+    [[nodiscard]] GameObject* Pressed() const { return pressed.Get(); }
+
+    // called by the scene
+    void ProcessFrame();
+    void Forget(GameObject* destroyed);
+
+private:
+    enum class Kind { Down, Move, Up };
+    struct Event { Kind kind; glm::vec2 at; };
+    void Send(GameObject* o, void (*call)(class Component*));
+
+    Scene& scene;
+    std::vector<Event> events;
+    glm::vec2 position{0.0f};
+    bool held = false;
+    bool downThisFrame = false;
+    bool upThisFrame = false;
+    bool pressedInterface = false;
+    Ref<GameObject> pressed;
+    Ref<GameObject> hover;
+};

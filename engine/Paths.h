@@ -1,0 +1,18 @@
+#pragma once
+// Where the game keeps its files: the data directory (preferences, device identifier, logs,
+// the local servers' database) and the content root (art, sounds, text files).
+#include <string>
+
+class Paths {
+public:
+    // $XDG_DATA_HOME/clawbrook, else ~/.local/share/clawbrook, unless overridden.
+    [[nodiscard]] static std::string DataDir();
+    static void SetDataDir(const std::string& dir);
+    // Creates the data directory when missing; false (and logged) when that fails.
+    static bool EnsureDataDir();
+
+    // The folder "content" next to the executable, else the source tree's, unless overridden.
+    [[nodiscard]] static std::string ContentDir();
+    static void SetContentDir(const std::string& dir);
+    [[nodiscard]] static std::string Content(const std::string& relative);
+};

@@ -1,0 +1,133 @@
+#pragma once
+// The scene: owns every object, runs the frame loop and the fixed step, and keeps the
+// delayed calls, routines, tweens and pointer input of its objects.
+//
+// Frame order: fixed steps due → pointer input → Start → Update → delayed calls → routines
+// → LateUpdate → tweens → deferred destruction.
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "engine/Routine.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TweenManager;
+class Input;
+
+class Scene {
+public:
+    explicit Scene(std::string name = "Game");
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    std::string name;
+
+    // The scene that Time, Find and the single instances work in.
+    [[nodiscard]] static Scene* Active();
+    void MakeActive();
+
+    // objects
+    GameObject* CreateObject(const std::string& objectName, Transform* parent = nullptr);
+    GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    void Destroy(GameObject* object, float delaySeconds = 0.0f);
+    void Destroy(Component* component);
+    // While a build scope is open, new components wait to be awoken until it closes.
+    class BuildScope {
+    public:
+        explicit BuildScope(Scene& s);
+        ~BuildScope();
+    private:
+        Scene& scene;
+    };
+
+    // look-ups (active objects only, like a player could see)
+    [[nodiscard]] GameObject* FindWithTag(const std::string& tag) const;
+    [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    [[nodiscard]] GameObject* Find(const std::string& objectName) const;
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components)
+            if (!c->IsDestroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
+                if (T* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    [[nodiscard]] std::vector<GameObject*> Objects() const;
+    [[nodiscard]] const std::vector<Component*>& AllComponents() const { return components; }
+
+    // the loop
+    void Frame(double deltaSeconds);
+    void SetApplicationFocus(bool hasFocus);
+
+    // clock state (read through Time)
+    [[nodiscard]] double time() const { return inFixedStep ? fixedTime : now; }
+    [[nodiscard]] float deltaTime() const { return static_cast<float>(inFixedStep ? 0.02 : frameDelta); }
+    [[nodiscard]] int64_t frameCount() const { return frames; }
+    [[nodiscard]] double fixedStepTime() const { return fixedTime; }
+    [[nodiscard]] int64_t fixedStepCount() const { return fixedSteps; }
+
+    // services of the scene
+    [[nodiscard]] TweenManager& Tweens() { return *tweens; }
+    [[nodiscard]] Input& Pointer() { return *input; }
+
+    // delayed calls
+    void AddInvoke(Component* owner, const std::string& name, double delay, double rate, std::function<void()> call);
+    void CancelInvoke(const Component* owner, const std::string* name);
+    [[nodiscard]] bool IsInvoking(const Component* owner, const std::string& name) const;
+
+    // routines
+    RoutineId StartRoutine(Component* owner, Routine routine);
+    RoutineId StartChildRoutine(RoutineId parent, Routine::Handle child);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(const Component* owner);
+    [[nodiscard]] bool IsRoutineRunning(RoutineId id) const;
+    [[nodiscard]] RoutineId CurrentRoutine() const { return currentRoutine; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct PendingDestroy { Ref<GameObject> object; double at; };
+    struct InvokeEntry { Ref<Component> owner; const Component* ownerKey; std::string name; double due; double rate; std::function<void()> call; bool cancelled = false; };
+    struct RoutineEntry { RoutineId id; Ref<Component> owner; const Component* ownerKey; Routine::Handle handle; RoutineId parent = 0; bool stopped = false; bool running = false; };
+
+    void Register(Component* c);
+    void Activate(Component* c);                     // Awake and OnEnable as due
+    void ProcessAwakeQueue();
+    void RunFixedStep();
+    void RunStarts();
+    void RunInvokes();
+    void RunRoutines();
+    bool Resume(RoutineEntry& entry);                // false when the routine has ended
+    void FinishRoutine(size_t index);
+    void ProcessDestroyed();
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* c);
+    void ForgetComponent(Component* c);
+
+    std::vector<std::shared_ptr<GameObject>> objects;
+    std::vector<Component*> components;
+    std::vector<Component*> awakeQueue;
+    std::vector<Component*> startQueue;
+    std::vector<PendingDestroy> destroyQueue;
+    std::vector<Ref<Component>> componentDestroyQueue;
+    std::vector<InvokeEntry> invokes;
+    std::vector<RoutineEntry> routines;
+    RoutineId nextRoutineId = 1;
+    RoutineId currentRoutine = 0;
+    int buildDepth = 0;
+
+    double now = 0.0;
+    double frameDelta = 0.0;
+    double fixedTime = 0.0;
+    int64_t fixedSteps = 0;
+    int64_t frames = 0;
+    bool inFixedStep = false;
+    bool tearingDown = false;
+
+    std::unique_ptr<TweenManager> tweens;
+    std::unique_ptr<Input> input;
+};
