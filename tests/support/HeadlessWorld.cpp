@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/PlayerPrefs.h"
+#include "rules/RulesLog.h"
 
 #include <atomic>
 #include <filesystem>
@@ -27,6 +28,8 @@ HeadlessWorld::HeadlessWorld() {
     Application::ClearQuit();
     Log::SetConsole(false);
     Log::ClearCapture();
+    // the rules write into the same log the tests read
+    RulesLog::SetSink([](RulesLog::Level level, std::string_view text) { Log::Write(static_cast<LogLevel>(level), text); });
     scenePtr = std::make_unique<Scene>("Game");
     scenePtr->MakeActive();
     run = std::make_unique<HeadlessRunner>(*scenePtr);

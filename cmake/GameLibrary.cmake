@@ -1,0 +1,16 @@
+# Everything above the engine and the pure rules is one library: the battle rules, the match
+# flow, the board, the shell and the authored scene call each other both ways, which separate
+# static libraries could not link.
+set(game_folders rules/battle flow board shell scene story online/match online/services)
+set(game_globs)
+foreach(folder ${game_folders})
+  list(APPEND game_globs ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+endforeach()
+file(GLOB game_sources CONFIGURE_DEPENDS ${game_globs})
+if(NOT game_sources)
+  set(game_sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+endif()
+add_library(clawbrook_game STATIC ${game_sources})
+target_include_directories(clawbrook_game PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(clawbrook_game PUBLIC clawbrook_options clawbrook_rules clawbrook_engine nlohmann_json::nlohmann_json)
+target_compile_definitions(clawbrook_game PUBLIC CLAWBROOK_SOURCE_CONTENT="${PROJECT_SOURCE_DIR}/content")
