@@ -26,9 +26,17 @@ protected:
             return false;
         }
         instance = self;
+        claimed = this;
         return true;
     }
     void ReleaseInstance() {
-        if (instance == static_cast<T*>(this)) instance = nullptr;
+        // compared as the base: in the destructor the derived part is already gone
+        if (claimed == this) {
+            instance = nullptr;
+            claimed = nullptr;
+        }
     }
+
+private:
+    static inline const SingleInstance* claimed = nullptr;
 };
