@@ -87,8 +87,7 @@ public:
     static constexpr float RevealHoldSeconds = 1.1f;
 
 private:
-    void UpdateIndicators();
-    Routine SlotMachineNum(Action cb);
+    Routine SlotMachineNum(float delay, Action cb);
     Routine FlashNum(Action cb);
     void PlaySound(AudioSource* source, float delay);
     void PlayCardSlideSound(float delay);
