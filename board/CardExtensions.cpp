@@ -1,103 +1,360 @@
-// Stand-in for the card view until it lands: binds the card and plays the moves with their
-// lengths, so the queue's pacing can be watched.
 #include "board/CardExtensions.h"
 
-#include "board/GlobalColorPalette.h"
+#include "board/CardFrontExtension.h"
+#include "board/CardParticleEffects.h"
+#include "board/PlayCardDrag.h"
+#include "board/SpriteImageAnimation.h"
+#include "engine/AudioSource.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/TextRenderer.h"
 #include "engine/Tween.h"
+#include "rules/MyExtensions.h"
+
+#include <string>
 
 namespace {
 
-void After(Object* link, float seconds, CardExtensions::Action cb) {
-    auto s = Tweens::NewSequence();
-    s->AppendInterval(seconds);
-    s->SetLink(link);
-    if (cb) s->OnComplete(std::move(cb));
+// ---- what the view needs from the rest of the board
+
+Color PaletteColor(CardHighlightColor c) {
+    switch (c) {
+    case CardHighlightColor::Red: return Color::RGB(220, 50, 40);
+    case CardHighlightColor::Grey: return Color::RGB(60, 60, 60, 180);
+    default: return Color::RGB(255, 214, 40);
+    }
 }
+Color NumberDarkGrey() { return Color::RGB(40, 40, 40); }
+Color NumberRed() { return Color::RGB(210, 30, 30); }
+float SoundVolume() { return 1.0f; }
+Transform* BattleSlotOf(const std::string& cardTag) {
+    const std::string slotTag = cardTag.size() > 5 ? cardTag.substr(0, cardTag.size() - 1) + "Slot" + cardTag.back() : "";
+    GameObject* slot = Scene::Active() ? Scene::Active()->FindWithTag(slotTag) : nullptr;
+    return slot ? slot->transform() : nullptr;
+}
+void RunAbilityPass() {}
+
+// ---- helpers
+
+void Call(const CardExtensions::Action& cb) {
+    if (cb) cb();
+}
+
+// Completion of a sequence, exactly once, even when the card is destroyed first.
+void CompleteWith(const SequenceRef& seq, CardExtensions::Action cb) {
+    if (cb) seq->OnComplete(std::move(cb));
+}
+
+TweenRef MoveAxis(Transform* t, int axis, float to, float duration) {
+    return Tweens::Float(
+        t->gameObject(), [t, axis] { return t->position()[axis]; },
+        [t, axis](float v) {
+            glm::vec3 p = t->position();
+            p[axis] = v;
+            t->SetPosition(p);
+        },
+        to, duration);
+}
+
+std::string Number(int32_t v) { return std::to_string(v); }
 
 } // namespace
 
-void CardExtensions::Awake() { CardParent = transform(); }
+void CardExtensions::Awake() {
+    if (!CardParent) CardParent = transform();
+    if (Mod_CatScratch) Mod_CatScratchSprite = Mod_CatScratch->gameObject()->GetComponent<SpriteRenderer>();
+    if (Mod_Shimmer) Mod_ShimmerSprite = Mod_Shimmer->GetComponent<SpriteRenderer>();
+    if (Mod_Shine) Mod_ShineSprite = Mod_Shine->GetComponent<SpriteRenderer>();
+}
+
+// ---- binding and drawing
+
+void CardExtensions::SetNumberTexts(const std::string& attack, const std::string& health) {
+    if (!CardFront) return;
+    if (CardFront->AttackNum) CardFront->AttackNum->text = attack;
+    if (CardFront->HealthNum) CardFront->HealthNum->text = health;
+}
 
 void CardExtensions::UpdateCardDisplay(std::shared_ptr<::Card> c, Action syncCallback, bool includePendingDamage) {
     if (c) card = std::move(c);
-    if (card && includePendingDamage && card->PendingDamage() > 0) card->ProcessPendingDamage();
-    if (syncCallback) syncCallback();
+    if (!card || !CardFront) {
+        Call(syncCallback);
+        return;
+    }
+    if (includePendingDamage && card->PendingDamage() > 0) card->ProcessPendingDamage();
+
+    switch (card->Suit) {
+    case CardSuit::LitterBox:
+    case CardSuit::CopyCat:
+        if (card->AbilityRevealed()) SetNumberTexts(Number(card->CurrentAttack()), Number(card->CurrHealth()));
+        else SetNumberTexts("?", "?");
+        break;
+    case CardSuit::Catnip:
+    case CardSuit::ScratchingPost:
+    case CardSuit::WaterGun:
+    case CardSuit::Cheese:
+    case CardSuit::Health:
+        SetNumberTexts(Number(card->CurrentAttack()), Number(card->CurrHealth()));
+        break;
+    case CardSuit::DropHere:
+    case CardSuit::None:
+        break;
+    }
+
+    CardSuit drawnSuit = card->Suit;
+    const bool deathShown = CardFront->Death && CardFront->Death->enabled();
+    if (card->IsDead() && !deathShown) {
+        if (ParticleEffects) ParticleEffects->Play_DeathReveal();
+        drawnSuit = CardSuit::None;
+    } else if (!card->IsDead() && deathShown) {
+        if (ParticleEffects) ParticleEffects->Play_DeathHide();
+    }
+
+    if (!card->Exhausted()) {
+        if (CardFront->AttackNum) CardFront->AttackNum->color = NumberDarkGrey();
+        CardFront->UpdateCardDisplay(drawnSuit, false, card->DeckType());
+    } else {
+        CardFront->UpdateCardDisplay(drawnSuit, true, card->DeckType());
+        if (TextRenderer* attack = CardFront->AttackNum) {
+            auto seq = Tweens::NewSequence();
+            seq->SetLink(attack->gameObject());
+            seq->Insert(0.0f, Tweens::PunchScale(attack->transform(), glm::vec3(0.2f), 0.8f, 10, 1.0f));
+            seq->Insert(0.0f, Tweens::ColorTo(attack, NumberRed(), 1.0f));
+            Ref<TextRenderer> text(attack);
+            std::shared_ptr<::Card> bound = card;
+            seq->InsertCallback(0.5f, [text, bound] {
+                if (TextRenderer* t = text.Get()) t->text = Number(bound->CurrentAttack());
+            });
+        }
+    }
+
+    UpdateIndicators();
+    Call(syncCallback);
 }
 
-void CardExtensions::UpdateTag(Tag tag) { gameObject()->tag = ToString(tag); }
-void CardExtensions::SetBaseSortOrder(int sortOrder) { BaseSortOrder = sortOrder; }
-void CardExtensions::ExhaustCard(int num) { if (card) card->Exhaust(num); }
+void CardExtensions::UpdateIndicators() {
+    const auto has = [this](CardSuit s) {
+        for (CardSuit a : card->ActiveAbilities())
+            if (a == s) return true;
+        return false;
+    };
+    const auto shown = [this](CardSuit s) {
+        SpriteRenderer* r = CardFront->IndicatorFor(s);
+        return r && r->enabled();
+    };
+    CardParticleEffects* fx = ParticleEffects;
+    if (has(CardSuit::Catnip)) {
+        if (!shown(CardSuit::Catnip)) {
+            if (fx) fx->Play_AttackPoweredReveal();
+            CardFront->RevealAbilityIndicator(CardSuit::Catnip, true);
+        }
+    } else {
+        if (fx) fx->Play_AttackPoweredHide();
+        CardFront->RevealAbilityIndicator(CardSuit::Catnip, false);
+    }
+    if (has(CardSuit::WaterGun)) {
+        if (!shown(CardSuit::WaterGun)) {
+            if (fx) fx->Play_AttackReduceReveal();
+            CardFront->RevealAbilityIndicator(CardSuit::WaterGun, true);
+        }
+    } else {
+        if (fx) fx->Play_AttackReduceHide();
+        CardFront->RevealAbilityIndicator(CardSuit::WaterGun, false);
+    }
+    if (has(CardSuit::Cheese)) {
+        if (!shown(CardSuit::Cheese)) {
+            if (fx) fx->Play_HeartPoweredReveal();
+            CardFront->RevealAbilityIndicator(CardSuit::Cheese, true);
+        }
+    } else {
+        if (fx) fx->Play_HeartReduceHide();
+        CardFront->RevealAbilityIndicator(CardSuit::Cheese, false);
+    }
+    if (has(CardSuit::ScratchingPost)) {
+        if (!shown(CardSuit::ScratchingPost)) CardFront->RevealAbilityIndicator(CardSuit::ScratchingPost, true);
+    } else {
+        CardFront->RevealAbilityIndicator(CardSuit::ScratchingPost, false);
+    }
+}
 
-void CardExtensions::ShowShimmer(bool show) { if (Mod_Shimmer) Mod_Shimmer->SetActive(show); }
-void CardExtensions::ShowShine(bool show) { if (Mod_Shine) Mod_Shine->SetActive(show); }
+void CardExtensions::UpdateTag(Tag tag) {
+    gameObject()->tag = ToString(tag);
+}
+
+void CardExtensions::SetBaseSortOrder(int s) {
+    BaseSortOrder = s;
+    auto order = [](Component* c, int value) {
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) sprite->sortingOrder = value;
+        else if (auto* text = dynamic_cast<TextRenderer*>(c)) text->sortingOrder = value;
+    };
+    order(Mod_ShimmerSprite, s);
+    order(CardBackSprite, s + 1);
+    if (CardFrontExtension* f = CardFront) {
+        order(f->BackgroundSprite, s + 1);
+        order(f->BackgroundSleepSprite, s + 1);
+        for (Component* c : {static_cast<Component*>(f->Alfie), static_cast<Component*>(f->Luna), static_cast<Component*>(f->Catrat),
+                             static_cast<Component*>(f->Cuddles), static_cast<Component*>(f->Mittens),
+                             static_cast<Component*>(f->Princess), static_cast<Component*>(f->Snowball),
+                             static_cast<Component*>(f->Oscar), static_cast<Component*>(f->Ability_Catnip),
+                             static_cast<Component*>(f->Abilty_Cheese), static_cast<Component*>(f->Ability_CopyCat),
+                             static_cast<Component*>(f->Ability_LitterBox), static_cast<Component*>(f->Ability_ScratchingPost),
+                             static_cast<Component*>(f->Ability_WaterGun), static_cast<Component*>(f->Ability_Name),
+                             static_cast<Component*>(f->Death)})
+            order(c, s + 2);
+        order(f->AttackSprite, s + 3);
+        order(f->HeartSprite, s + 3);
+        order(f->AttackNum, s + 3);
+        order(f->HealthNum, s + 3);
+        order(f->Indicator_ScratcherShield, s + 4);
+        order(f->AttackReducedSprite, s + 4);
+        order(f->HeartPoweredSprite, s + 5);
+        order(f->AttackPoweredSprite, s + 5);
+        order(f->Indicator_Catnip, s + 5);
+        order(f->Indicator_WaterGun, s + 5);
+        order(f->Indicator_Cheese, s + 5);
+        order(f->SleepIndicatorSprite, s + 6);
+    }
+    order(Mod_Highlight, s + 7);
+    order(Mod_ShineSprite, s + 8);
+    order(Mod_CatScratchSprite, s + 9);
+}
+
+void CardExtensions::ExhaustCard(int num) {
+    if (card) {
+        card->Exhaust(num);
+        Log::Info("!!! {0} was Exhausted !!!", card->ToString());
+    }
+    RunAbilityPass();
+    if (CardFront)
+        if (auto* drag = CardFront->gameObject()->GetComponent<PlayCardDrag>()) Component::Destroy(drag);
+}
+
+// ---- outline, shimmer, shine
+
+void CardExtensions::ShowShimmer(bool show) {
+    if (Mod_Shimmer)
+        if (auto* anim = Mod_Shimmer->GetComponent<SpriteImageAnimation>()) anim->Show(show);
+}
+
+void CardExtensions::ShowShine(bool show) {
+    if (Mod_Shine)
+        if (auto* anim = Mod_Shine->GetComponent<SpriteImageAnimation>()) anim->Show(show);
+}
 
 void CardExtensions::HighlightCard(bool highlight, CardHighlightColor color) {
     if (!Mod_Highlight) return;
     Mod_Highlight->SetEnabled(highlight);
-    if (GlobalColorPalette* p = GlobalColorPalette::instance)
-        Mod_Highlight->color = color == CardHighlightColor::Red ? p->Red_Highlight
-                             : color == CardHighlightColor::Grey ? p->DarkGrey_Highlight : p->Yellow_Highlight;
+    Mod_Highlight->color = PaletteColor(color);
 }
 
 void CardExtensions::LowerAndDim() {
     HighlightCard(true, CardHighlightColor::Grey);
-    glm::vec3 to = CardParent->position();
-    to.y -= 1.0f;
-    Tweens::Move(CardParent, to, 0.5f)->SetLink(gameObject());
+    MoveAxis(CardParent, 1, CardParent->position().y - 1.0f, 0.5f);
 }
 
 void CardExtensions::RaiseAndRemoveDim(Transform* targetLocation) {
     HighlightCard(false, CardHighlightColor::Yellow);
-    if (!targetLocation) return;
-    glm::vec3 to = CardParent->position();
-    to.y = targetLocation->position().y;
-    Tweens::Move(CardParent, to, 0.5f)->SetLink(gameObject());
+    if (targetLocation) MoveAxis(CardParent, 1, targetLocation->position().y, 0.5f);
 }
 
-void CardExtensions::CardFlip(Transform* destination, AnimationType, float delay, Action cb) {
-    auto s = Tweens::NewSequence();
-    if (destination) s->Insert(delay + 0.4f, Tweens::Move(CardParent, destination->position(), 0.5f));
-    s->Insert(0.0f, Tweens::Interval(delay + 0.9f));
-    s->SetLink(gameObject());
-    if (cb) s->OnComplete(std::move(cb));
+// ---- animations
+
+void CardExtensions::PlaySound(AudioSource* source, float delay) {
+    if (!source) return;
+    source->volume = SoundVolume();
+    source->PlayDelayed(delay);
+}
+
+void CardExtensions::PlayCardSlideSound(float delay) {
+    // the shared general source, as the rest of the game's presentation draws from it
+    PlaySound(MyExtensions::Random()->Next(0, 2) == 0 ? CardSlide3 : CardSlide5, delay);
+}
+
+void CardExtensions::CardFlip(Transform* destination, AnimationType direction, float delay, Action cb) {
+    auto seq = Tweens::NewSequence();
+    seq->SetLink(gameObject());
+    Transform* t = CardParent;
+    glm::vec3 turn{0.0f};
+    bool turns = true;
+    switch (direction) {
+    case AnimationType::CardFlipSouth: turn = {180, 0, 0}; break;
+    case AnimationType::CardFlipNorth: turn = {-180, 0, 0}; break;
+    case AnimationType::CardFlipWest: turn = {0, 180, 0}; break;
+    case AnimationType::CardFlipEast: turn = {0, -180, 0}; break;
+    default: turns = false; break;
+    }
+    if (turns) seq->Insert(delay, Tweens::Rotate(t, turn, 0.5f));
+    if (destination) {
+        const glm::vec3 to = destination->position();
+        seq->Insert(delay, Tweens::Move(t, {to.x, to.y, -1.2f}, 0.8f));
+        seq->Insert(delay + 0.4f, Tweens::Move(t, to, 0.5f));
+        seq->Insert(delay + 0.4f, Tweens::Rotate(t, destination->eulerAngles(), 0.5f));
+    }
+    PlayCardSlideSound(delay);
+    CompleteWith(seq, std::move(cb));
 }
 
 void CardExtensions::CardSlide(Transform* destination, float delay, Action cb) {
-    auto s = Tweens::NewSequence();
-    if (destination) s->Insert(delay, Tweens::Move(CardParent, destination->position(), 0.5f));
-    s->Insert(0.0f, Tweens::Interval(delay + 0.5f));
-    s->SetLink(gameObject());
-    if (cb) s->OnComplete(std::move(cb));
+    auto seq = Tweens::NewSequence();
+    seq->SetLink(gameObject());
+    if (destination) {
+        seq->Insert(delay, Tweens::Move(CardParent, destination->position(), 0.5f));
+        seq->Insert(delay, Tweens::Rotate(CardParent, destination->eulerAngles(), 0.5f));
+    }
+    CompleteWith(seq, std::move(cb));
 }
 
-void CardExtensions::CardRotate(bool, float delay, Action cb) { After(gameObject(), delay + 0.5f, std::move(cb)); }
+void CardExtensions::CardRotate(bool counterClock, float delay, Action cb) {
+    auto seq = Tweens::NewSequence();
+    seq->SetLink(gameObject());
+    glm::vec3 to = CardParent->eulerAngles();
+    to.z += counterClock ? 90.0f : -90.0f;
+    seq->Insert(delay, Tweens::Rotate(CardParent, to, 0.5f));
+    CompleteWith(seq, std::move(cb));
+}
 
 void CardExtensions::CardRaise(CardHighlightColor highlightColor, float delay, Action cb) {
-    if (Raised) { if (cb) cb(); return; }
+    if (Raised) {
+        Call(cb);
+        return;
+    }
+    auto seq = Tweens::NewSequence();
+    seq->SetLink(gameObject());
+    seq->Insert(delay, MoveAxis(CardParent, 2, CardParent->position().z - 0.5f, 0.2f));
     HighlightCard(true, highlightColor);
     Raised = true;
-    After(gameObject(), delay + 0.2f, std::move(cb));
+    CompleteWith(seq, std::move(cb));
 }
 
 void CardExtensions::CardLower(float delay, Action cb) {
-    if (!Raised) { if (cb) cb(); return; }
+    if (!Raised) {
+        Call(cb);
+        return;
+    }
+    auto seq = Tweens::NewSequence();
+    seq->SetLink(gameObject());
+    if (Transform* slot = BattleSlotOf(gameObject()->tag)) seq->Insert(delay, MoveAxis(CardParent, 2, slot->position().z, 0.2f));
+    else seq->AppendInterval(delay);
     HighlightCard(false, CardHighlightColor::Yellow);
     Raised = false;
-    After(gameObject(), delay + 0.2f, std::move(cb));
+    CompleteWith(seq, std::move(cb));
 }
 
-void CardExtensions::CardExhaustAnim(float delay, Action cb) { After(gameObject(), delay, std::move(cb)); }
+void CardExtensions::CardExhaustAnim(float delay, Action cb) {
+    auto seq = Tweens::NewSequence();
+    seq->SetLink(gameObject());
+    seq->InsertCallback(delay, [this] { UpdateCardDisplay(nullptr, nullptr, false); });
+    CompleteWith(seq, std::move(cb));
+}
 
 void CardExtensions::MoveOffscreen(int axis, float to, float duration, Action cb) {
-    glm::vec3 target = CardParent->position();
-    target[axis] = to;
-    auto s = Tweens::NewSequence();
-    s->Insert(1.1f, Tweens::Move(CardParent, target, duration));
-    s->SetLink(gameObject());
-    if (cb) s->OnComplete(std::move(cb));
+    auto seq = Tweens::NewSequence();
+    seq->SetLink(gameObject());
+    seq->Insert(1.1f, MoveAxis(CardParent, axis, to, duration));
+    PlaySound(CardWoosh1, 1.1f);
+    CompleteWith(seq, std::move(cb));
 }
 
 void CardExtensions::MoveOffscreenLeft(Action cb) { MoveOffscreen(0, -12.0f, 0.4f, std::move(cb)); }
@@ -105,7 +362,49 @@ void CardExtensions::MoveOffscreenRight(Action cb) { MoveOffscreen(0, 12.0f, 0.4
 void CardExtensions::MoveOffscreenDown(Action cb) { MoveOffscreen(1, -9.0f, 0.4f, std::move(cb)); }
 void CardExtensions::MoveOffscreenUp(Action cb) { MoveOffscreen(1, 9.0f, 0.6f, std::move(cb)); }
 void CardExtensions::DeathAnimation(Action cb) { MoveOffscreen(1, 9.0f, 0.6f, std::move(cb)); }
-void CardExtensions::CatScratch(Action cb) { After(gameObject(), 0.3f, std::move(cb)); }
-void CardExtensions::CardSpinToReveal(float delay, Action cb) { After(gameObject(), delay + 0.8f, std::move(cb)); }
-void CardExtensions::SlotMachineToReveal(float, Action cb) { After(gameObject(), 25 * 0.02f + 1.1f, std::move(cb)); }
-void CardExtensions::FlashToReveal(float, Action cb) { After(gameObject(), 1.1f, std::move(cb)); }
+
+void CardExtensions::CatScratch(Action cb) {
+    auto seq = Tweens::NewSequence();
+    seq->SetLink(gameObject());
+    if (Mod_CatScratchSprite) Mod_CatScratchSprite->SetEnabled(true);
+    if (Mod_CatScratch) seq->Insert(0.0f, Tweens::PunchScale(Mod_CatScratch, Mod_CatScratch->localScale + glm::vec3(0.01f), 0.2f, 10, 0.0f));
+    seq->Insert(0.0f, Tweens::ShakeRotation(CardParent, 0.3f, glm::vec3(50.0f), 7));
+    PlaySound(Slash1, 0.0f);
+    CompleteWith(seq, std::move(cb));
+}
+
+void CardExtensions::CardSpinToReveal(float delay, Action cb) {
+    auto seq = Tweens::NewSequence();
+    seq->SetLink(gameObject());
+    seq->Insert(delay, Tweens::RotateAdd(CardParent, {0.0f, 360.0f, 0.0f}, 0.8f));
+    seq->InsertCallback(0.35f, [this] { UpdateCardDisplay(nullptr, nullptr, false); });
+    PlayCardSlideSound(delay);
+    CompleteWith(seq, std::move(cb));
+}
+
+void CardExtensions::SlotMachineToReveal(float delay, Action cb) {
+    PlaySound(LitterBox_Card, delay);
+    StartCoroutine(SlotMachineNum(std::move(cb)));
+}
+
+Routine CardExtensions::SlotMachineNum(Action cb) {
+    for (int i = 0; i < SlotMachineSteps; ++i) {
+        const std::string value = Number(MyExtensions::Random()->Next(1, 9));
+        SetNumberTexts(value, value);
+        co_await WaitForSeconds{SlotMachineStepSeconds};
+    }
+    UpdateCardDisplay(nullptr, nullptr, false);
+    co_await WaitForSeconds{RevealHoldSeconds};
+    Call(cb);
+}
+
+void CardExtensions::FlashToReveal(float /*delay*/, Action cb) {
+    if (ParticleEffects) ParticleEffects->Play_CameraFlashReveal();
+    StartCoroutine(FlashNum(std::move(cb)));
+}
+
+Routine CardExtensions::FlashNum(Action cb) {
+    UpdateCardDisplay(nullptr, nullptr, false);
+    co_await WaitForSeconds{RevealHoldSeconds};
+    Call(cb);
+}

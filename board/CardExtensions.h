@@ -87,7 +87,8 @@ public:
     static constexpr float RevealHoldSeconds = 1.1f;
 
 private:
-    Routine SlotMachineNum(float delay, Action cb);
+    void UpdateIndicators();
+    Routine SlotMachineNum(Action cb);
     Routine FlashNum(Action cb);
     void PlaySound(AudioSource* source, float delay);
     void PlayCardSlideSound(float delay);
