@@ -32,6 +32,8 @@ TEST(CardTemplate, BuildsEveryPartTheViewNeeds) {
     const auto names = CardTemplate::SpriteNames();
     const std::set<std::string> known(names.begin(), names.end());
     for (SpriteRenderer* r : root->GetComponentsInChildren<SpriteRenderer>(true)) {
-        if (!r->sprite.empty()) EXPECT_TRUE(known.count(r->sprite)) << r->sprite;
+        if (!r->sprite.empty()) {
+            EXPECT_TRUE(known.count(r->sprite)) << r->sprite;
+        }
     }
 }
