@@ -12,6 +12,7 @@
 #include "engine/TextRenderer.h"
 #include "engine/Tween.h"
 #include "rules/MyExtensions.h"
+#include "shell/SettingsManager.h"
 
 #include <string>
 
@@ -28,7 +29,6 @@ Color PaletteColor(CardHighlightColor c) {
 }
 Color NumberDarkGrey() { return Color::RGB(40, 40, 40); }
 Color NumberRed() { return Color::RGB(210, 30, 30); }
-float SoundVolume() { return 1.0f; }
 Transform* BattleSlotOf(const std::string& cardTag) {
     const std::string slotTag = cardTag.size() > 5 ? cardTag.substr(0, cardTag.size() - 1) + "Slot" + cardTag.back() : "";
     GameObject* slot = Scene::Active() ? Scene::Active()->FindWithTag(slotTag) : nullptr;
@@ -263,7 +263,7 @@ void CardExtensions::RaiseAndRemoveDim(Transform* targetLocation) {
 
 void CardExtensions::PlaySound(AudioSource* source, float delay) {
     if (!source) return;
-    source->volume = SoundVolume();
+    if (SettingsManager::instance) source->volume = SettingsManager::instance->VolumeSFX();
     source->PlayDelayed(delay);
 }
 

@@ -3,6 +3,7 @@
 #include "board/PlayCardDrag.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
+#include "shell/SettingsManager.h"
 #include "tests/board/CardViewFixture.h"
 
 #include <functional>
@@ -243,4 +244,14 @@ TEST_F(CardViewAnimation, ExhaustingWritesTheCardAndTakesAwayTheAttackDrag) {
     EXPECT_TRUE(Log::Contains("!!! " + card->ToString() + " was Exhausted !!!"));
     world.Frame();
     EXPECT_EQ(Face(root)->gameObject()->GetComponent<PlayCardDrag>(), nullptr);
+}
+
+TEST_F(CardViewAnimation, CardSoundsPlayAtTheSoundEffectVolume) {
+    auto* settings = world.scene().CreateObject("Settings")->AddComponent<SettingsManager>();
+    settings->SetVolumeSFX(0.3f);
+    GameObject* root = MakeCard(Plain(4));
+    View(root)->CatScratch(nullptr);
+    ASSERT_EQ(View(root)->Slash1->PlayCount(), 1);
+    EXPECT_FLOAT_EQ(View(root)->Slash1->Plays().back().Volume, 0.3f);
+    EXPECT_FLOAT_EQ(View(root)->Slash1->Plays().back().Delay, 0.0f);
 }
