@@ -1,28 +1,116 @@
 #include "board/ArrowInteract.h"
 
 #include "board/CardExtensions.h"
+#include "board/MathExtension.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "shell/SettingsManager.h"
+
+#include <cmath>
+
+namespace {
+bool Paused() {
+    return SettingsManager::instance && SettingsManager::instance->IsPaused();
+}
+} // namespace
 
 void ArrowInteract::Awake() {
     cardExtensions = gameObject()->GetComponentInParent<CardExtensions>();
 }
-void ArrowInteract::Start() { SetShown(false); }
+
+void ArrowInteract::Start() {
+    SetShown(false);
+}
+
 void ArrowInteract::OnDestroy() {}
-void ArrowInteract::OnMouseDown() {}
-void ArrowInteract::OnMouseDrag() {}
-void ArrowInteract::OnMouseUp() {}
+
 void ArrowInteract::EventEnableArrowInteract() {
     if (cardExtensions && cardExtensions->State == CardState::Player_InBattle) enabledArrow = true;
 }
-void ArrowInteract::EventDisableArrowInteract() { enabledArrow = false; }
-void ArrowInteract::AnimateArrow(Transform*, float, std::function<void()> callback) {
+
+void ArrowInteract::EventDisableArrowInteract() {
+    enabledArrow = false;
+}
+
+void ArrowInteract::OnMouseDown() {
+    if (!enabledArrow || !enabled() || Paused()) return;
+    if (ArrowBase) arrowBasePos = ArrowBase->transform()->position();
+}
+
+void ArrowInteract::OnMouseDrag() {
+    if (!enabledArrow || !enabled() || Paused()) return;
+    if (!cardExtensions || !cardExtensions->Card() || cardExtensions->Card()->Exhausted()) return;
+    defaultZ = transform()->position().z;
+    ApplyGeometry(ScreenToArrowPlane(Input::mousePosition()));
+    if (!show) SetShown(true);
+}
+
+void ArrowInteract::OnMouseUp() {
+    if (!show || Paused()) return;
+    SetShown(false);
+}
+
+void ArrowInteract::AnimateArrow(Transform* otherCard, float delay, std::function<void()> callback) {
+    StartCoroutine(AnimateArrowRoutine(otherCard, delay, std::move(callback)));
+}
+
+Routine ArrowInteract::AnimateArrowRoutine(Transform* otherCard, float delay, std::function<void()> callback) {
+    // the target may leave the board while we wait; only its handle is kept
+    Ref<GameObject> target(otherCard ? otherCard->gameObject() : nullptr);
+    if (delay > 0) co_await WaitForSeconds{delay};
+    SetShown(true);
+    if (ArrowBase) arrowBasePos = ArrowBase->transform()->position();
+    defaultZ = transform()->position().z;
+    if (GameObject* t = target.Get()) {
+        const glm::vec3 world = t->transform()->position();
+        Camera* cam = Camera::main();
+        glm::vec3 tip{world.x, world.y, defaultZ};
+        if (cam) {
+            const glm::vec3 screen = cam->WorldToScreenPoint(world);
+            tip = ScreenToArrowPlane({screen.x, screen.y});
+        }
+        ApplyGeometry(tip);
+    }
+    co_await WaitForSeconds{animationTime};
+    SetShown(false);
     if (callback) callback();
 }
-Routine ArrowInteract::AnimateArrowRoutine(Transform*, float, std::function<void()>) { co_return; }
+
 void ArrowInteract::SetShown(bool value) {
     show = value;
     for (GameObject* piece : {ArrowTip, ArrowStem, ArrowBase})
         if (piece) piece->SetActive(value);
 }
-void ArrowInteract::ApplyGeometry(glm::vec3) {}
-glm::vec3 ArrowInteract::ScreenToArrowPlane(glm::vec2) const { return {}; }
+
+glm::vec3 ArrowInteract::ScreenToArrowPlane(glm::vec2 screen) const {
+    Camera* cam = Camera::main();
+    if (!cam) return {screen.x, screen.y, defaultZ};
+    if (cam->orthographic) {
+        glm::vec3 p = cam->ScreenToWorldPoint({screen.x, screen.y, 0.0f});
+        p.z = defaultZ;
+        return p;
+    }
+    const Ray ray = cam->ScreenPointToRay(screen);
+    if (std::fabs(ray.direction.z) < 1e-6f) return {ray.origin.x, ray.origin.y, defaultZ};
+    const float distance = (defaultZ - ray.origin.z) / ray.direction.z;
+    glm::vec3 p = ray.GetPoint(distance);
+    p.z = defaultZ;
+    return p;
+}
+
+void ArrowInteract::ApplyGeometry(glm::vec3 tip) {
+    const glm::vec3 base = arrowBasePos;
+    if (ArrowTip) ArrowTip->transform()->SetPosition(tip);
+    if (ArrowStem) {
+        Transform* stem = ArrowStem->transform();
+        stem->localScale.y = std::fabs(glm::distance(tip, base)) * 0.5f * Mod_yScale;
+        stem->SetPosition({(tip.x + base.x) * 0.5f, (tip.y + base.y) * 0.5f, defaultZ});
+    }
+    const float angle = MathExtension::RightAngleRotationAngle(tip.x, tip.y, base.x, base.y);
+    for (GameObject* piece : {ArrowTip, ArrowStem, ArrowBase}) {
+        if (!piece) continue;
+        const glm::vec3 e = piece->transform()->eulerAngles();
+        piece->transform()->SetEulerAngles({e.x, e.y, angle});
+    }
+}

@@ -136,6 +136,7 @@ void BuildArrow(GameObject& face, ArrowInteract& arrow) {
         SpriteRenderer* r = Sprite(face, name, sprite, {}, size, true);
         r->sortingOrder = 100;
         r->sortingLayerName = "CardFX";
+        r->gameObject()->SetActive(false); // shown only while an attack is drawn
         return r->gameObject();
     };
     arrow.ArrowBase = piece("ArrowBase", "card/arrow_base", {0.5f, 0.5f});

@@ -1,12 +1,12 @@
 #pragma once
-// Stand-in for a drop zone's shine until the hand input lands.
+// A drop zone of the player's battle row; its shine invites a hand card to be placed there.
 #include "engine/Component.h"
+
+class SpriteImageAnimation;
 
 class PlayDropZoneSlot : public Component {
 public:
-    void ShowShine(bool show) { shining = show; }
-    [[nodiscard]] bool Shining() const { return shining; }
+    SpriteImageAnimation* Shine = nullptr;
 
-private:
-    bool shining = false;
+    void ShowShine(bool show);
 };

@@ -4,7 +4,9 @@
 #include "board/CardFrontExtension.h"
 #include "board/CardParticleEffects.h"
 #include "board/CardTemplate.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "rules/Card.h"
@@ -23,6 +25,18 @@ protected:
         root->GetComponent<CardExtensions>()->UpdateCardDisplay(std::move(c), nullptr, true);
         return root;
     }
+    // A camera like the game's: in front of the board, looking at it.
+    Camera* MakeCamera(bool orthographic = false) {
+        Screen::SetSize(1280, 720);
+        GameObject* o = world.scene().CreateObject("Main Camera");
+        o->tag = "MainCamera";
+        o->transform()->localPosition = {0, 0, -10};
+        auto* c = o->AddComponent<Camera>();
+        c->orthographic = orthographic;
+        return c;
+    }
+    // The card turned face up, as its creator does for the player's cards.
+    static void FaceUp(GameObject* root) { root->transform()->Rotate({180, 0, 0}); }
     static std::shared_ptr<Card> Plain(int value, DeckType deck = DeckType::Lieutenant_Luna) {
         return std::make_shared<Card>(value, value, CardSuit::Health, deck);
     }
