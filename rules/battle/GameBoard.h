@@ -1,22 +1,97 @@
 #pragma once
-// Stand-in for the board rules until they land: the players and the calls the queue makes.
-#include "engine/SingleInstance.h"
-#include "rules/battle/Player.h"
+// The two players of a match, whose turn it is, and the rules that involve the battle slots:
+// attacks, the first-fight resolution of hidden cards, the ability pass, turn switches that wake
+// sleeping cards and send them home, and the computer's card placement. Every visible consequence
+// is posted to the message queue in the order the rules produce it.
+//
+// Sections: players · slots · attack · turn · abilities · computer opponent · text
+//
+// Slots are named by their card tags (PlayerCard1-3, EnemyCard1-3) and reached through the board
+// registry; an attack's two tags must name occupied slots.
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/SingleInstance.h"
+#include "flow/AnimationType.h"
+#include "rules/CardDeck.h"
+#include "rules/CardSuit.h"
+#include "rules/Tag.h"
+#include "rules/battle/BattleChoices.h"
+#include "rules/battle/Player.h"
+
+class CardExtensions;
+class GameObject;
 
 class GameBoard : public SingleInstance<GameBoard> {
 public:
-    std::shared_ptr<::Player> Player;
-    std::shared_ptr<::Player> Enemy;
-    std::shared_ptr<::Player> CurrentPlayer;
+    // players
+    std::shared_ptr<::Player> Player;        // the local side
+    std::shared_ptr<::Player> Enemy;         // the computer or the remote human
+    std::shared_ptr<::Player> CurrentPlayer; // whose turn it is; null before the first turn and after a match
+    CardDeck destroyedCards;                 // nothing is added; only counted in the board's text
 
-    void Awake() override { ClaimInstance(); }
+    void Awake() override;
 
-    void SwitchPlayerTurn() {}
-    void ProcessAbilityCards() {}
-    void PlaceAIBattleCards(const std::shared_ptr<::Player>& /*p*/, float /*delay*/, bool /*faceUp*/, bool /*synchronous*/) {}
-    void PlaceAIFirstHandBattleCards(float /*delay*/, bool /*faceUp*/, bool /*synchronous*/) {}
-    [[nodiscard]] std::string ToString() const { return "Board:\t"; }
+    [[nodiscard]] std::vector<std::shared_ptr<::Player>> Players() const { return {Player, Enemy}; }
+    void NewCampaign() const; // NotEnoughPlayersException with fewer than two players
+    void ReplaceAIPlayer(std::shared_ptr<::Player> p) { Enemy = std::move(p); }
+    [[nodiscard]] bool IsGameOver() const;
+    // The player with more cards in its piles; null when they are level.
+    [[nodiscard]] std::shared_ptr<::Player> CurrentlylWinningPlayer() const;
+
+    // slots
+    [[nodiscard]] bool ArePlayerBattleCardsPlaced() const;
+    [[nodiscard]] bool AreEnemyBattleCardsPlaced() const;
+    [[nodiscard]] bool AreAnyEnemyBattleCardsPlaced() const;
+    [[nodiscard]] bool IsBattleCardExhausted(Tag cardTag) const; // the slot must hold a card
+    [[nodiscard]] BattleSlots BattleSlotCards() const;
+
+    // attack
+    // An empty slot on either side is refused with a logged error and changes nothing.
+    void AttackBattleCard(Tag attackerCardTag, Tag victimCardTag);
+    void ProcessSpecialCards(const std::shared_ptr<::Player>& sourcePlayer, CardExtensions* source,
+                             const std::shared_ptr<::Player>& targetPlayer, CardExtensions* target);
+
+    // turn
+    void SwitchPlayerTurn();
+    void ProcessExhaustedCard(const std::shared_ptr<::Player>& p, CardExtensions* ce);
+
+    // abilities
+    void ProcessAbilityCards();
+    void processAbilityCards_ApplyEffectToAllCards(const std::vector<CardSuit>& applyEffects,
+                                                   const std::vector<CardExtensions*>& cards);
+
+    // computer opponent
+    void PlaceAIBattleCards(const std::shared_ptr<::Player>& p, float delay, bool faceUp, bool synchronous);
+    void PlaceAIFirstHandBattleCards(float delay, bool faceUp, bool synchronous);
+    [[nodiscard]] Tag GetMaxEnemyBattleCard() const { return BattleChoices::GetMaxEnemyBattleCard(BattleSlotCards()); }
+    [[nodiscard]] Tag GetMinEnemyBattleCard(bool includeExhausted) const
+    {
+        return BattleChoices::GetMinEnemyBattleCard(BattleSlotCards(), includeExhausted);
+    }
+    [[nodiscard]] Tag GetMaxPlayerBattleCard(bool includeExhausted, int32_t lessThanValue) const
+    {
+        return BattleChoices::GetMaxPlayerBattleCard(BattleSlotCards(), includeExhausted, lessThanValue);
+    }
+    [[nodiscard]] Tag GetMaxExhaustedPlayerBattleCard(int32_t lessThanValue) const
+    {
+        return BattleChoices::GetMaxExhaustedPlayerBattleCard(BattleSlotCards(), lessThanValue);
+    }
+    [[nodiscard]] static bool IsAbilityCard(const Card* c) { return BattleChoices::IsAbilityCard(c); }
+    // The computer's attack; Player::PlayBattleMove lands here.
+    void PlayBattleMove();
+    // Moves a hand card into an enemy battle slot: tag and name of the slot, under the card-instance
+    // parent, an animation to the slot's pose (face down keeps the back up). markInBattle sets the
+    // view's state and logs the placement.
+    void PlaceCardInEnemySlot(CardExtensions* view, Tag slotTag, AnimationType animation, float delay, bool synchronous,
+                              bool faceUp, bool markInBattle);
+
+    // text
+    [[nodiscard]] std::string ToString() const;
+
+private:
+    void QueueAttackOutcome(GameObject* cardObj, const std::shared_ptr<::Player>& owner);
+    void QueueSurvivorOrDeath(CardExtensions* view, const std::shared_ptr<::Player>& owner, float survivorDelay);
 };

@@ -1,0 +1,490 @@
+#include "rules/battle/GameBoard.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "board/CardExtensions.h"
+#include "board/CardFrontExtension.h"
+#include "board/PlayerTurnSwipe.h"
+#include "board/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "flow/AnimationHelper.h"
+#include "flow/BoardManager.h"
+#include "flow/GlobalMessage.h"
+#include "flow/GlobalMessageQueue.h"
+#include "online/match/PhotonExtensions.h"
+#include "rules/CardGenerator.h"
+#include "rules/CardHighlightColor.h"
+#include "rules/CardState.h"
+#include "rules/MyExtensions.h"
+#include "rules/NotEnoughPlayersException.h"
+#include "rules/battle/AbilityRules.h"
+#include "rules/battle/HiddenCardRules.h"
+#include "rules/battle/Round.h"
+#include "shell/CameraManager.h"
+
+namespace {
+
+constexpr std::array<Tag, 3> PlayerTags{Tag::PlayerCard1, Tag::PlayerCard2, Tag::PlayerCard3};
+constexpr std::array<Tag, 3> EnemyTags{Tag::EnemyCard1, Tag::EnemyCard2, Tag::EnemyCard3};
+
+UIManager* Registry()
+{
+    return UIManager::instance;
+}
+
+CardExtensions* ViewIn(Tag tag)
+{
+    return Registry() != nullptr ? Registry()->GetBattleCardInstanceCardExtensions(tag) : nullptr;
+}
+
+Card* CardIn(Tag tag)
+{
+    return Registry() != nullptr ? Registry()->GetBattleCardInstanceCard(tag).get() : nullptr;
+}
+
+Card* CardOf(const CardExtensions* view)
+{
+    return view != nullptr ? view->Card().get() : nullptr;
+}
+
+GameObject* ObjectOf(const CardExtensions* view)
+{
+    return view != nullptr ? view->gameObject() : nullptr;
+}
+
+bool HandEmpty(const std::shared_ptr<Player>& p)
+{
+    return p == nullptr || Registry() == nullptr || Registry()->GetHandInstances(*p).empty();
+}
+
+bool AllOccupied(const std::array<Tag, 3>& tags)
+{
+    for (const Tag tag : tags) {
+        if (CardIn(tag) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string SlotText(Tag tag)
+{
+    const Card* c = CardIn(tag);
+    return c != nullptr ? c->ToString() : std::string();
+}
+
+// The views of one side's occupied slots, in slot order.
+std::vector<CardExtensions*> SideViews(const std::array<Tag, 3>& tags)
+{
+    std::vector<CardExtensions*> views;
+    for (const Tag tag : tags) {
+        CardExtensions* view = ViewIn(tag);
+        if (CardOf(view) != nullptr) {
+            views.push_back(view);
+        }
+    }
+    return views;
+}
+
+std::vector<Card*> CardsOf(const std::vector<CardExtensions*>& views)
+{
+    std::vector<Card*> cards;
+    cards.reserve(views.size());
+    for (CardExtensions* view : views) {
+        cards.push_back(CardOf(view));
+    }
+    return cards;
+}
+
+// A slot's pose, taken before anything moves.
+struct SlotPose {
+    glm::vec3 Position{0.0f};
+    glm::vec3 Euler{0.0f};
+    glm::vec3 Scale{1.0f};
+};
+
+Transform* EnemySlot(Tag cardTag)
+{
+    return Registry() != nullptr ? Registry()->GetCardSlotLocation(cardTag) : nullptr;
+}
+
+SlotPose PoseOf(Tag cardTag, bool faceUp)
+{
+    SlotPose pose;
+    if (Transform* slot = EnemySlot(cardTag)) {
+        pose.Position = slot->position();
+        pose.Euler = slot->eulerAngles();
+        pose.Scale = slot->localScale;
+    }
+    if (!faceUp) {
+        pose.Euler.y = 0.0f; // the card keeps showing its back
+    }
+    return pose;
+}
+
+GameObject* CreateMarker(const SlotPose& pose, Tag cardTag)
+{
+    Scene* scene = Scene::Active();
+    GameObject* marker = scene->CreateObject(fmt::format("{0} Target", cardTag));
+    marker->transform()->SetPosition(pose.Position);
+    marker->transform()->SetEulerAngles(pose.Euler);
+    marker->transform()->localScale = pose.Scale;
+    return marker;
+}
+
+bool EnemyCardsRevealed()
+{
+    return BoardManager::instance != nullptr && BoardManager::instance->EnemyCardsRevealed;
+}
+
+bool IsTutorial()
+{
+    return BoardManager::instance != nullptr && BoardManager::instance->IsTutorial;
+}
+
+} // namespace
+
+void GameBoard::Awake()
+{
+    if (!ClaimInstance()) {
+        return;
+    }
+}
+
+// players
+
+void GameBoard::NewCampaign() const
+{
+    if (Players().size() < 2) {
+        throw NotEnoughPlayersException();
+    }
+}
+
+bool GameBoard::IsGameOver() const
+{
+    const auto players = Players();
+    if (players.size() < 2) {
+        return true;
+    }
+    for (const auto& p : players) {
+        if (p == nullptr || !p->CanPlay()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<Player> GameBoard::CurrentlylWinningPlayer() const
+{
+    if (Player == nullptr || Enemy == nullptr) {
+        return nullptr;
+    }
+    if (Player->DeckCardCount() > Enemy->DeckCardCount()) {
+        return Player;
+    }
+    if (Enemy->DeckCardCount() > Player->DeckCardCount()) {
+        return Enemy;
+    }
+    return nullptr;
+}
+
+// slots
+
+bool GameBoard::ArePlayerBattleCardsPlaced() const
+{
+    return AllOccupied(PlayerTags) || HandEmpty(Player);
+}
+
+bool GameBoard::AreEnemyBattleCardsPlaced() const
+{
+    return IsTutorial() || AllOccupied(EnemyTags) || HandEmpty(Enemy);
+}
+
+bool GameBoard::AreAnyEnemyBattleCardsPlaced() const
+{
+    for (const Tag tag : EnemyTags) {
+        if (CardIn(tag) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GameBoard::IsBattleCardExhausted(Tag cardTag) const
+{
+    const Card* c = CardIn(cardTag);
+    return c != nullptr && c->ExhaustNum() > 0;
+}
+
+BattleSlots GameBoard::BattleSlotCards() const
+{
+    BattleSlots slots;
+    for (std::size_t i = 0; i < 3; ++i) {
+        slots.Enemy[i] = CardIn(EnemyTags[i]);
+        slots.Player[i] = CardIn(PlayerTags[i]);
+    }
+    return slots;
+}
+
+// attack
+
+void GameBoard::AttackBattleCard(Tag attackerCardTag, Tag victimCardTag)
+{
+    CardExtensions* av = ViewIn(attackerCardTag);
+    CardExtensions* vv = ViewIn(victimCardTag);
+    if (CardOf(av) == nullptr || CardOf(vv) == nullptr) {
+        // A move that names an empty slot (a stale or corrupt remote move) must not reach the rules.
+        Log::Error("AttackBattleCard: no card in {0} or {1}", attackerCardTag, victimCardTag);
+        return;
+    }
+    const std::shared_ptr<::Player> ap = Registry()->GetBattleCardInstancePlayer(attackerCardTag);
+    const std::shared_ptr<::Player> vp = Registry()->GetBattleCardInstancePlayer(victimCardTag);
+
+    if (HiddenCardRules::ResolveVictimFirst(*CardOf(av), *CardOf(vv))) {
+        ProcessSpecialCards(vp, vv, ap, av);
+        ProcessSpecialCards(ap, av, vp, vv);
+    } else {
+        ProcessSpecialCards(ap, av, vp, vv);
+        ProcessSpecialCards(vp, vv, ap, av);
+    }
+
+    Round round;
+    const bool victimWasAsleep = CardOf(vv)->ExhaustNum() >= 1;
+    round.PlayMove(RoundMove(ap, av), RoundMove(vp, vv));
+
+    if (round.AttackerResult == RoundResultStatus::DealDamage) {
+        QueueAttackOutcome(ObjectOf(vv), vp);
+    }
+    if (round.VictimResponse == RoundResultStatus::DealDamage) {
+        QueueAttackOutcome(ObjectOf(av), ap);
+    }
+    QueueSurvivorOrDeath(av, ap, 0.0f);
+    QueueSurvivorOrDeath(vv, vp, victimWasAsleep ? 1.0f : 0.0f);
+    Log::Info(round.ToString() + "\n");
+}
+
+void GameBoard::QueueAttackOutcome(GameObject* cardObj, const std::shared_ptr<::Player>& owner)
+{
+    AnimationHelper::QueueCardScratch(cardObj, owner);
+    AnimationHelper::QueueCardValueUpdate(cardObj);
+}
+
+void GameBoard::QueueSurvivorOrDeath(CardExtensions* view, const std::shared_ptr<::Player>& owner, float survivorDelay)
+{
+    GameObject* cardObj = ObjectOf(view);
+    if (CardOf(view)->IsDeadWithPendingDmg()) {
+        AnimationHelper::QueueCardOffScreen(cardObj, AnimationType::CardMoveOffscreenUp, true);
+        // the dying card is still on the board at this moment
+        AnimationHelper::QueueUpdateCardCount(owner != nullptr ? owner->TotalCardCount() - 1 : 0, owner);
+        ProcessAbilityCards();
+    } else {
+        AnimationHelper::QueueAnimateBattleCardDown(cardObj, true, survivorDelay, true);
+    }
+}
+
+void GameBoard::ProcessSpecialCards(const std::shared_ptr<::Player>& sourcePlayer, CardExtensions* source,
+                                    const std::shared_ptr<::Player>& /*targetPlayer*/, CardExtensions* target)
+{
+    Card* card = CardOf(source);
+    const Card* other = CardOf(target);
+    if (card == nullptr || other == nullptr || !HiddenCardRules::IsUnrevealed(*card)) {
+        return;
+    }
+    if (card->Suit == CardSuit::LitterBox) {
+        Log::Info("LitterBox Card Detected");
+        const std::shared_ptr<RandomNumbers> random =
+            sourcePlayer != nullptr ? PhotonExtensions::GetRandom(*sourcePlayer) : MyExtensions::Random();
+        HiddenCardRules::Resolve(*card, *other, *random);
+        AnimationHelper::QueueCardSlotMachineToReveal(ObjectOf(source));
+    } else {
+        Log::Info("CopyCat Card Detected");
+        HiddenCardRules::Resolve(*card, *other, *MyExtensions::Random()); // a CopyCat draws nothing
+        AnimationHelper::QueueCardFlashToReveal(ObjectOf(source));
+    }
+}
+
+// turn
+
+void GameBoard::SwitchPlayerTurn()
+{
+    for (const Tag tag : PlayerTags) {
+        ProcessExhaustedCard(Player, ViewIn(tag));
+    }
+    for (const Tag tag : EnemyTags) {
+        ProcessExhaustedCard(Enemy, ViewIn(tag));
+    }
+    if (CurrentPlayer == nullptr) {
+        CurrentPlayer = Player;
+    } else if (CurrentPlayer == Player) {
+        if (PlayerTurnSwipe::instance != nullptr) {
+            PlayerTurnSwipe::instance->ShowTurnSwipe("Enemy Turn", true);
+        }
+        CurrentPlayer = Enemy;
+        if (CameraManager::instance != nullptr) {
+            CameraManager::instance->FocusEnemy();
+        }
+    } else {
+        if (PlayerTurnSwipe::instance != nullptr) {
+            PlayerTurnSwipe::instance->ShowTurnSwipe("Your Turn", false);
+        }
+        CurrentPlayer = Player;
+        if (CameraManager::instance != nullptr) {
+            CameraManager::instance->FocusPlayer();
+        }
+        if (Registry() != nullptr) {
+            Registry()->HighlightPlayerHand(true);
+        }
+    }
+    Log::Info("SwitchPlayerTurn => {0}\n", CurrentPlayer != nullptr ? CurrentPlayer->ToString() : std::string());
+}
+
+void GameBoard::ProcessExhaustedCard(const std::shared_ptr<::Player>& p, CardExtensions* ce)
+{
+    Card* card = CardOf(ce);
+    if (card == nullptr || card->ExhaustNum() <= 0) {
+        return;
+    }
+    if (!card->ReturnExhaustedCardToPlayer()) {
+        return; // sleeps on
+    }
+    const std::string owner = p != nullptr ? p->Name() : std::string();
+    if (card->CurrHealth() <= 0) {
+        Log::Info("{0} was not returned to {1} because it's CurrHealth == 0\n", card->ToString(), owner);
+    } else {
+        std::shared_ptr<Card> given;
+        if (card->Suit == CardSuit::LitterBox || card->Suit == CardSuit::CopyCat) {
+            // a hidden card goes home hidden again, not with the values it showed
+            given = CardGenerator::Create(card->Suit, card->DeckType());
+        }
+        const Card& back = given != nullptr ? *given : *card;
+        if (p != nullptr) {
+            p->GiveCard(back, true);
+        }
+        Log::Info("{0} returned to {1}\n", back.ToString(), owner);
+    }
+    GameObject* cardObj = ObjectOf(ce);
+    Transform* deck = nullptr;
+    if (Registry() != nullptr) {
+        deck = p != nullptr && p->IsEnemy() ? Registry()->EnemyDeck() : Registry()->PlayerDeck();
+    }
+    AnimationHelper::QueueCardSlide(cardObj, deck);
+    GlobalMessage destroy(GlobalMessageType::DestroyGameObject, false);
+    destroy.Params["object"] = Ref<GameObject>(cardObj);
+    GlobalMessageQueue::Post(GlobalMessageQueue::HighPriority, std::move(destroy));
+}
+
+// abilities
+
+void GameBoard::ProcessAbilityCards()
+{
+    Log::Info("=> ProcessAbilityCards");
+    std::vector<CardSuit> playerEffects;
+    std::vector<CardSuit> enemyEffects;
+    const std::vector<CardExtensions*> playerCards = SideViews(PlayerTags);
+    const std::vector<CardExtensions*> enemyCards = SideViews(EnemyTags);
+    // face-down opposing cards lend nothing until they have been turned up
+    if (EnemyCardsRevealed()) {
+        AbilityRules::CollectEffects(CardsOf(enemyCards), enemyEffects, playerEffects);
+    }
+    AbilityRules::CollectEffects(CardsOf(playerCards), playerEffects, enemyEffects);
+    processAbilityCards_ApplyEffectToAllCards(enemyEffects, enemyCards);
+    processAbilityCards_ApplyEffectToAllCards(playerEffects, playerCards);
+}
+
+void GameBoard::processAbilityCards_ApplyEffectToAllCards(const std::vector<CardSuit>& applyEffects,
+                                                         const std::vector<CardExtensions*>& cards)
+{
+    AbilityRules::ApplyEffectToAllCards(applyEffects, CardsOf(cards), [&cards](std::size_t i) {
+        // redrawing also subtracts pending damage at once
+        cards[i]->UpdateCardDisplay(nullptr, nullptr, true);
+    });
+}
+
+// computer opponent
+
+void GameBoard::PlaceCardInEnemySlot(CardExtensions* view, Tag slotTag, AnimationType animation, float delay, bool synchronous,
+                                     bool faceUp, bool markInBattle)
+{
+    const SlotPose pose = PoseOf(slotTag, faceUp);
+    if (view == nullptr) {
+        return;
+    }
+    GameObject* cardObj = view->gameObject();
+    cardObj->tag = ::ToString(slotTag);
+    cardObj->name = ::ToString(slotTag);
+    if (Registry() != nullptr) {
+        cardObj->transform()->SetParent(Registry()->CardInstanceParent(), true);
+    }
+    GameObject* marker = CreateMarker(pose, slotTag);
+    AnimationHelper::PostRequest(AnimationRequest(cardObj, animation, marker->transform(), delay), synchronous);
+    if (markInBattle) {
+        view->State = CardState::Enemy_InBattle;
+        Log::Info("EnemyCardPlaced: {0} -> {1}", slotTag, CardOf(view) != nullptr ? CardOf(view)->ToString() : std::string());
+    }
+}
+
+void GameBoard::PlaceAIBattleCards(const std::shared_ptr<::Player>& p, float delay, bool faceUp, bool synchronous)
+{
+    const AnimationType animation = faceUp ? AnimationType::CardFlipWest : AnimationType::CardSlide;
+    if (p == nullptr || HandEmpty(p)) {
+        Log::Info("PlaceAIBattleCards: No cards in hand, skip.");
+        return;
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Tag tag = EnemyTags[i];
+        if (CardIn(tag) != nullptr) {
+            continue;
+        }
+        CardExtensions* view = p->GetHandMove(-1);
+        if (view == nullptr) {
+            Log::Info("!!! EnemyCardSlot{0}: no cards in hand", i + 1);
+            continue;
+        }
+        PlaceCardInEnemySlot(view, tag, animation, delay, synchronous, faceUp, true);
+        if (!faceUp) {
+            delay += 0.2f; // face-down placements are staggered
+        }
+    }
+}
+
+void GameBoard::PlaceAIFirstHandBattleCards(float delay, bool /*faceUp*/, bool synchronous)
+{
+    if (Enemy == nullptr) {
+        return;
+    }
+    // the tutorial's opening card keeps its face-up turn and its hand state
+    PlaceCardInEnemySlot(Enemy->GetHandMove(0), Tag::EnemyCard2, AnimationType::CardFlipWest, delay, synchronous, true, false);
+}
+
+void GameBoard::PlayBattleMove()
+{
+    const AttackChoice choice = BattleChoices::ChooseAttack(BattleSlotCards(), *MyExtensions::Random());
+    if (choice.Attacker == Tag::None) {
+        Log::Info("PlayBattleMove: No cards to in Enemy field, skip. [END GAME]");
+        return;
+    }
+    if (choice.Target == Tag::None) {
+        return;
+    }
+    CardExtensions* attacker = ViewIn(choice.Attacker);
+    CardExtensions* target = ViewIn(choice.Target);
+    AnimationHelper::QueueAnimateBattleCardUp(ObjectOf(attacker), CardHighlightColor::Red, true);
+    GameObject* face = attacker->CardFront != nullptr ? attacker->CardFront->gameObject() : ObjectOf(attacker);
+    AnimationHelper::QueueArrow(face, ObjectOf(target));
+    AnimationHelper::QueueAnimateBattleCardUp(ObjectOf(target), CardHighlightColor::Red, true);
+    AttackBattleCard(choice.Attacker, choice.Target);
+}
+
+// text
+
+std::string GameBoard::ToString() const
+{
+    return fmt::format("Board:\tE1:{0} \t E2:{1} \t E3:{2}\n\tP1:{3} \t P2:{4} \t P3:{5}\n\tDestroyedCards: {6}",
+                       SlotText(Tag::EnemyCard1), SlotText(Tag::EnemyCard2), SlotText(Tag::EnemyCard3),
+                       SlotText(Tag::PlayerCard1), SlotText(Tag::PlayerCard2), SlotText(Tag::PlayerCard3),
+                       destroyedCards.Count());
+}

@@ -1,0 +1,223 @@
+#include "rules/battle/Player.h"
+
+#include <fmt/format.h>
+
+#include "board/CardExtensions.h"
+#include "board/CardExtensionsBaseSortOrder.h"
+#include "board/CardFrontExtension.h"
+#include "board/HandCardDrag.h"
+#include "board/ObjectHelper.h"
+#include "board/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "flow/AnimationHelper.h"
+#include "flow/BoardManager.h"
+#include "online/match/PhotonExtensions.h"
+#include "rules/ArgumentExceptions.h"
+#include "rules/CardDirection.h"
+#include "rules/CardState.h"
+#include "rules/InsufficientCardsException.h"
+#include "rules/MyExtensions.h"
+#include "rules/Tag.h"
+#include "rules/battle/GameBoard.h"
+
+namespace {
+
+std::string RequireName(std::optional<std::string>& name)
+{
+    if (!name) {
+        throw ArgumentNullException("name");
+    }
+    return std::move(*name);
+}
+
+bool IsTutorial()
+{
+    return BoardManager::instance != nullptr && BoardManager::instance->IsTutorial;
+}
+
+constexpr std::array<Tag, 3> PlayerBattleTags{Tag::PlayerCard1, Tag::PlayerCard2, Tag::PlayerCard3};
+constexpr std::array<Tag, 3> EnemyBattleTags{Tag::EnemyCard1, Tag::EnemyCard2, Tag::EnemyCard3};
+
+} // namespace
+
+Player::Player(Characters charEnum, int32_t playerId, std::optional<std::string> name, bool isAI, ::DeckType deckType)
+    : id(playerId),
+      name(RequireName(name)),
+      isEnemy(isAI),
+      deckType(deckType),
+      characterEnum(charEnum),
+      drawDeck(::DeckType::None, PhotonExtensions::GetRandom(*this)),
+      discardPile(::DeckType::None, PhotonExtensions::GetRandom(*this))
+{
+    CardDeck deck(deckType, PhotonExtensions::GetRandom(*this));
+    GiveDeck(deck);
+}
+
+std::vector<GameObject*> Player::HandInstances() const
+{
+    if (UIManager::instance == nullptr) {
+        return {};
+    }
+    return UIManager::instance->GetHandInstances(*this);
+}
+
+int32_t Player::TotalCardCount() const
+{
+    int32_t count = static_cast<int32_t>(HandInstances().size());
+    if (UIManager::instance != nullptr) {
+        for (const Tag tag : isEnemy ? EnemyBattleTags : PlayerBattleTags) {
+            if (UIManager::instance->GetBattleCardInstanceCard(tag) != nullptr) {
+                ++count;
+            }
+        }
+    }
+    return count + drawDeck.Count() + discardPile.Count();
+}
+
+void Player::ClearDeck()
+{
+    drawDeck.Clear();
+    discardPile.Clear();
+}
+
+void Player::Reset()
+{
+    RoundsWon = 0;
+    RoundsPlayed = 0;
+    ClearDeck();
+}
+
+void Player::GiveCard(const Card& c, bool /*updateUI*/)
+{
+    discardPile.Add(std::make_shared<Card>(c));
+}
+
+void Player::GiveDeck(CardDeck& cd)
+{
+    while (!cd.IsEmpty()) {
+        GiveCard(*cd.GetNext(), false);
+    }
+}
+
+void Player::GiveCards(const std::vector<std::shared_ptr<Card>>& cards)
+{
+    for (const auto& c : cards) {
+        if (c == nullptr) {
+            throw ArgumentNullException("cards");
+        }
+        GiveCard(*c, false);
+    }
+}
+
+std::shared_ptr<Card> Player::GetCardFromDeck(bool /*updateUI*/)
+{
+    if (drawDeck.IsEmpty() && discardPile.IsEmpty()) {
+        throw InsufficientCardsException(fmt::format("Player {0} does not have enough cards.", name), this);
+    }
+    if (drawDeck.IsEmpty()) {
+        // The tutorial deals its scripted cards in the order they were given.
+        if (!IsTutorial()) {
+            discardPile.Shuffle();
+        }
+        std::swap(drawDeck, discardPile);
+        discardPile = CardDeck(::DeckType::None, PhotonExtensions::GetRandom(*this));
+    }
+    return drawDeck.GetNext();
+}
+
+void Player::FillHand(int32_t amount)
+{
+    int32_t slot = static_cast<int32_t>(HandInstances().size());
+    float delay = 0.0f;
+    std::string dealt;
+    while (static_cast<int32_t>(HandInstances().size()) < HAND_MAX_COUNT && amount > 0 && DeckCardCount() > 0) {
+        const std::shared_ptr<Card> card = GetCardFromDeck(false);
+        DealOne(card, slot, delay);
+        if (card->CurrHealth() == 0) {
+            Log::Info("!!! {0} should not be 0 health coming from deck !!!", card->ToString());
+        }
+        dealt += fmt::format("{0}, ", card->ToString());
+        --amount;
+        ++slot;
+        delay += 0.2f;
+    }
+    if (!isEnemy && UIManager::instance != nullptr) {
+        UIManager::instance->ShowPlayerHandShimmer(true);
+    }
+    Log::Info("FillHand: {0} - {1}", ToString(), dealt);
+}
+
+void Player::DealOne(const std::shared_ptr<Card>& card, int32_t slot, float delay)
+{
+    UIManager* ui = UIManager::instance;
+    if (ui == nullptr) {
+        return;
+    }
+    Transform* parent = isEnemy ? ui->EnemyHandInstancesParent() : ui->PlayerHandInstancesParent();
+    Transform* deck = isEnemy ? ui->EnemyDeck() : ui->PlayerDeck();
+    const glm::vec3 at = deck != nullptr ? deck->position() : glm::vec3(0.0f);
+    GameObject* cardObj = ObjectHelper::CreateCard(parent, card, at, CardDirection::Down,
+                                                   isEnemy ? Tag::EnemyHandInstance : Tag::PlayerHandInstance,
+                                                   isEnemy ? CardState::Enemy_InHand : CardState::Player_InHand);
+    auto* view = cardObj->GetComponent<CardExtensions>();
+    if (!isEnemy && view != nullptr && view->CardFront != nullptr) {
+        auto* drag = view->CardFront->gameObject()->AddComponent<HandCardDrag>();
+        drag->EventEnableHandCardDrag();
+    }
+    const std::vector<GameObject*> slots = isEnemy ? ui->EnemyHandSlots() : ui->PlayerHandSlots();
+    Transform* target = nullptr;
+    if (slot >= 0 && slot < static_cast<int32_t>(slots.size())) {
+        GameObject* handSlot = slots[static_cast<std::size_t>(slot)];
+        cardObj->name = handSlot->name;
+        if (view != nullptr) {
+            UIManager::UpdateSortOrder(view, handSlot->GetComponent<CardExtensionsBaseSortOrder>());
+        }
+        target = handSlot->transform();
+    }
+    AnimationHelper::QueueAnimateCard(cardObj, target, isEnemy ? AnimationType::CardSlide : AnimationType::CardFlipWest, delay,
+                                      false);
+}
+
+CardExtensions* Player::GetHandMove(int32_t index) const
+{
+    const std::vector<GameObject*> hand = HandInstances();
+    const auto n = static_cast<int32_t>(hand.size());
+    if (index == -1) {
+        index = MyExtensions::Random()->Next(0, n);
+    }
+    if (index < 0 || index >= n) {
+        return nullptr;
+    }
+    return hand[static_cast<std::size_t>(index)]->GetComponent<CardExtensions>();
+}
+
+void Player::PlayBattleMove()
+{
+    if (GameBoard::instance != nullptr) {
+        GameBoard::instance->PlayBattleMove();
+    }
+}
+
+void Player::PlayMultiplayerMove(int32_t cardIndexInHand, int32_t cardIndexOnBoard, bool faceUp)
+{
+    if (cardIndexOnBoard < 0 || cardIndexOnBoard > 2) {
+        throw ArgumentException(fmt::format("Unknown index for card on board: {0}", cardIndexOnBoard), "");
+    }
+    if (GameBoard::instance == nullptr || GameBoard::instance->Enemy == nullptr) {
+        return;
+    }
+    GameBoard::instance->PlaceEnemyCard(GameBoard::instance->Enemy->GetHandMove(cardIndexInHand),
+                                        EnemyBattleTags[static_cast<std::size_t>(cardIndexOnBoard)], AnimationType::CardSlide,
+                                        0.0f, false, faceUp, true);
+}
+
+std::string Player::ToString() const
+{
+    std::string text = fmt::format("Player: {0} ", name);
+    if (isEnemy) {
+        text += "[AI] ";
+    }
+    return text + fmt::format("~ Deck: {0} ", DeckCardCount());
+}
