@@ -208,7 +208,7 @@ void Player::PlayMultiplayerMove(int32_t cardIndexInHand, int32_t cardIndexOnBoa
     if (GameBoard::instance == nullptr || GameBoard::instance->Enemy == nullptr) {
         return;
     }
-    GameBoard::instance->PlaceEnemyCard(GameBoard::instance->Enemy->GetHandMove(cardIndexInHand),
+    GameBoard::instance->PlaceCardInEnemySlot(GameBoard::instance->Enemy->GetHandMove(cardIndexInHand),
                                         EnemyBattleTags[static_cast<std::size_t>(cardIndexOnBoard)], AnimationType::CardSlide,
                                         0.0f, false, faceUp, true);
 }
