@@ -11,7 +11,10 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/Tween.h"
+#include "board/GlobalColorPalette.h"
+#include "board/UIManager.h"
 #include "rules/MyExtensions.h"
+#include "rules/battle/GameBoard.h"
 #include "shell/SettingsManager.h"
 
 #include <string>
@@ -20,21 +23,29 @@ namespace {
 
 // ---- what the view needs from the rest of the board
 
+const GlobalColorPalette& Palette() {
+    static const GlobalColorPalette defaults; // the board's colours when the scene has no palette
+    return GlobalColorPalette::instance ? *GlobalColorPalette::instance : defaults;
+}
 Color PaletteColor(CardHighlightColor c) {
     switch (c) {
-    case CardHighlightColor::Red: return Color::RGB(220, 50, 40);
-    case CardHighlightColor::Grey: return Color::RGB(60, 60, 60, 180);
-    default: return Color::RGB(255, 214, 40);
+    case CardHighlightColor::Red: return Palette().Red_Highlight;
+    case CardHighlightColor::Grey: return Palette().DarkGrey_Highlight;
+    default: return Palette().Yellow_Highlight;
     }
 }
-Color NumberDarkGrey() { return Color::RGB(40, 40, 40); }
-Color NumberRed() { return Color::RGB(210, 30, 30); }
+Color NumberDarkGrey() { return Palette().DarkGrey; }
+Color NumberRed() { return Palette().Red; }
 Transform* BattleSlotOf(const std::string& cardTag) {
-    const std::string slotTag = cardTag.size() > 5 ? cardTag.substr(0, cardTag.size() - 1) + "Slot" + cardTag.back() : "";
-    GameObject* slot = Scene::Active() ? Scene::Active()->FindWithTag(slotTag) : nullptr;
-    return slot ? slot->transform() : nullptr;
+    if (!UIManager::instance) return nullptr;
+    const auto& names = EnumNames<Tag>::Names;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == cardTag) return UIManager::instance->GetCardSlotLocation(static_cast<Tag>(i));
+    return nullptr;
 }
-void RunAbilityPass() {}
+void RunAbilityPass() {
+    if (GameBoard::instance) GameBoard::instance->ProcessAbilityCards();
+}
 
 // ---- helpers
 

@@ -1,6 +1,7 @@
 #include "engine/AudioSource.h"
 #include "engine/ParticleSystem.h"
 #include "board/PlayCardDrag.h"
+#include "board/UIManager.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "shell/SettingsManager.h"
@@ -132,6 +133,7 @@ TEST_F(CardViewAnimation, RotateTurnsAQuarter) {
 TEST_F(CardViewAnimation, RaiseAndLowerAreIdempotent) {
     GameObject* root = MakeCard(Plain(5), {0, 0, 0});
     CardExtensions* v = View(root);
+    world.scene().CreateObject("Board")->AddComponent<UIManager>();
     root->tag = "PlayerCard2";
     GameObject* slot = world.scene().CreateObject("Slot");
     slot->tag = "PlayerCardSlot2";

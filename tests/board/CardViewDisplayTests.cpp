@@ -1,3 +1,4 @@
+#include "board/GlobalColorPalette.h"
 #include "board/SpriteImageAnimation.h"
 #include "engine/ParticleSystem.h"
 #include "rules/RandomNumbers.h"
@@ -83,7 +84,7 @@ TEST_F(CardViewDisplay, ExhaustedCardLooksAsleepWithARedPunchedZeroAndWakesBack)
     world.Advance(0.3);
     EXPECT_NE(f->AttackNum->transform()->localScale, glm::vec3(1.0f)); // punching
     world.Advance(0.8);
-    EXPECT_EQ(f->AttackNum->color, Color::RGB(210, 30, 30));
+    EXPECT_EQ(f->AttackNum->color, GlobalColorPalette().Red);
     EXPECT_EQ(f->AttackNum->transform()->localScale, glm::vec3(1.0f));
 
     card->Exhaust(0);
@@ -92,7 +93,7 @@ TEST_F(CardViewDisplay, ExhaustedCardLooksAsleepWithARedPunchedZeroAndWakesBack)
     EXPECT_FALSE(f->BackgroundSleepSprite->enabled());
     EXPECT_FALSE(f->SleepIndicator->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(f->Luna->GetFloat(CardFrontExtension::EffectAmount), 0.0f);
-    EXPECT_EQ(f->AttackNum->color, Color::RGB(40, 40, 40));
+    EXPECT_EQ(f->AttackNum->color, GlobalColorPalette().DarkGrey);
     EXPECT_EQ(AttackText(root), "6");
 }
 
@@ -215,11 +216,17 @@ TEST_F(CardViewDisplay, ShimmerAnimatesItsFramesWhileShownAndStopsWhenHidden) {
 TEST_F(CardViewDisplay, HighlightColoursTheOutline) {
     GameObject* root = MakeCard(Plain(2));
     CardExtensions* v = View(root);
+    auto* palette = world.scene().CreateObject("Palette")->AddComponent<GlobalColorPalette>();
+    palette->Red_Highlight = Color::RGB(1, 2, 3);
+    palette->DarkGrey_Highlight = Color::RGB(4, 5, 6);
+    palette->Yellow_Highlight = Color::RGB(7, 8, 9);
     v->HighlightCard(true, CardHighlightColor::Red);
     EXPECT_TRUE(v->Mod_Highlight->enabled());
-    const Color red = v->Mod_Highlight->color;
+    EXPECT_EQ(v->Mod_Highlight->color, palette->Red_Highlight);
     v->HighlightCard(true, CardHighlightColor::Grey);
-    EXPECT_NE(v->Mod_Highlight->color, red);
+    EXPECT_EQ(v->Mod_Highlight->color, palette->DarkGrey_Highlight);
+    v->HighlightCard(true, CardHighlightColor::Yellow);
+    EXPECT_EQ(v->Mod_Highlight->color, palette->Yellow_Highlight);
     v->HighlightCard(false, CardHighlightColor::Yellow);
     EXPECT_FALSE(v->Mod_Highlight->enabled());
 }
