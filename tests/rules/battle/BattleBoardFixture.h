@@ -127,8 +127,7 @@ protected:
     {
         std::vector<Posted> out;
         for (const GlobalMessage& m : queue->PriorityQueue[static_cast<std::size_t>(priority)]) {
-            Posted p{m.Type};
-            p.Synchronous = m.Synchronous;
+            Posted p{m.Type, AnimationType::None, std::string(), m.Synchronous, 0.0f};
             if (const auto* r = m.Param<AnimationRequest>("animationrequest")) {
                 p.Animation = r->Animation;
                 p.Object = r->Object ? r->Object->name : std::string("NULL");
