@@ -1,0 +1,625 @@
+#include "flow/BoardManager.h"
+
+#include "board/PlayerTurnSwipe.h"
+#include "board/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "flow/AnimationHelper.h"
+#include "flow/GlobalMessageQueue.h"
+#include "online/match/MultiplayerGameOverManager.h"
+#include "online/match/MultiplayerManager.h"
+#include "online/services/AnalyticsManager.h"
+#include "rules/battle/GameBoard.h"
+#include "rules/battle/Player.h"
+#include "shell/CameraManager.h"
+#include "shell/MusicManager.h"
+#include "shell/SettingsManager.h"
+#include "story/BackgroundManager.h"
+#include "story/CharacterManager.h"
+#include "story/DialogueManager.h"
+#include "story/StoryModeManager.h"
+#include "story/TutorialHelper.h"
+
+namespace {
+
+constexpr int IndexPlayerAttack = 4;
+constexpr int IndexEnemyAttack = 8;
+constexpr int IndexFlipCoin = 10;
+constexpr float BoardInDelay = 1.6f;     // seconds before the opponent's introduction
+constexpr float EnemyPlaceDelay = 1.2f;  // seconds before the computer's first cards go down
+
+void Post(GlobalMessageType type)
+{
+    GlobalMessageQueue::Post(GlobalMessageQueue::NormalPriority, GlobalMessage(type, false));
+}
+
+bool QueueEmpty() { return !GlobalMessageQueue::instance || GlobalMessageQueue::instance->IsEmpty(); }
+
+bool Online() { return MultiplayerManager::instance && MultiplayerManager::instance->IsPlayingMultiplayer(); }
+
+GameBoard* Board() { return GameBoard::instance; }
+
+UIManager* UI() { return UIManager::instance; }
+
+void HideHelpers()
+{
+    if (TutorialHelper::instance) TutorialHelper::instance->HideAllHelperIndicators();
+}
+
+SpineCharacter* FigureOf(Characters c)
+{
+    return CharacterManager::instance ? CharacterManager::instance->GetSpineCharacterObject(c) : nullptr;
+}
+
+Characters SelectedCharacter()
+{
+    return SettingsManager::instance ? SettingsManager::instance->CampaignSelectedCharacter() : Characters::None;
+}
+
+// Without a conversation panel in the scene the story goes straight on, after the same delay.
+void Converse(BoardManager& self, Characters c, SpineCharacter* figure, DialogueScene scene, std::function<void()> then,
+              float delay, bool curtain)
+{
+    if (DialogueManager::instance) {
+        DialogueManager::instance->StartDialogue(c, figure, scene, std::move(then), delay, curtain);
+    } else {
+        self.Invoke("StartDialogue", delay, std::move(then));
+    }
+}
+
+void FocusPlayer()
+{
+    if (CameraManager::instance) CameraManager::instance->FocusPlayer();
+}
+
+void FocusEnemy()
+{
+    if (CameraManager::instance) CameraManager::instance->FocusEnemy();
+}
+
+void ShowTurnSwipe(const char* text)
+{
+    if (PlayerTurnSwipe::instance) PlayerTurnSwipe::instance->ShowTurnSwipe(text, false);
+}
+
+void DestroyIfPresent(GameObject* o)
+{
+    if (o) Component::Destroy(o);
+}
+
+} // namespace
+
+// ---- phases and events
+
+bool BoardManager::AllowPlayerInput() const
+{
+    const GameBoard* board = Board();
+    return board && board->Player && board->Player == board->CurrentPlayer;
+}
+
+GamePhaseEvent* BoardManager::EnterEvent(GamePhases phase)
+{
+    switch (phase) {
+    case GamePhases::EmptyBoard: return &OnGamePhaseEnter_EmptyBoard;
+    case GamePhases::InitialSetup: return &OnGamePhaseEnter_InitialSetup;
+    case GamePhases::Player_FillHand: return &OnGamePhaseEnter_Player_FillHand;
+    case GamePhases::Player_DeployToBattle: return &OnGamePhaseEnter_Player_DeployToBattle;
+    case GamePhases::Player_AttackOpponent: return &OnGamePhaseEnter_Player_AttackOpponent;
+    case GamePhases::Board_ResolveRound: return &OnGamePhaseEnter_Board_ResolveRound;
+    case GamePhases::Enemy_FillHand: return &OnGamePhaseEnter_Enemy_FillHand;
+    case GamePhases::Enemy_DeployToBattle: return &OnGamePhaseEnter_Enemy_DeployToBattle;
+    case GamePhases::Enemy_AttackOpponent: return &OnGamePhaseEnter_Enemy_AttackOpponent;
+    case GamePhases::FlipCoin: return &OnGamePhaseEnter_FlipCoin;
+    }
+    return nullptr;
+}
+
+GamePhaseEvent* BoardManager::ExitEvent(GamePhases phase)
+{
+    switch (phase) {
+    case GamePhases::EmptyBoard: return nullptr;
+    case GamePhases::InitialSetup: return &OnGamePhaseExit_InitialSetup;
+    case GamePhases::Player_FillHand: return &OnGamePhaseExit_Player_FillHand;
+    case GamePhases::Player_DeployToBattle: return &OnGamePhaseExit_Player_DeployToBattle;
+    case GamePhases::Player_AttackOpponent: return &OnGamePhaseExit_Player_AttackOpponent;
+    case GamePhases::Board_ResolveRound: return &OnGamePhaseExit_Board_ResolveRound;
+    case GamePhases::Enemy_FillHand: return &OnGamePhaseExit_Enemy_FillHand;
+    case GamePhases::Enemy_DeployToBattle: return &OnGamePhaseExit_Enemy_DeployToBattle;
+    case GamePhases::Enemy_AttackOpponent: return &OnGamePhaseExit_Enemy_AttackOpponent;
+    case GamePhases::FlipCoin: return &OnGamePhaseExit_FlipCoin;
+    }
+    return nullptr;
+}
+
+// ---- operations
+
+void BoardManager::ProgressGamePhases()
+{
+    ProgressGamePhases(-1);
+    FreezeFixedUpdate = false;
+    HideHelpers();
+}
+
+void BoardManager::ProgressGamePhases(int32_t i)
+{
+    const int32_t old = currentGamePhaseId;
+    if (i == -1) {
+        i = old + 1;
+        if (i >= LastGamePhaseId) i = 2;
+    }
+    if (i < 0 || i > LastGamePhaseId) {
+        Log::Error("ProgressGamePhases: no phase at index {0}", i);
+        return;
+    }
+    currentGamePhaseId = i;
+    FreezeFixedUpdate = false;
+    Log::Info("===> ProgressGamePhases: {0}", ToString(CurrentGamePhase()));
+    if (i == old) return;
+    if (GamePhaseEvent* exit = ExitEvent(GamePhasesOrder[static_cast<size_t>(old)])) exit->Invoke();
+    if (GamePhaseEvent* enter = EnterEvent(CurrentGamePhase())) enter->Invoke();
+}
+
+void BoardManager::ProgressGamePhasesANDTutorial()
+{
+    ProgressGamePhases();
+    if (DialogueManager::instance) DialogueManager::instance->ProgressTutorial();
+}
+
+void BoardManager::ResetGamePhases()
+{
+    ProgressGamePhases(0);
+    initialTutorialDialogueDisplayed = false;
+    HideHelpers();
+}
+
+void BoardManager::HideBoard()
+{
+    if (UIManager* ui = UI()) {
+        ui->DisplayDecks(false);
+        ui->DisplayPlayerDropZones(false, nullptr);
+    }
+}
+
+void BoardManager::DisableAllowPlay()
+{
+    if (GameBoard* board = Board()) board->CurrentPlayer = nullptr;
+}
+
+void BoardManager::DestroyAllCardsInPlay()
+{
+    UIManager* ui = UI();
+    if (!ui) return;
+    for (GameObject* card : {ui->PlayerCard1(), ui->PlayerCard2(), ui->PlayerCard3(), ui->EnemyCard1(), ui->EnemyCard2(),
+                             ui->EnemyCard3()}) {
+        DestroyIfPresent(card);
+    }
+    for (GameObject* card : ui->PlayerHandInstances()) DestroyIfPresent(card);
+    for (GameObject* card : ui->EnemyHandInstances()) DestroyIfPresent(card);
+}
+
+// ---- lifecycle
+
+void BoardManager::Awake()
+{
+    if (!ClaimInstance()) return;
+    EnemyCardsRevealed = false;
+    IsTutorial = false;
+    FreezeFixedUpdate = false;
+    initialTutorialDialogueDisplayed = false;
+}
+
+void BoardManager::Start()
+{
+    if (instance != this) return;
+    HideBoard();
+    ResetGamePhases();
+}
+
+void BoardManager::FixedUpdate()
+{
+    if (instance != this || FreezeFixedUpdate || CurrentGamePhase() == GamePhases::EmptyBoard) return;
+    bool check = true;
+    switch (CurrentGamePhase()) {
+    case GamePhases::EmptyBoard: return;
+    case GamePhases::InitialSetup: check = StepInitialSetup(); break;
+    case GamePhases::Player_FillHand: StepPlayerFillHand(); break;
+    case GamePhases::Player_DeployToBattle: check = StepPlayerDeployToBattle(); break;
+    case GamePhases::Player_AttackOpponent: StepPlayerAttackOpponent(); break;
+    case GamePhases::Board_ResolveRound: check = StepBoardResolveRound(); break;
+    case GamePhases::Enemy_FillHand: StepEnemyFillHand(); break;
+    case GamePhases::Enemy_DeployToBattle: check = StepEnemyDeployToBattle(); break;
+    case GamePhases::Enemy_AttackOpponent: StepEnemyAttackOpponent(); break;
+    case GamePhases::FlipCoin: check = StepFlipCoin(); break;
+    }
+    if (check) CheckGameOver();
+}
+
+// ---- the work of each phase
+
+bool BoardManager::StepInitialSetup()
+{
+    GameBoard* board = Board();
+    if (IsTutorial && !initialTutorialDialogueDisplayed) {
+        if (TutorialHelper* helper = TutorialHelper::instance) {
+            helper->Show_Enemy2_PointAttack(1.8f);
+            helper->Show_Enemy2_PointHealth(1.8f);
+        }
+        SpineCharacter* luna = CharacterManager::instance ? CharacterManager::instance->Luna_Right.Get() : nullptr;
+        const DialogueScene lesson = DialogueManager::instance ? DialogueManager::instance->TutorialProgress : DialogueScene::Tutorial_01;
+        Converse(*this, Characters::Lieutenant_Luna, luna, lesson,
+                 [] { if (TutorialHelper::instance) TutorialHelper::instance->Show_Hand1_to_Slot2(); }, 0.0f, false);
+        if (DialogueManager::instance) DialogueManager::instance->ProgressTutorial();
+        FreezeFixedUpdate = true;
+        initialTutorialDialogueDisplayed = true;
+    }
+    if (!board || !board->ArePlayerBattleCardsPlaced()) return false;
+    if (EnemyCardsRevealed || !board->AreEnemyBattleCardsPlaced()) return false;
+    if (!IsTutorial) RevealEnemyCards();
+    EnemyCardsRevealed = true;
+    Post(GlobalMessageType::ProcessAbiiltyCards);
+    const bool online = Online();
+    if (UIManager* ui = UI()) {
+        ui->ShowPlayerHandShimmer(false);
+        ui->HighlightPlayerHand(false);
+        if (!online) {
+            ui->ShowPlayerCardsInPlayShimmer(true, Tag::None);
+            ui->ShowEnemyCardsInPlayShine(true, Tag::None);
+        }
+    }
+    ProgressGamePhases(online ? IndexFlipCoin : IndexPlayerAttack);
+    if (!online) ShowTurnSwipe("Your Turn");
+    return false;
+}
+
+void BoardManager::RevealEnemyCards()
+{
+    UIManager* ui = UI();
+    if (!ui) return;
+    struct Slot {
+        GameObject* card;
+        Transform* slot;
+        float delay;
+        bool synchronous; // the last flip holds the queue until it ends
+    };
+    const Slot slots[] = {
+        {ui->EnemyCard1(), ui->EnemyCardSlot1(), 0.0f, false},
+        {ui->EnemyCard2(), ui->EnemyCardSlot2(), 0.1f, false},
+        {ui->EnemyCard3(), ui->EnemyCardSlot3(), 0.2f, true},
+    };
+    for (const Slot& s : slots) {
+        if (s.card) AnimationHelper::QueueAnimateCard(s.card, s.slot, AnimationType::CardFlipEast, s.delay, s.synchronous);
+    }
+}
+
+void BoardManager::StepPlayerFillHand()
+{
+    Post(GlobalMessageType::SwitchPlayerTurn);
+    GameBoard* board = Board();
+    if (board && !board->ArePlayerBattleCardsPlaced()) {
+        if (UIManager* ui = UI()) {
+            ui->ShowEnemyCardsInPlayDim(true, Tag::None);
+            ui->ShowPlayerCardsInPlayDim(true, Tag::None);
+        }
+    }
+    Post(GlobalMessageType::FillPlayerHand);
+    ProgressGamePhases();
+}
+
+bool BoardManager::StepPlayerDeployToBattle()
+{
+    if (!QueueEmpty()) return false;
+    UIManager* ui = UI();
+    if (IsTutorial) {
+        if (TutorialHelper::instance) TutorialHelper::instance->Show_Hand1_to_Slot2();
+        FreezeFixedUpdate = true;
+        if (ui) ui->DisplayPlayerDropZones(true, ui->PlayerDropZone2());
+    } else if (ui) {
+        ui->DisplayPlayerDropZones(true, nullptr);
+    }
+    GameBoard* board = Board();
+    if (board && board->ArePlayerBattleCardsPlaced()) {
+        if (ui) {
+            ui->ShowPlayerHandShimmer(false);
+            ui->HighlightPlayerHand(false);
+            ui->ShowPlayerCardsInPlayShimmer(true, Tag::None);
+            ui->ShowEnemyCardsInPlayShine(true, Tag::None);
+            ui->ShowEnemyCardsInPlayDim(false, Tag::None);
+            ui->ShowPlayerCardsInPlayDim(false, Tag::None);
+        }
+        ProgressGamePhases();
+    }
+    return true;
+}
+
+void BoardManager::StepPlayerAttackOpponent()
+{
+    if (UIManager* ui = UI()) ui->DisplayPlayerDropZones(false, nullptr);
+    if (IsTutorial) {
+        if (TutorialHelper* helper = TutorialHelper::instance) {
+            helper->Hide_Hand1_to_Slot2();
+            helper->Show_Slot2_to_Enemey2(0.0f);
+        }
+        FreezeFixedUpdate = true;
+        return;
+    }
+    GameBoard* board = Board();
+    if (board && !board->AreAnyEnemyBattleCardsPlaced()) ProgressGamePhases();
+}
+
+bool BoardManager::StepBoardResolveRound()
+{
+    if (!QueueEmpty()) return false;
+    ProgressGamePhases();
+    return true;
+}
+
+void BoardManager::StepEnemyFillHand()
+{
+    Post(GlobalMessageType::SwitchPlayerTurn);
+    Post(GlobalMessageType::FillEnemyHand);
+    if (!IsTutorial) {
+        ProgressGamePhases();
+        return;
+    }
+    const DialogueScene progress = DialogueManager::instance ? DialogueManager::instance->TutorialProgress : DialogueScene::Tutorial_End;
+    if (progress == DialogueScene::Tutorial_End) {
+        FocusEnemy();
+        Converse(*this, Characters::Lieutenant_Luna, FigureOf(Characters::Lieutenant_Luna), DialogueScene::Board_Win,
+                 [this] { EndCampaign_Win(); }, 0.0f, true);
+        DisableAllowPlay();
+        ProgressGamePhases(0);
+    } else {
+        SpineCharacter* luna = CharacterManager::instance ? CharacterManager::instance->Luna_Right.Get() : nullptr;
+        Converse(*this, Characters::Lieutenant_Luna, luna, progress, [this] { ProgressGamePhasesANDTutorial(); }, 0.0f, false);
+        FreezeFixedUpdate = true;
+    }
+}
+
+bool BoardManager::StepEnemyDeployToBattle()
+{
+    if (!Online()) {
+        Post(GlobalMessageType::EnemyPlaceBattleCards);
+        Post(GlobalMessageType::ProcessAbiiltyCards);
+        ProgressGamePhases();
+        return true;
+    }
+    if (!QueueEmpty()) return false;
+    GameBoard* board = Board();
+    if (board && board->AreEnemyBattleCardsPlaced()) ProgressGamePhases();
+    return true;
+}
+
+void BoardManager::StepEnemyAttackOpponent()
+{
+    if (Online()) return;
+    if (!IsTutorial) Post(GlobalMessageType::EnemyPlayBattleMove);
+    ProgressGamePhases();
+}
+
+bool BoardManager::StepFlipCoin()
+{
+    MultiplayerManager* online = MultiplayerManager::instance;
+    if (!online || !online->HasFlippedCoin()) return false;
+    const bool localFirst = online->IsHost() == online->HostGoesFirst();
+    if (GameBoard* board = Board()) board->CurrentPlayer = localFirst ? board->Player : board->Enemy;
+    if (UIManager* ui = UI()) {
+        ui->ShowPlayerCardsInPlayShimmer(localFirst, Tag::None);
+        ui->ShowEnemyCardsInPlayShine(localFirst, Tag::None);
+    }
+    ProgressGamePhases(localFirst ? IndexPlayerAttack : IndexEnemyAttack);
+    if (PlayerTurnSwipe::instance) PlayerTurnSwipe::instance->ShowTurnSwipe(localFirst ? "Your Turn" : "Enemy Turn", false);
+    if (!localFirst) FocusEnemy();
+    return true;
+}
+
+void BoardManager::CheckGameOver()
+{
+    if (CurrentGamePhase() == GamePhases::InitialSetup) return;
+    GameBoard* board = Board();
+    if (!board || !board->Player || !board->Enemy) return;
+    bool won = false;
+    if (board->Enemy->TotalCardCount() == 0) won = true; // tested first: when both are out, the player wins
+    else if (board->Player->TotalCardCount() == 0) won = false;
+    else return;
+
+    if (Online()) {
+        const std::shared_ptr<Player> winner = won ? board->Player : board->Enemy;
+        const std::shared_ptr<Player> loser = won ? board->Enemy : board->Player;
+        PrepareForMultiplayerGameOver(GameOverReason::PlayerDefeated, winner, {loser});
+    } else {
+        FocusEnemy();
+        const Characters c = SelectedCharacter();
+        std::function<void()> then = won ? std::function<void()>([this] { EndCampaign_Win(); })
+                                         : std::function<void()>([this] { EndCampaign_Lose(); });
+        Converse(*this, c, FigureOf(c), won ? DialogueScene::Board_Win : DialogueScene::Board_Lose, std::move(then), 0.0f, true);
+    }
+    board->CurrentPlayer = nullptr;
+    ProgressGamePhases(0);
+}
+
+// ---- match set-up
+
+void BoardManager::SetupGame()
+{
+    if (GameType == GameStartEnum::NONE) GameType = GameStartEnum::Story;
+    EnemyCardsRevealed = false;
+    if (GameType == GameStartEnum::Story) {
+        const Characters c = SelectedCharacter();
+        if (MusicManager::instance) MusicManager::instance->ChangeSong(c);
+        if (BackgroundManager::instance) BackgroundManager::instance->ChangeBackground(c);
+        if (CharacterManager* figures = CharacterManager::instance) {
+            figures->ChangeEnemyCharacter(c);
+            figures->ChangePlayerCharacter(Characters::Secret_Agent_Alfie);
+        }
+        FocusEnemy();
+        Converse(*this, c, FigureOf(c), DialogueScene::Board_In, [this] { StartCampaign(); }, BoardInDelay, false);
+    } else if (GameType == GameStartEnum::Multiplayer) {
+        GameBoard* board = Board();
+        if (!board || !board->Player || !board->Enemy) return;
+        const Characters c = board->Player->CharacterEnum();
+        if (MusicManager::instance) MusicManager::instance->ChangeSong(c);
+        if (BackgroundManager::instance && SettingsManager::instance) {
+            BackgroundManager::instance->ChangeBackground(
+                BackgroundManager::GetCharacterFromStage(SettingsManager::instance->MultiplayerStage()));
+        }
+        if (CharacterManager* figures = CharacterManager::instance) {
+            figures->ChangePlayerCharacter(c);
+            figures->ShowPlayer();
+            figures->ChangeEnemyCharacter(board->Enemy->CharacterEnum());
+        }
+        FocusPlayer();
+    }
+}
+
+void BoardManager::StartCampaign()
+{
+    const Characters c = SelectedCharacter();
+    Log::Info("SettingsManager.instance.CampaignCurrentCharacter = " + ToString(c) + "\n");
+    if (GlobalMessageQueue::instance) GlobalMessageQueue::instance->Clear();
+    GameBoard* board = Board();
+    if (!board) {
+        Log::Error("StartCampaign: no GameBoard in the scene");
+        return;
+    }
+    const std::string playerName = SettingsManager::instance ? SettingsManager::instance->PlayerName() : "Agent Alfie";
+    board->Player = std::make_shared<Player>(Characters::Secret_Agent_Alfie, 1, playerName, false, DeckType::Secret_Agent_Alfie);
+    const DeckType d = CharacterManager::GetDecktype(c);
+    board->Enemy = std::make_shared<Player>(c, 2, ToString(d), true, d);
+    Log::Info("Game Created [Campaign]\n");
+    board->NewCampaign();
+    UIManager* ui = UI();
+    if (ui) {
+        ui->UpdateCardCount(*board->Player, board->Player->TotalCardCount());
+        ui->UpdateCardCount(*board->Enemy, board->Enemy->TotalCardCount());
+        ui->DisplayDecks(true);
+    }
+    board->Player->FillHand(5);
+    board->Enemy->FillHand(5);
+    board->CurrentPlayer = board->Player;
+    board->PlaceAIBattleCards(board->Enemy, EnemyPlaceDelay, false, false);
+    board->ProcessAbilityCards();
+    if (ui) ui->DisplayPlayerDropZones(true, nullptr);
+    FocusPlayer();
+    ProgressGamePhases();
+    Log::Info(board->ToString());
+}
+
+void BoardManager::StartMultiplayer()
+{
+    if (GlobalMessageQueue::instance) GlobalMessageQueue::instance->Clear();
+    GameBoard* board = Board();
+    if (!board || !MultiplayerManager::instance) return;
+    const std::vector<MultiplayerManager::Participant> members = MultiplayerManager::instance->ParticipantsFromLocal();
+    if (members.size() < 2) {
+        Log::Warning("StartMultiplayer: the room has {0} members", members.size());
+        return;
+    }
+    for (const MultiplayerManager::Participant& m : members) {
+        auto p = std::make_shared<Player>(m.Character, m.Number, m.NickName, !m.IsLocal, CharacterManager::GetDecktype(m.Character));
+        if (m.IsLocal) board->Player = p;
+        else board->Enemy = p;
+    }
+    UIManager* ui = UI();
+    if (ui) {
+        ui->UpdateCardCount(*board->Player, board->Player->TotalCardCount());
+        ui->UpdateCardCount(*board->Enemy, board->Enemy->TotalCardCount());
+        ui->DisplayDecks(true);
+    }
+    board->Player->FillHand(5);
+    board->Enemy->FillHand(5);
+    board->ProcessAbilityCards();
+    if (ui) ui->DisplayPlayerDropZones(true, nullptr);
+    FocusPlayer();
+    ProgressGamePhases();
+    Log::Info(board->ToString());
+}
+
+void BoardManager::SetupTutorial()
+{
+    if (GameType == GameStartEnum::NONE) GameType = GameStartEnum::Story;
+    EnemyCardsRevealed = false;
+    if (GameType != GameStartEnum::Story) return;
+    const Characters luna = Characters::Lieutenant_Luna;
+    if (MusicManager::instance) MusicManager::instance->ChangeSong(luna);
+    if (BackgroundManager::instance) BackgroundManager::instance->ChangeBackground(luna);
+    if (CharacterManager* figures = CharacterManager::instance) {
+        figures->ChangeEnemyCharacter(luna);
+        figures->ChangePlayerCharacter(Characters::Secret_Agent_Alfie);
+    }
+    FocusEnemy();
+    Converse(*this, luna, FigureOf(luna), DialogueScene::Board_In, [this] { StartTutorial(); }, BoardInDelay, false);
+}
+
+void BoardManager::StartTutorial()
+{
+    // The scripted decks and the single slot come with the tutorial lessons; until then the
+    // tutorial is marked and reset, and nothing is dealt.
+    Log::Info(">>> StartTutorial <<<");
+    if (GlobalMessageQueue::instance) GlobalMessageQueue::instance->Clear();
+    IsTutorial = true;
+    if (DialogueManager::instance) DialogueManager::instance->TutorialProgress = DialogueScene::Tutorial_01;
+    ResetGamePhases();
+}
+
+// ---- tear-down
+
+void BoardManager::EndCampaign_Win()
+{
+    if (StoryModeManager::instance) StoryModeManager::instance->StoryMode_Win();
+    EndCampaign();
+}
+
+void BoardManager::EndCampaign_Lose()
+{
+    if (StoryModeManager::instance) StoryModeManager::instance->StoryMode_Lose();
+    EndCampaign();
+}
+
+void BoardManager::EndCampaign()
+{
+    HideBoard();
+    if (CharacterManager::instance) CharacterManager::instance->HidePlayer();
+    DisableAllowPlay();
+    DestroyAllCardsInPlay();
+    IsTutorial = false;
+    if (UIManager* ui = UI()) {
+        for (Transform* slot : {ui->PlayerCardSlot1(), ui->PlayerCardSlot2(), ui->PlayerCardSlot3()}) {
+            if (slot) slot->gameObject()->SetActive(true);
+        }
+    }
+    if (CameraManager::instance) CameraManager::instance->FocusMainMenu();
+    if (BackgroundManager::instance) BackgroundManager::instance->ChangeBackground(Characters::None);
+    if (CharacterManager::instance) CharacterManager::instance->ChangeEnemyCharacter(Characters::None);
+}
+
+void BoardManager::ReturnToCharacterSelect()
+{
+    if (CharacterManager::instance) CharacterManager::instance->HidePlayer();
+    if (BackgroundManager::instance) BackgroundManager::instance->ChangeBackground(Characters::None);
+    if (CharacterManager::instance) CharacterManager::instance->ChangeEnemyCharacter(Characters::None);
+    HideBoard();
+    DisableAllowPlay();
+    DestroyAllCardsInPlay();
+    ResetGamePhases();
+}
+
+void BoardManager::PrepareForMultiplayerGameOver(GameOverReason reason, const std::shared_ptr<Player>& winner,
+                                                 const std::vector<std::shared_ptr<Player>>& /*losers*/)
+{
+    if (MultiplayerGameOverManager::instance) MultiplayerGameOverManager::instance->Enable(true);
+    GameBoard* board = Board();
+    if (board && winner && winner == board->Player) FocusPlayer();
+    else if (board && winner && winner == board->Enemy) FocusEnemy();
+    MultiplayerManager* online = MultiplayerManager::instance;
+    if (online && online->IsHost() && AnalyticsManager::instance) {
+        AnalyticsManager::instance->MultiplayerGameEnded(online->IsPublicRoom(), reason);
+    }
+    HideBoard();
+    DisableAllowPlay();
+    DestroyAllCardsInPlay();
+    if (UIManager* ui = UI()) {
+        for (MultiplayerExt* panel : {ui->PlayerMultiplayer(), ui->EnemyMultiplayer()}) {
+            if (panel) panel->gameObject()->SetActive(false);
+        }
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Stand-in for the online controller until it lands: no online match is ever playing, so the
+// phase machine takes its campaign branches.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/SingleInstance.h"
+#include "rules/Characters.h"
+
+class MultiplayerManager : public SingleInstance<MultiplayerManager> {
+public:
+    // One member of the room, as the match is built from it.
+    struct Participant {
+        Characters Character = Characters::None;
+        int32_t Number = 0;   // the member's number in the room
+        std::string NickName;
+        bool IsLocal = false;
+    };
+
+    void Awake() override { ClaimInstance(); }
+
+    [[nodiscard]] bool IsPlayingMultiplayer() const { return false; }
+    [[nodiscard]] bool IsHost() const { return false; }
+    [[nodiscard]] bool IsPublicRoom() const { return false; }
+    [[nodiscard]] bool HostGoesFirst() const { return false; }
+    [[nodiscard]] bool HasFlippedCoin() const { return false; }
+    // The room's members starting with the local one, in the room's order.
+    [[nodiscard]] std::vector<Participant> ParticipantsFromLocal() const { return {}; }
+};

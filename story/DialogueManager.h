@@ -1,0 +1,23 @@
+#pragma once
+// The characters' conversations and the tutorial's progress. Until the conversation panel
+// exists, a conversation shows nothing and ends as soon as its delay has run out, so the
+// story flow that hangs on its callbacks keeps moving.
+#include <functional>
+
+#include "engine/SingleInstance.h"
+#include "rules/Characters.h"
+#include "story/DialogueScene.h"
+
+class SpineCharacter;
+
+class DialogueManager : public SingleInstance<DialogueManager> {
+public:
+    DialogueScene TutorialProgress = DialogueScene::Tutorial_01; // the next tutorial lesson
+
+    void Awake() override { ClaimInstance(); }
+
+    // The callback runs in a later frame, never inside this call.
+    void StartDialogue(Characters character, SpineCharacter* spineChar, DialogueScene scene,
+                       std::function<void()> callback, float delay, bool showLoadUI);
+    void ProgressTutorial();
+};

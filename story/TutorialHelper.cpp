@@ -1,0 +1,16 @@
+#include "story/TutorialHelper.h"
+
+#include "flow/BoardManager.h"
+
+namespace {
+
+void Unfreeze()
+{
+    if (BoardManager::instance) BoardManager::instance->UnfreezeFixedUpdate();
+}
+
+} // namespace
+
+void TutorialHelper::Show_Enemy2_PointAttack(float delay) { Invoke("Show_Enemy2_PointAttack", delay, Unfreeze); }
+
+void TutorialHelper::Show_Enemy2_PointHealth(float delay) { Invoke("Show_Enemy2_PointHealth", delay, Unfreeze); }
