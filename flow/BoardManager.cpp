@@ -1,6 +1,7 @@
 #include "flow/BoardManager.h"
 
 #include "board/PlayerTurnSwipe.h"
+#include "board/MultiplayerExt.h"
 #include "board/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
