@@ -1,47 +1,30 @@
-// The game executable. Until the board has a window, it runs a short headless demo of the
-// engine: a few objects on looping tweens and a routine, stepped in virtual time.
-#include "engine/GameObject.h"
+// The game executable. Until the board and menus are built by the scene, it shows a stand-in
+// board: in a window, or headless into a PNG at a chosen moment (--headless --screenshot).
+#include "app/game/DemoBoard.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 
-namespace {
-
-class DemoMarker : public Component {
-public:
-    int Laps = 0;
-    void Start() override {
-        auto seq = Tweens::NewSequence();
-        seq->Insert(0.0f, Tweens::Move(transform(), transform()->position() + glm::vec3(0, 1, 0), 0.5f));
-        seq->Insert(0.5f, Tweens::Move(transform(), transform()->position(), 0.5f));
-        seq->AppendCallback([this] { ++Laps; });
-        seq->SetLoops(-1).SetLink(gameObject());
-        StartCoroutine(Report());
-    }
-    Routine Report() {
-        for (;;) {
-            co_await WaitForSeconds{1.0f};
-            std::printf("t=%.2fs %s at y=%.2f after %d laps\n", Time::time(), gameObject()->name.c_str(), transform()->position().y, Laps);
-        }
-    }
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     CLI::App app{"Clawbrook: a card battle of cat commanders"};
-    std::string dataDir, contentDir;
-    double seconds = 3.0;
+    std::string dataDir, contentDir, screenshot;
+    bool headless = false;
+    double at = 0.0;
+    int width = 1280, height = 720;
     app.add_option("--data-dir", dataDir, "Where preferences and logs are kept");
     app.add_option("--content", contentDir, "The content folder (art, sounds, texts)");
-    app.add_option("--demo-seconds", seconds, "How long the headless demo runs, in virtual seconds")->check(CLI::Range(0.0, 3600.0));
+    app.add_flag("--headless", headless, "Run without a window, in virtual time");
+    app.add_option("--screenshot", screenshot, "Headless: write the frame at --at seconds to this PNG file");
+    app.add_option("--at", at, "Headless: virtual seconds to run before the screenshot")->check(CLI::Range(0.0, 3600.0));
+    app.add_option("--width", width, "Window or screenshot width in pixels")->check(CLI::Range(64, 8192));
+    app.add_option("--height", height, "Window or screenshot height in pixels")->check(CLI::Range(64, 8192));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -51,16 +34,24 @@ int main(int argc, char** argv) {
     if (!contentDir.empty()) Paths::SetContentDir(contentDir);
     if (Paths::EnsureDataDir()) Log::OpenFile((std::filesystem::path(Paths::DataDir()) / "clawbrook.log").string());
 
-    std::printf("Clawbrook has no window yet: this is a headless demo of the engine, %.1f virtual seconds.\n", seconds);
     Scene scene("Game");
     scene.MakeActive();
-    for (int i = 0; i < 3; ++i) {
-        GameObject* o = scene.CreateObject("marker" + std::to_string(i + 1));
-        o->transform()->localPosition = {static_cast<float>(i) * 2.0f, 0.0f, 0.0f};
-        o->AddComponent<DemoMarker>();
+    DemoBoard::Build(scene);
+
+    if (headless) {
+        HeadlessRunner runner(scene);
+        runner.Advance(at);
+        if (screenshot.empty()) {
+            std::printf("Ran %lld frames headless.\n", static_cast<long long>(scene.frameCount()));
+            return 0;
+        }
+        return SdlRenderer::RenderToPng(scene, width, height, screenshot) ? 0 : 1;
     }
-    HeadlessRunner runner(scene);
-    runner.Advance(seconds);
-    std::printf("Ran %lld frames and %lld fixed steps.\n", static_cast<long long>(scene.frameCount()), static_cast<long long>(scene.fixedStepCount()));
+    SdlWindow window;
+    if (!window.Open("Clawbrook", width, height)) {
+        std::fprintf(stderr, "No display for a window; try --headless --screenshot out.png\n");
+        return 1;
+    }
+    window.Run(scene);
     return 0;
 }

@@ -1,0 +1,36 @@
+#pragma once
+// What a camera would draw this frame, back to front: every active sprite, text and running
+// particle burst, sorted by sorting layer, then order in layer, then distance (farther first).
+// Backends draw the list as it comes; tests read it to see what covers what.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class Scene;
+class Camera;
+class Component;
+class SpriteRenderer;
+class TextRenderer;
+class ParticleSystem;
+
+enum class RenderKind : int32_t { Sprite, Text, Particles };
+
+struct RenderItem {
+    RenderKind Kind;
+    Component* Renderer;   // valid for the frame it was collected in
+    int Layer;             // index of the sorting layer
+    int Order;             // order in layer
+    float Depth;           // camera-space distance of the object's origin
+    size_t Sequence;       // scene order, the last tie-breaker
+
+    [[nodiscard]] SpriteRenderer* Sprite() const;
+    [[nodiscard]] TextRenderer* Text() const;
+    [[nodiscard]] ParticleSystem* Particles() const;
+};
+
+class RenderQueue {
+public:
+    // The camera may be null: depth is then the world z.
+    [[nodiscard]] static std::vector<RenderItem> Collect(const Scene& scene, const Camera* camera);
+    [[nodiscard]] static bool DrawsBefore(const RenderItem& a, const RenderItem& b);
+};

@@ -1,0 +1,235 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RenderQueue.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
+#include "engine/sdl/SdlSystem.h"
+#include "engine/sdl/SoftwareCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+struct SdlRenderer::View {
+    glm::vec3 position;
+    glm::mat3 toCamera;    // world direction to camera space
+    bool orthographic;
+    float halfHeight;      // orthographic half height, or tan(fov/2) for perspective
+    float aspect;
+    float nearPlane;
+    glm::vec4 rect;        // camera's pixels, bottom-left origin
+    float outputHeight;
+
+    [[nodiscard]] glm::vec3 ToCamera(glm::vec3 world) const { return toCamera * (world - position); }
+    [[nodiscard]] SDL_FPoint Project(glm::vec3 c) const {
+        const float hh = orthographic ? halfHeight : halfHeight * c.z;
+        const float nx = c.x / (hh * aspect), ny = c.y / hh;
+        const float sx = rect.x + (nx + 1.0f) * 0.5f * rect.z;
+        const float sy = rect.y + (ny + 1.0f) * 0.5f * rect.w;
+        return {sx, outputHeight - sy};
+    }
+};
+
+namespace {
+
+SDL_Color ToSdl(const Color& c, float alphaScale = 1.0f) {
+    const auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a * alphaScale)};
+}
+
+// a fixed hash, so a burst looks the same each time it is drawn at the same progress
+float Hash01(uint32_t x) {
+    x ^= x >> 16; x *= 0x7feb352dU; x ^= x >> 15; x *= 0x846ca68bU; x ^= x >> 16;
+    return static_cast<float>(x & 0xffffff) / static_cast<float>(0x1000000);
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer(renderer), sprites(renderer), texts(renderer) {}
+
+void SdlRenderer::Draw(Scene& scene) {
+    stats = {};
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    Screen::SetSize(w, h);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    const glm::vec4 r = cam->PixelRect();
+    const SDL_Rect clip{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(static_cast<float>(h) - (r.y + r.w))),
+                        static_cast<int>(std::lround(r.z)), static_cast<int>(std::lround(r.w))};
+    const SDL_Color bg = ToSdl(cam->backgroundColor);
+    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer, &clip);
+    SDL_RenderSetClipRect(renderer, &clip);
+
+    const Transform* ct = cam->transform();
+    View v{ct->position(), glm::mat3_cast(glm::inverse(ct->rotation())), cam->orthographic,
+           cam->orthographic ? cam->orthographicSize : std::tan(glm::radians(cam->fieldOfView) * 0.5f),
+           r.w > 0 ? r.z / r.w : 1.0f, std::max(cam->nearClipPlane, 0.01f), r, static_cast<float>(h)};
+    for (const RenderItem& item : RenderQueue::Collect(scene, cam)) {
+        if (SpriteRenderer* s = item.Sprite()) DrawSprite(v, *s);
+        else if (TextRenderer* t = item.Text()) DrawText(v, *t);
+        else if (ParticleSystem* p = item.Particles()) DrawParticles(v, *p);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    DrawBars(r, w, h);
+    texts.EndFrame();
+}
+
+void SdlRenderer::DrawBars(const glm::vec4& r, int w, int h) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    const int left = static_cast<int>(std::lround(r.x)), right = static_cast<int>(std::lround(r.x + r.z));
+    const int top = static_cast<int>(std::lround(static_cast<float>(h) - (r.y + r.w))), bottom = static_cast<int>(std::lround(static_cast<float>(h) - r.y));
+    const SDL_Rect bars[] = {{0, 0, w, std::max(top, 0)}, {0, bottom, w, std::max(h - bottom, 0)},
+                             {0, 0, std::max(left, 0), h}, {right, 0, std::max(w - right, 0), h}};
+    for (const SDL_Rect& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer, &b);
+}
+
+void SdlRenderer::DrawQuad(const View& v, SDL_Texture* tex, const glm::mat4& world, glm::vec2 min, glm::vec2 max,
+                           SDL_Color color, bool flipX, bool flipY, bool oneSided) {
+    const glm::vec3 bl = v.ToCamera(glm::vec3(world * glm::vec4(min.x, min.y, 0, 1)));
+    const glm::vec3 br = v.ToCamera(glm::vec3(world * glm::vec4(max.x, min.y, 0, 1)));
+    const glm::vec3 tl = v.ToCamera(glm::vec3(world * glm::vec4(min.x, max.y, 0, 1)));
+    const glm::vec3 tr = v.ToCamera(glm::vec3(world * glm::vec4(max.x, max.y, 0, 1)));
+    const float zmin = std::min({bl.z, br.z, tl.z, tr.z}), zmax = std::max({bl.z, br.z, tl.z, tr.z});
+    if (!v.orthographic && zmin < v.nearPlane) return;
+    // seen from behind when the camera is on the quad's back side (its front faces -z)
+    if (oneSided && glm::dot(bl, glm::cross(br - bl, tl - bl)) <= 0.0f) return;
+    // a quad seen at a slant gets a finer grid, so the art keeps its perspective
+    int n = 1;
+    if (!v.orthographic && zmax / zmin > 1.01f) n = std::min(8, 2 + static_cast<int>((zmax / zmin - 1.0f) * 30.0f));
+    vertices.clear();
+    indices.clear();
+    for (int j = 0; j <= n; ++j) {
+        const float fv = static_cast<float>(j) / static_cast<float>(n);
+        const glm::vec3 left = bl + (tl - bl) * fv, right = br + (tr - br) * fv;
+        for (int i = 0; i <= n; ++i) {
+            const float fu = static_cast<float>(i) / static_cast<float>(n);
+            const glm::vec3 c = left + (right - left) * fu;
+            vertices.push_back({v.Project(c), color, {flipX ? 1.0f - fu : fu, flipY ? fv : 1.0f - fv}});
+        }
+    }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
+            indices.insert(indices.end(), {a, b, c, b, d, c});
+        }
+    SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+    stats.Triangles += 2 * n * n;
+}
+
+void SdlRenderer::DrawSprite(const View& v, SpriteRenderer& s) {
+    const glm::mat4 world = s.transform()->localToWorldMatrix();
+    const glm::vec2 half = s.size * 0.5f;
+    const float effect = std::clamp(s.GetFloat("_EffectAmount"), 0.0f, 1.0f);
+    const bool oneSided = s.GetFloat("_Cull") >= 0.5f;
+    if (effect < 0.999f)
+        DrawQuad(v, sprites.Texture(s.sprite), world, -half, half, ToSdl(s.color), s.flipX, s.flipY, oneSided);
+    if (effect > 0.001f) {
+        // the tint loses its colour too, or a tinted sprite would stay bright under the grey
+        const float l = 0.299f * s.color.r + 0.587f * s.color.g + 0.114f * s.color.b;
+        const Color grey{l, l, l, s.color.a};
+        DrawQuad(v, sprites.SleepingTexture(s.sprite), world, -half, half, ToSdl(grey, effect < 0.999f ? effect : 1.0f), s.flipX, s.flipY, oneSided);
+    }
+    ++stats.Items;
+}
+
+void SdlRenderer::DrawText(const View& v, TextRenderer& t) {
+    const std::string shown = t.VisibleText();
+    if (shown.empty() || t.fontSize <= 0.0f) return;
+    const glm::mat4 world = t.transform()->localToWorldMatrix();
+    const glm::vec3 o = v.ToCamera(glm::vec3(world * glm::vec4(0, 0, 0, 1)));
+    if (!v.orthographic && o.z < v.nearPlane) return;
+    // the size on screen picks the font size, so text stays crisp as cards lift and zoom
+    const auto px = [&](glm::vec3 local) {
+        const SDL_FPoint a = v.Project(o), b = v.Project(v.ToCamera(glm::vec3(world * glm::vec4(local, 1))));
+        return std::hypot(b.x - a.x, b.y - a.y);
+    };
+    const float linePixels = std::max(px({0, t.fontSize, 0}), px({t.fontSize, 0, 0}));
+    if (linePixels < 3.0f) return;
+    const int size = TextLibrary::SnapSize(linePixels / 1.164f);
+    const float guessPerPx = t.fontSize / (static_cast<float>(size) * 1.164f);
+    const int wrap = t.box.x > 0.0f ? static_cast<int>(t.box.x / guessPerPx) : 0;
+    const int align = t.alignment == TextAlignment::Left ? TTF_WRAPPED_ALIGN_LEFT : t.alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER;
+    const int outline = t.outlineColor.a > 0.0f ? std::max(1, size / 12) : 0;
+    const TextLibrary::Baked* body = texts.Get(shown, size, t.bold, wrap, align, 0);
+    if (!body) return;
+    const float k = t.fontSize / static_cast<float>(body->LineSkip); // local units per pixel
+    const float w = static_cast<float>(body->Width) * k, h = static_cast<float>(body->Height) * k;
+    float x0 = -w * 0.5f;
+    if (t.alignment == TextAlignment::Left) x0 = t.box.x > 0 ? -t.box.x * 0.5f : 0.0f;
+    if (t.alignment == TextAlignment::Right) x0 = t.box.x > 0 ? t.box.x * 0.5f - w : -w;
+    const glm::vec2 min{x0, -h * 0.5f}, max{x0 + w, h * 0.5f};
+    if (outline > 0)
+        if (const TextLibrary::Baked* edge = texts.Get(shown, size, t.bold, wrap, align, outline)) {
+            const glm::vec2 grow{static_cast<float>(edge->Width - body->Width) * 0.5f * k, static_cast<float>(edge->Height - body->Height) * 0.5f * k};
+            DrawQuad(v, edge->Texture, world, min - grow, max + grow, ToSdl(t.outlineColor, t.color.a), false, false, true);
+        }
+    DrawQuad(v, body->Texture, world, min, max, ToSdl(t.color), false, false, true);
+    ++stats.Items;
+}
+
+void SdlRenderer::DrawParticles(const View& v, ParticleSystem& p) {
+    const float progress = p.Progress();
+    if (progress < 0.0f) return;
+    const glm::vec3 origin = v.ToCamera(p.transform()->position());
+    if (!v.orthographic && origin.z < v.nearPlane) return;
+    const std::string& fx = p.effect;
+    const bool puff = fx == "smoke" || fx == "dust" || fx == "puff";
+    const bool flash = fx == "flash";
+    const std::string art = "fx/" + (fx.empty() ? std::string("spark") : fx);
+    SDL_Texture* tex = sprites.Exists(art) ? sprites.Texture(art) : sprites.Dot();
+    SDL_SetTextureBlendMode(tex, puff ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
+    const float ease = 1.0f - (1.0f - progress) * (1.0f - progress) * (1.0f - progress);
+    const float fade = std::pow(1.0f - progress, puff ? 1.0f : 1.4f);
+    const glm::vec3 scale = p.transform()->lossyScale();
+    const float spread = p.spread * std::max({std::abs(scale.x), std::abs(scale.y), 0.0001f});
+    vertices.clear();
+    indices.clear();
+    const auto add = [&](glm::vec3 c, float half, SDL_Color col) {
+        const int base = static_cast<int>(vertices.size());
+        vertices.push_back({v.Project(c + glm::vec3(-half, -half, 0)), col, {0, 1}});
+        vertices.push_back({v.Project(c + glm::vec3(half, -half, 0)), col, {1, 1}});
+        vertices.push_back({v.Project(c + glm::vec3(-half, half, 0)), col, {0, 0}});
+        vertices.push_back({v.Project(c + glm::vec3(half, half, 0)), col, {1, 0}});
+        indices.insert(indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+    };
+    if (flash) {
+        add(origin, spread * (0.6f + 0.9f * ease), ToSdl(p.startColor, fade * fade));
+    } else {
+        const uint32_t seed = static_cast<uint32_t>(p.PlayCount()) * 2654435761u;
+        for (int i = 0; i < std::max(p.burstCount, 0); ++i) {
+            const uint32_t k = seed + static_cast<uint32_t>(i) * 40503u;
+            const float angle = Hash01(k) * 6.2831853f;
+            const float reach = spread * (0.3f + 0.7f * Hash01(k + 1)) * ease;
+            const float size = spread * (puff ? 0.16f + 0.3f * progress : 0.09f * (1.0f - 0.6f * progress)) * (0.6f + 0.8f * Hash01(k + 2));
+            const glm::vec3 c = origin + glm::vec3(std::cos(angle) * reach, std::sin(angle) * reach + (puff ? 0.3f * spread * progress : 0.0f), 0.0f);
+            add(c, size, ToSdl(p.startColor, fade * (0.7f + 0.3f * Hash01(k + 3))));
+        }
+    }
+    if (!indices.empty())
+        SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+    stats.Triangles += static_cast<int>(indices.size() / 3);
+    ++stats.Items;
+}
+
+bool SdlRenderer::RenderToPng(Scene& scene, int width, int height, const std::string& path) {
+    SdlSystem::Start(false);
+    SoftwareCanvas canvas(width, height);
+    if (!canvas.Ok()) return false;
+    canvas.Draw(scene);
+    if (!canvas.SavePng(path)) return false;
+    Log::Info("Screenshot written to {0} ({1}x{2})", path, width, height);
+    return true;
+}

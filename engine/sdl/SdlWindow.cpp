@@ -1,0 +1,82 @@
+#include "engine/sdl/SdlWindow.h"
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/sdl/SdlSystem.h"
+
+SdlWindow::~SdlWindow() {
+    drawer.reset();
+    audio.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+}
+
+bool SdlWindow::Open(const std::string& title, int width, int height) {
+    if (!SdlSystem::Start(true)) return false;
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        Log::Error("No window could be opened: {0}", SDL_GetError());
+        return false;
+    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        Log::Error("No renderer for the window: {0}", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) Log::Info("Drawing with SDL renderer {0}", info.name);
+    drawer = std::make_unique<SdlRenderer>(renderer);
+    audio = std::make_unique<SdlAudio>();
+    AudioBackend::current = audio.get();
+    pointer = std::make_unique<SdlPointer>(glm::ivec2(width, height), glm::ivec2(width, height));
+    FitToWindow();
+    return true;
+}
+
+void SdlWindow::FitToWindow() {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    Screen::SetSize(ow, oh);
+    pointer->Resize({ww, wh}, {ow, oh});
+}
+
+bool SdlWindow::Frame(Scene& scene, double dt) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) closing = true;
+        else if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitToWindow();
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) scene.SetApplicationFocus(true);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) scene.SetApplicationFocus(false);
+        } else {
+            pointer->Handle(e, scene.Pointer());
+        }
+    }
+    if (closing || Application::QuitRequested()) return false;
+    scene.Frame(dt);
+    audio->Update();
+    drawer->Draw(scene);
+    SDL_RenderPresent(renderer);
+    return true;
+}
+
+void SdlWindow::Run(Scene& scene, int maxFramesPerSecond) {
+    if (!window) return;
+    RealClock clock;
+    const double minFrame = maxFramesPerSecond > 0 ? 1.0 / maxFramesPerSecond : 0.0;
+    double last = clock.Now();
+    for (;;) {
+        const double now = clock.Now();
+        if (!Frame(scene, now - last)) break;
+        last = now;
+        // vsync usually paces us; the cap covers drivers that ignore it
+        const double spent = clock.Now() - now;
+        if (spent < minFrame) SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000.0));
+    }
+}

@@ -1,0 +1,185 @@
+#include "engine/sdl/SpriteLibrary.h"
+
+#include "engine/Log.h"
+#include "engine/Paths.h"
+
+#include <SDL2/SDL_image.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct NameMap {
+    bool loaded = false;
+    std::map<std::string, std::string> files; // sprite name -> file under content/art
+    std::set<std::string> reported;
+};
+
+NameMap& Names() {
+    static NameMap map;
+    if (!map.loaded) {
+        map.loaded = true;
+        const std::string path = Paths::Content("art/sprites.json");
+        std::ifstream in(path);
+        if (in) {
+            try {
+                const nlohmann::json j = nlohmann::json::parse(in);
+                if (j.contains("aliases"))
+                    for (const auto& [name, file] : j["aliases"].items())
+                        if (file.is_string()) map.files[name] = file.get<std::string>();
+            } catch (const std::exception& e) {
+                Log::Warning("Sprite name map {0} is not valid JSON: {1}", path, e.what());
+            }
+        }
+    }
+    return map;
+}
+
+SDL_Surface* ToRgba(SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// Desaturated and darkened, with a little blue: a card that dozes, not one that is broken.
+SDL_Surface* SleepingLook(SDL_Surface* src) {
+    SDL_Surface* out = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!out) return nullptr;
+    SDL_LockSurface(out);
+    for (int y = 0; y < out->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < out->w; ++x) {
+            const uint32_t p = row[x];
+            const float r = static_cast<float>((p >> 16) & 0xff), g = static_cast<float>((p >> 8) & 0xff), b = static_cast<float>(p & 0xff);
+            const float l = (0.299f * r + 0.587f * g + 0.114f * b) * 0.62f;
+            const auto c = [](float v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+            row[x] = (p & 0xff000000u) | (c(l * 0.95f) << 16) | (c(l * 0.98f) << 8) | c(l * 1.12f + 6.0f);
+        }
+    }
+    SDL_UnlockSurface(out);
+    return out;
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+} // namespace
+
+SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer) : renderer(renderer) {}
+
+SpriteLibrary::~SpriteLibrary() {
+    for (auto& [name, s] : sprites) {
+        if (s.Texture && !s.Placeholder) SDL_DestroyTexture(s.Texture);
+        if (s.Sleeping && !s.Placeholder) SDL_DestroyTexture(s.Sleeping);
+        if (s.Pixels) SDL_FreeSurface(s.Pixels);
+    }
+    if (placeholder) SDL_DestroyTexture(placeholder);
+    if (dot) SDL_DestroyTexture(dot);
+}
+
+std::string SpriteLibrary::FileFor(const std::string& name) {
+    // names are ours, but a stray "../" must still not leave the art folder
+    if (name.empty() || name.find("..") != std::string::npos) return {};
+    NameMap& map = Names();
+    std::string base = name;
+    if (auto it = map.files.find(name); it != map.files.end()) base = it->second;
+    const fs::path art = fs::path(Paths::ContentDir()) / "art";
+    std::error_code ec;
+    for (const char* ext : {"", ".svg", ".png"}) {
+        const fs::path p = art / (base + ext);
+        if (*ext == '\0' && !p.has_extension()) continue;
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    return {};
+}
+
+void SpriteLibrary::ResetNameMap() { Names() = NameMap{}; }
+
+SpriteLibrary::Sprite& SpriteLibrary::Load(const std::string& name) {
+    if (auto it = sprites.find(name); it != sprites.end()) return it->second;
+    Sprite s;
+    const std::string file = FileFor(name);
+    if (!file.empty()) s.Pixels = ToRgba(IMG_Load(file.c_str()));
+    if (s.Pixels) s.Texture = MakeTexture(renderer, s.Pixels);
+    if (!s.Texture) {
+        NameMap& map = Names();
+        if (map.reported.insert(name).second) {
+            if (file.empty()) Log::Warning("Sprite \"{0}\" has no art in {1}; drawing a placeholder", name, Paths::Content("art"));
+            else Log::Warning("Sprite \"{0}\" could not be loaded from {1}: {2}", name, file, IMG_GetError());
+        }
+        if (s.Pixels) SDL_FreeSurface(s.Pixels);
+        s.Pixels = nullptr;
+        s.Placeholder = true;
+        s.Texture = s.Sleeping = Placeholder();
+    }
+    return sprites.emplace(name, s).first->second;
+}
+
+SDL_Texture* SpriteLibrary::Texture(const std::string& name) { return Load(name).Texture; }
+
+bool SpriteLibrary::Exists(const std::string& name) {
+    if (auto it = sprites.find(name); it != sprites.end()) return !it->second.Placeholder;
+    return !FileFor(name).empty();
+}
+
+SDL_Texture* SpriteLibrary::SleepingTexture(const std::string& name) {
+    Sprite& s = Load(name);
+    if (!s.Sleeping && s.Pixels) {
+        if (SDL_Surface* look = SleepingLook(s.Pixels)) {
+            s.Sleeping = MakeTexture(renderer, look);
+            SDL_FreeSurface(look);
+        }
+        SDL_FreeSurface(s.Pixels);
+        s.Pixels = nullptr;
+    }
+    return s.Sleeping ? s.Sleeping : s.Texture;
+}
+
+SDL_Texture* SpriteLibrary::Placeholder() {
+    if (placeholder) return placeholder;
+    // a quiet grey tile with a darker frame and cross: visibly "art to come", never alarming
+    constexpr int n = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 150, 146, 140, 255));
+    const SDL_Rect inner{3, 3, n - 6, n - 6};
+    SDL_FillRect(s, &inner, SDL_MapRGBA(s->format, 196, 192, 186, 255));
+    for (int i = 3; i < n - 3; ++i) {
+        const SDL_Rect a{i, i, 2, 2}, b{n - 1 - i - 1, i, 2, 2};
+        SDL_FillRect(s, &a, SDL_MapRGBA(s->format, 160, 156, 150, 255));
+        SDL_FillRect(s, &b, SDL_MapRGBA(s->format, 160, 156, 150, 255));
+    }
+    placeholder = MakeTexture(renderer, s);
+    SDL_FreeSurface(s);
+    return placeholder;
+}
+
+SDL_Texture* SpriteLibrary::Dot() {
+    if (dot) return dot;
+    constexpr int n = 32;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_LockSurface(s);
+    for (int y = 0; y < n; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < n; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f, dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = d >= 1.0f ? 0.0f : (1.0f - d) * (1.0f - d) * 1.4f;
+            const auto alpha = static_cast<uint32_t>((a > 1.0f ? 1.0f : a) * 255.0f);
+            row[x] = (alpha << 24) | 0x00ffffffu;
+        }
+    }
+    SDL_UnlockSurface(s);
+    dot = MakeTexture(renderer, s);
+    SDL_FreeSurface(s);
+    return dot;
+}

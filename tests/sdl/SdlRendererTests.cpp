@@ -1,0 +1,188 @@
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SortingLayer.h"
+#include "engine/TextRenderer.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/TextLibrary.h"
+#include "tests/sdl/DrawWorld.h"
+
+#include <SDL2/SDL_image.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+const Color Red = Color::RGB(230, 30, 30);
+const Color Blue = Color::RGB(30, 60, 230);
+}
+
+TEST(SdlRenderer, AnEmptyViewShowsTheCameraBackgroundAndADrawnSpriteCoversPixels) {
+    DrawWorld w;
+    w.Draw();
+    EXPECT_EQ(w.Covered(), 0);
+    w.Square("card", {0, 0, 0}, Red);
+    w.Draw();
+    EXPECT_GT(w.Covered(), 200);
+}
+
+TEST(SdlRenderer, ASpriteShowsItsColourWhereTheCameraProjectsIt) {
+    DrawWorld w;
+    const glm::vec3 at{2.5f, -1.5f, 1.0f};
+    w.Square("card", at, Red, 0, {0.6f, 0.6f});
+    w.Draw();
+    EXPECT_TRUE(DrawWorld::Near(w.At(at), Red));
+    EXPECT_TRUE(DrawWorld::Near(w.At({-2.5f, 1.5f, 1.0f}), Color::RGB(20, 40, 60)));
+    // the same sprite drawn at half strength over the background
+    w.Square("ghost", {-2.5f, 1.5f, 1.0f}, Color::white.WithAlpha(0.5f), 0, {0.6f, 0.6f});
+    w.Draw();
+    EXPECT_TRUE(DrawWorld::Near(w.At({-2.5f, 1.5f, 1.0f}), Color::RGB(138, 148, 158), 6));
+}
+
+TEST(SdlRenderer, DrawingOrderDecidesWhichOverlappingSpriteIsSeen) {
+    struct Case { const char* redLayer; int redOrder; float redZ; const char* blueLayer; int blueOrder; float blueZ; bool redSeen; };
+    const Case cases[] = {
+        {"Default", 2, 0.0f, "Default", 1, 0.0f, true},     // higher order on top
+        {"Default", 1, 0.0f, "Default", 2, 0.0f, false},
+        {"Default", 0, 1.0f, "Default", 0, -1.0f, false},   // same order: nearer on top
+        {"Default", 0, -1.0f, "Default", 0, 1.0f, true},
+        {"Front", -9, 2.0f, "Default", 50, -2.0f, true},    // a later layer beats any order and depth
+        {"Default", 50, -2.0f, "Front", -9, 2.0f, false},
+    };
+    SortingLayer::SetLayers({"Default", "Front"});
+    for (const Case& c : cases) {
+        DrawWorld w;
+        SpriteRenderer* red = w.Square("red", {0, 0, c.redZ}, Red, c.redOrder, {2, 2});
+        red->sortingLayerName = c.redLayer;
+        SpriteRenderer* blue = w.Square("blue", {0, 0, c.blueZ}, Blue, c.blueOrder, {2, 2});
+        blue->sortingLayerName = c.blueLayer;
+        w.Draw();
+        EXPECT_TRUE(DrawWorld::Near(w.At({0, 0, 0}), c.redSeen ? Red : Blue)) << c.redLayer << " " << c.redOrder << " " << c.redZ;
+    }
+    SortingLayer::SetLayers({"Default"});
+}
+
+TEST(SdlRenderer, LetterboxBarsAroundTheCameraRectAreBlack) {
+    DrawWorld w(320, 180);
+    w.camera->rect = {0.125f, 0.0f, 0.75f, 1.0f};   // pillars of 40 px each side
+    w.Square("table", {0, 0, 5}, Red, 0, {100, 100});
+    w.Draw();
+    for (int y : {2, 90, 177}) {
+        EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(5, y), Color::black, 0));
+        EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(314, y), Color::black, 0));
+        EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(160, y), Red));
+    }
+    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(41, 90), Red));
+    w.camera->rect = {0.0f, 0.1f, 1.0f, 0.8f};      // bars of 18 px above and below
+    w.Draw();
+    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(160, 5), Color::black, 0));
+    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(160, 175), Color::black, 0));
+    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(160, 20), Red));
+}
+
+TEST(SdlRenderer, ACardTurnedAQuarterAboutYIsEdgeOnAndHalfTurnedShowsPerspective) {
+    DrawWorld w;
+    SpriteRenderer* card = w.Square("card", {0, 0, 0}, Red, 0, {1.6f, 2.24f});
+    w.Draw();
+    const int flat = w.Covered();
+    card->transform()->SetLocalEulerAngles({0, 90, 0});
+    w.Draw();
+    EXPECT_LT(w.Covered(), flat / 50);
+    // turned 60°: the nearer edge is taller on screen than the farther one
+    card->transform()->SetLocalEulerAngles({0, 60, 0});
+    w.Draw();
+    const auto column = [&](int x) {
+        int n = 0;
+        for (int y = 0; y < w.canvas->Height(); ++y) n += DrawWorld::Near(w.canvas->PixelAt(x, y), Red, 20);
+        return n;
+    };
+    const glm::vec3 l = w.camera->WorldToScreenPoint(card->transform()->TransformPoint({-0.7f, 0, 0}));
+    const glm::vec3 r = w.camera->WorldToScreenPoint(card->transform()->TransformPoint({0.7f, 0, 0}));
+    const bool leftNearer = l.z < r.z;
+    EXPECT_GT(column(static_cast<int>(leftNearer ? l.x : r.x)), column(static_cast<int>(leftNearer ? r.x : l.x)) + 2);
+}
+
+TEST(SdlRenderer, AOneSidedSpriteIsHiddenFromBehindAndATwoSidedOneIsNot) {
+    DrawWorld w;
+    SpriteRenderer* s = w.Square("face", {0, 0, 0}, Red, 0, {2, 2});
+    s->transform()->SetLocalEulerAngles({0, 180, 0});
+    w.Draw();
+    EXPECT_TRUE(DrawWorld::Near(w.At({0, 0, 0}), Red));
+    s->SetFloat("_Cull", 1.0f);
+    w.Draw();
+    EXPECT_EQ(w.Covered(), 0);
+    s->transform()->SetLocalEulerAngles({0, 0, 0});
+    w.Draw();
+    EXPECT_TRUE(DrawWorld::Near(w.At({0, 0, 0}), Red));
+}
+
+TEST(SdlRenderer, EffectAmountGivesTheSleepingLookGreyAndDarker) {
+    DrawWorld w;
+    SpriteRenderer* s = w.Square("art", {0, 0, 0}, Red, 0, {2, 2});
+    s->SetFloat("_EffectAmount", 1.0f);
+    w.Draw();
+    const SDL_Color c = w.At({0, 0, 0});
+    EXPECT_LT(std::abs(c.r - c.g), 20);
+    EXPECT_LT(c.r, 150);
+    EXPECT_GT(c.r + c.g + c.b, 60);
+    s->SetFloat("_EffectAmount", 0.0f);
+    w.Draw();
+    EXPECT_TRUE(DrawWorld::Near(w.At({0, 0, 0}), Red));
+}
+
+TEST(SdlRenderer, AParticleBurstDrawsOnlyWhileItRuns) {
+    DrawWorld w;
+    GameObject* o = w.scene().CreateObject("fx");
+    auto* p = o->AddComponent<ParticleSystem>();
+    p->startColor = Color::RGB(255, 220, 80);
+    p->duration = 1.0f;
+    p->spread = 2.0f;
+    w.Draw();
+    EXPECT_EQ(w.Covered(), 0);
+    p->Play();
+    w.Advance(0.3);
+    w.Draw();
+    EXPECT_GT(w.Covered(), 50);
+    w.Advance(1.0);
+    w.Draw();
+    EXPECT_EQ(w.Covered(), 0);
+}
+
+TEST(SdlRenderer, TextIsDrawnInItsColourAndCutToItsVisibleCharacters) {
+    if (TextLibrary::FontFile(true).empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    DrawWorld w;
+    GameObject* o = w.scene().CreateObject("label");
+    auto* t = o->AddComponent<TextRenderer>();
+    t->text = "8888";
+    t->fontSize = 1.5f;
+    t->bold = true;
+    t->color = Color::RGB(250, 250, 250);
+    w.Draw();
+    const int all = w.Covered();
+    EXPECT_GT(all, 300);
+    t->maxVisibleCharacters = 1;
+    w.Draw();
+    EXPECT_LT(w.Covered(), all / 2);
+    EXPECT_GT(w.Covered(), all / 8);
+}
+
+TEST(SdlRenderer, AMissingSpriteIsLoggedOnceAndDrawnAsAPlaceholder) {
+    DrawWorld w;
+    SpriteRenderer* s = w.Square("card", {0, 0, 0}, Color::white, 0, {2, 2});
+    s->sprite = "card/not_drawn_yet";
+    w.Draw();
+    w.Draw();
+    EXPECT_GT(w.Covered(), 500);
+    EXPECT_EQ(Log::Count("card/not_drawn_yet"), 1);
+}
+
+TEST(SdlRenderer, RenderToPngWritesAFrameOfTheAskedSize) {
+    DrawWorld w;
+    w.Square("card", {0, 0, 0}, Red, 0, {2, 2});
+    const std::string file = (std::filesystem::path(w.dataDir()) / "shot.png").string();
+    ASSERT_TRUE(SdlRenderer::RenderToPng(w.scene(), 200, 120, file));
+    SDL_Surface* back = IMG_Load(file.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 200);
+    EXPECT_EQ(back->h, 120);
+    SDL_FreeSurface(back);
+    EXPECT_FALSE(SdlRenderer::RenderToPng(w.scene(), 200, 120, (std::filesystem::path(w.dataDir()) / "no/such/dir/shot.png").string()));
+}
