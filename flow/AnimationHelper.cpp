@@ -122,7 +122,7 @@ bool AnimationHelper::Perform(const GlobalMessage& message, const std::function<
     if (kind == AnimationType::None) return false;
 
     GameObject* object = request->Object.Get();
-    if (!object) {
+    if (!object || object->IsDestroyPending()) {
         // Its card left the board before its turn came (a match reset, a destroyed card).
         Log::Warning("AnimationRequest skipped, its object is gone: {0}", request->ToString());
         return false;

@@ -1,0 +1,60 @@
+#pragma once
+// Where the board's fixed objects stand: every number of the board's layout, in world units.
+//
+// The board lies in the plane z = 0, seen by a perspective camera at z = -10 looking along +z
+// with a vertical field of view of 50 degrees. At z = 0 that shows y from -4.66 to 4.66 and, on
+// a 16:9 landscape screen, x from -8.29 to 8.29. The player's side is the bottom half.
+//
+// Cards are 1 x 1.4. A card shows its face when turned half a turn about Y (0, 180, 0) and its
+// back at (0, 0, 0): battle slots and the player's hand slots carry the face-up pose, decks and
+// the enemy's hand slots the face-down pose, so a card sliding or flipping to one of them ends
+// the right way up. (Zeroing the Y angle of a battle slot's pose is how a card is placed face
+// down.) The slots' sprites sit on a child turned back toward the camera.
+#include <glm/glm.hpp>
+
+namespace BoardLayout {
+
+// camera
+inline constexpr float CameraFieldOfView = 50.0f;                 // vertical, degrees
+inline constexpr glm::vec3 CameraOverview{0.0f, 0.0f, -10.0f};    // whole board; the title view
+inline constexpr glm::vec3 CameraPlayerView{0.0f, -0.35f, -10.0f};
+inline constexpr glm::vec3 CameraEnemyView{0.0f, 0.35f, -10.0f};
+
+// cards
+inline constexpr glm::vec2 CardSize{1.0f, 1.4f};
+inline constexpr glm::vec3 FaceUp{0.0f, 180.0f, 0.0f};            // Euler degrees
+inline constexpr glm::vec3 FaceDown{0.0f, 0.0f, 0.0f};
+
+// rows (y)
+inline constexpr float EnemyHandY = 3.55f;
+inline constexpr float EnemyBattleY = 1.05f;
+inline constexpr float PlayerBattleY = -1.05f;
+inline constexpr float PlayerHandY = -3.55f;
+
+// columns (x)
+inline constexpr float BattleSlotX[3] = {-1.6f, 0.0f, 1.6f};             // slots 1, 2, 3
+inline constexpr float HandSlotX[5] = {-2.6f, -1.3f, 0.0f, 1.3f, 2.6f};  // slots 1 .. 5
+inline constexpr float DeckX = 5.2f;                                       // both decks, right
+inline constexpr float TimerX = -5.6f;                                     // both turn timers, left
+
+// pieces
+inline constexpr glm::vec2 BattleSlotSize{1.15f, 1.55f};
+inline constexpr glm::vec2 HandSlotSize{1.05f, 1.45f};
+inline constexpr glm::vec2 DropZoneSize{1.25f, 1.65f};
+inline constexpr float DropZoneZ = -0.02f;                               // just in front of its slot
+inline constexpr glm::vec3 CountTextOffset{1.05f, 0.0f, -0.05f};         // the number, right of the deck
+inline constexpr glm::vec2 CountBadgeSize{0.8f, 0.6f};
+inline constexpr glm::vec3 PileStep{0.05f, -0.05f, 0.01f};               // each pile piece, behind the deck
+inline constexpr glm::vec2 TimerSize{1.3f, 0.55f};
+inline constexpr glm::vec3 CoinPosition{0.0f, 0.0f, -1.0f};
+inline constexpr glm::vec2 CoinSize{1.2f, 1.2f};
+
+// drawing order of the board's own pieces (cards draw from 0 upward; hand slot i from 10 i)
+inline constexpr int SlotSortOrder = -20;
+inline constexpr int DropZoneSortOrder = -15;
+inline constexpr int PileSortOrder = -9;       // bottom piece; the middle and top draw above it
+inline constexpr int DeckSortOrder = -5;
+inline constexpr int LabelSortOrder = 100;
+inline constexpr int HandSlotBaseSortOrderStep = 10;  // a card spans 10 orders from its base
+
+} // namespace BoardLayout

@@ -1,0 +1,20 @@
+#pragma once
+// The authored "Game" scene: builds its objects with their positions, tags and wiring, as an
+// editor would have saved them. Each part has its own builder so that later parts (menus,
+// story figures) add theirs beside these.
+class GameObject;
+class Scene;
+
+class GameScene {
+public:
+    // Everything built so far, inside one build scope: components wake once all objects exist.
+    static void Build(Scene& scene);
+
+    // The main camera (tag "MainCamera") with its player and enemy viewpoints.
+    static GameObject* BuildCamera(Scene& scene);
+    // The message queue.
+    static GameObject* BuildFlow(Scene& scene);
+    // The board: registry and palette, decks, hand and battle slots, drop zones, card counts,
+    // turn timers, coin, canvas and the parents of card objects. Returns its root.
+    static GameObject* BuildBoard(Scene& scene);
+};

@@ -1,0 +1,144 @@
+#include "board/CardExtensions.h"
+#include "board/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
+#include "flow/AnimationHelper.h"
+#include "flow/GlobalMessageQueue.h"
+#include "rules/Card.h"
+#include "tests/support/BoardWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const AnimationRequest& RequestOf(const GlobalMessage& m) {
+    const AnimationRequest* r = m.Param<AnimationRequest>("animationrequest");
+    if (!r) throw std::logic_error("not a request message");
+    return *r;
+}
+
+} // namespace
+
+TEST(AnimationHelper, BattleCardDownPostsOneRequestOrTwoWithTheExhaustReveal) {
+    struct Case { bool exhaust; float delay; bool sync; };
+    for (const Case c : {Case{false, 0.0f, true}, Case{false, 1.0f, false}, Case{true, 0.0f, true}, Case{true, 1.0f, true}, Case{true, 0.3f, false}}) {
+        BoardWorld w;
+        GameObject* card = w.PutBattleCard(Tag::EnemyCard2, 4);
+        AnimationHelper::QueueAnimateBattleCardDown(card, c.exhaust, c.delay, c.sync);
+        const auto& q = w.queue().PriorityQueue[0];
+        ASSERT_EQ(q.size(), c.exhaust ? 2u : 1u);
+        EXPECT_EQ(RequestOf(q[0]).Animation, AnimationType::CardLower);
+        EXPECT_FLOAT_EQ(RequestOf(q[0]).Delay, c.delay);
+        EXPECT_EQ(q[0].Synchronous, c.sync);
+        if (c.exhaust) {
+            EXPECT_EQ(RequestOf(q[1]).Animation, AnimationType::ExhaustReveal);
+            EXPECT_FLOAT_EQ(RequestOf(q[1]).Delay, 0.5f);
+            EXPECT_FALSE(q[1].Synchronous);
+            EXPECT_TRUE(RequestOf(q[1]).Object.Is(card));
+        }
+    }
+}
+
+TEST(AnimationHelper, EachOperationPostsItsKindAndFlagToQueueZero) {
+    BoardWorld w;
+    GameObject* card = w.PutBattleCard(Tag::PlayerCard1, 4);
+    GameObject* target = w.PutBattleCard(Tag::EnemyCard1, 3);
+    struct Case { std::function<void()> post; AnimationType kind; bool sync; };
+    const std::vector<Case> cases{
+        {[&] { AnimationHelper::QueueAnimateBattleCardUp(card, 1, true); }, AnimationType::CardRaise, true},
+        {[&] { AnimationHelper::QueueHighlightCard(card, true, CardHighlightColor::Red); }, AnimationType::CardAddHighlight, false},
+        {[&] { AnimationHelper::QueueHighlightCard(card, false, CardHighlightColor::Red); }, AnimationType::CardRemoveHighlight, false},
+        {[&] { AnimationHelper::QueueCardScratch(card, nullptr); }, AnimationType::CardScratch, false},
+        {[&] { AnimationHelper::QueueCardValueUpdate(card); }, AnimationType::UpdateCardValue, true},
+        {[&] { AnimationHelper::QueueCardSpinToReveal(card); }, AnimationType::SpinToReveal, true},
+        {[&] { AnimationHelper::QueueCardSlotMachineToReveal(card); }, AnimationType::SlotMachineReveal, true},
+        {[&] { AnimationHelper::QueueCardFlashToReveal(card); }, AnimationType::FlashReveal, true},
+        {[&] { AnimationHelper::QueueCardOffScreen(card, AnimationType::CardMoveOffscreenLeft, false); }, AnimationType::CardMoveOffscreenLeft, false},
+        {[&] { AnimationHelper::QueueCardSlide(card, w.ui().PlayerDeck()); }, AnimationType::CardSlide, true},
+        {[&] { AnimationHelper::QueueArrow(card, target); }, AnimationType::AttackArrow, true},
+    };
+    auto& q = w.queue().PriorityQueue;
+    for (const Case& c : cases) {
+        c.post();
+        ASSERT_EQ(q[0].size(), 1u);
+        EXPECT_TRUE(q[1].empty());
+        EXPECT_EQ(RequestOf(q[0].front()).Animation, c.kind);
+        EXPECT_EQ(q[0].front().Synchronous, c.sync) << ToString(c.kind);
+        q[0].clear();
+    }
+    AnimationHelper::QueueAnimateBattleCardUp(card, 1, false);
+    EXPECT_EQ(*q[0].front().Param<CardHighlightColor>("color"), CardHighlightColor::Red);
+    q[0].clear();
+    AnimationHelper::QueueArrow(card, target);
+    EXPECT_EQ(RequestOf(q[0].front()).Destination(), target->transform());
+}
+
+TEST(AnimationHelper, OffscreenMoveIsFollowedByTheDestructionOneMessageLater) {
+    BoardWorld w;
+    GameObject* card = w.PutBattleCard(Tag::EnemyCard3, 4);
+    Ref<GameObject> ref(card);
+    AnimationHelper::QueueCardOffScreen(card, AnimationType::CardMoveOffscreenRight, false);
+    w.Frame();
+    ASSERT_EQ(w.queue().PriorityQueue[0].size(), 1u);
+    EXPECT_EQ(w.queue().PriorityQueue[0].front().Type, GlobalMessageType::DestroyGameObject);
+    EXPECT_TRUE(ref);
+    w.Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(Log::Contains("Destroy: EnemyCard3\n"));
+}
+
+TEST(AnimationHelper, SynchronousOffscreenMoveIsDestroyedAfterItEndsAndAfterEarlierMessages) {
+    BoardWorld w;
+    GameObject* dying = w.PutBattleCard(Tag::PlayerCard2, 1);
+    GameObject* other = w.PutBattleCard(Tag::EnemyCard1, 5);
+    Ref<GameObject> ref(dying);
+    AnimationHelper::QueueCardOffScreen(dying, AnimationType::CardMoveOffscreenUp, true); // 1.1 s wait + 0.6 s
+    AnimationHelper::QueueHighlightCard(other, true, CardHighlightColor::Red);
+    w.Frame();
+    auto& q = w.queue().PriorityQueue[0];
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[1].Type, GlobalMessageType::DestroyGameObject);
+
+    w.Advance(1.6);
+    EXPECT_TRUE(ref);             // still flying
+    EXPECT_EQ(q.size(), 2u);      // nothing taken meanwhile
+    ASSERT_TRUE(w.RunUntil([&] { return !ref; }, 1.0));
+    EXPECT_TRUE(w.queue().IsEmpty());
+    EXPECT_TRUE(BoardWorld::View(other)->Mod_Highlight->enabled()); // the highlight ran before the destroy
+}
+
+TEST(AnimationHelper, ExhaustRevealPutsAnAwakeCardToSleepAndLeavesASleepingOneAlone) {
+    BoardWorld w;
+    GameObject* awake = w.PutBattleCard(Tag::PlayerCard1, 4);
+    GameObject* asleep = w.PutBattleCard(Tag::PlayerCard2, 4);
+    BoardWorld::View(asleep)->Card()->Exhaust(1);
+    AnimationHelper::PostRequest(AnimationRequest(awake, AnimationType::ExhaustReveal), false);
+    AnimationHelper::PostRequest(AnimationRequest(asleep, AnimationType::ExhaustReveal), false);
+    w.Frames(2);
+    EXPECT_EQ(BoardWorld::View(awake)->Card()->ExhaustNum(), 2);
+    EXPECT_EQ(BoardWorld::View(asleep)->Card()->ExhaustNum(), 1);
+}
+
+TEST(AnimationHelper, NoneRequestIsTakenAndDoesNothing) {
+    BoardWorld w;
+    GameObject* card = w.PutBattleCard(Tag::PlayerCard1, 4);
+    const glm::vec3 before = card->transform()->position();
+    AnimationHelper::PostRequest(AnimationRequest(card, AnimationType::None), false);
+    w.Frame();
+    EXPECT_TRUE(w.queue().IsEmpty());
+    EXPECT_FALSE(w.queue().IsFrozen());
+    w.Advance(1.0);
+    EXPECT_EQ(card->transform()->position(), before);
+}
+
+TEST(AnimationHelper, FlipEndsInTheDestinationPose) {
+    BoardWorld w;
+    GameObject* card = w.PutHandCard(true, 0, 4);
+    Transform* slot = w.ui().EnemyCardSlot2();
+    AnimationHelper::QueueAnimateCard(card, slot, AnimationType::CardFlipEast, 0.0f, true);
+    w.Frame();
+    ASSERT_TRUE(w.RunUntil([&] { return !w.queue().IsFrozen(); }, 3.0));
+    EXPECT_LT(glm::distance(card->transform()->position(), slot->position()), 1e-3f);
+    EXPECT_GT(std::abs(glm::dot(card->transform()->rotation(), slot->rotation())), 0.999f);
+}
