@@ -6,6 +6,7 @@
 #include "board/GlobalColorPalette.h"
 #include "board/MultiplayerExt.h"
 #include "board/PlayDropZoneSlot.h"
+#include "board/SpriteImageAnimation.h"
 #include "board/UIManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -110,7 +111,15 @@ void DropZones(Scene& scene, Transform* parent) {
         const Tag tag = static_cast<Tag>(static_cast<int32_t>(Tag::PlayerDropZone1) + i);
         GameObject* zone = Make(scene, ToString(tag), parent, {BattleSlotX[i], PlayerBattleY, DropZoneZ}, tag);
         Sprite(zone, "board/drop_zone", DropZoneSize, DropZoneSortOrder);
-        zone->AddComponent<PlayDropZoneSlot>();
+        GameObject* shine = Make(scene, "Shine", zone->transform(), zone->transform()->position() + glm::vec3{0, 0, -0.01f});
+        Sprite(shine, "board/drop_zone_shine_1", DropZoneSize, DropZoneSortOrder + 1);
+        auto* frames = shine->AddComponent<SpriteImageAnimation>();
+        frames->sprites = {"board/drop_zone_shine_1", "board/drop_zone_shine_2", "board/drop_zone_shine_3", "board/drop_zone_shine_4"};
+        frames->animationSpeed = 0.12f;
+        frames->loop = true;
+        frames->secondsBetweenLoop = 0.6f;
+        shine->SetActive(false);
+        zone->AddComponent<PlayDropZoneSlot>()->Shine = frames;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "board/ObjectHelper.h"
 #include "board/PlayDropZoneSlot.h"
 #include "board/PlayerExtensions.h"
+#include "board/SpriteImageAnimation.h"
 #include "board/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -265,7 +266,7 @@ TEST(UIManager, DropZonesShowAllOrOnlyTheOneAsked) {
     w.ui().DisplayPlayerDropZones(true, w.ui().PlayerDropZone2());
     EXPECT_FALSE(w.ui().PlayerDropZone1()->activeSelf());
     EXPECT_TRUE(w.ui().PlayerDropZone2()->activeSelf());
-    EXPECT_TRUE(w.ui().PlayerDropZone2()->GetComponent<PlayDropZoneSlot>()->Shining());
+    EXPECT_TRUE(w.ui().PlayerDropZone2()->GetComponent<PlayDropZoneSlot>()->Shine->gameObject()->activeSelf());
     w.ui().DisplayPlayerDropZones(true, nullptr);
     EXPECT_TRUE(w.ui().PlayerDropZone1()->activeSelf() && w.ui().PlayerDropZone3()->activeSelf());
 }
