@@ -1,5 +1,7 @@
 #include "board/CardCountExt.h"
+#include "board/CardExtensions.h"
 #include "board/CardExtensionsBaseSortOrder.h"
+#include "board/CardTemplate.h"
 #include "board/MultiplayerExt.h"
 #include "board/UIManager.h"
 #include "engine/Camera.h"
@@ -88,14 +90,34 @@ TEST(GameSceneBoard, TheWholeBoardFitsALandscapePhoneScreenWithThePlayerBelow) {
     Screen::SetSize(1280, 720);
 }
 
-TEST(GameSceneBoard, CardsSlidingToTheirSlotsEndTheRightWayUp) {
+TEST(GameSceneBoard, CardsInSlotsShowTheirFaceUprightAndFaceDownPlacementShowsTheBack) {
     BoardWorld w;
-    // face up is half a turn about Y; the face-down placement zeroes that angle
-    const glm::quat faceUp = EulerToQuat(BoardLayout::FaceUp);
-    for (Transform* slot : {w.ui().PlayerCardSlot2(), w.ui().EnemyCardSlot1(), w.ui().PlayerHandSlots()[2]->transform()})
-        EXPECT_GT(std::abs(glm::dot(slot->rotation(), faceUp)), 0.999f) << slot->gameObject()->name;
+    auto facesCameraUpright = [](Transform* t) {
+        // a sprite faces the camera (at -z) upright when its world rotation is none
+        return std::abs(glm::dot(t->rotation(), glm::quat(1, 0, 0, 0))) > 0.999f;
+    };
+    auto facesCamera = [](Transform* t) { return t->forward().z > 0.999f; };
+    for (Transform* slot : {w.ui().PlayerCardSlot2(), w.ui().EnemyCardSlot1(), w.ui().PlayerHandSlots()[2]->transform()}) {
+        GameObject* card = w.PutHandCard(false, 4, 3);
+        card->transform()->SetRotation(slot->rotation());
+        Transform* face = card->transform()->Find(CardTemplate::FaceName);
+        ASSERT_NE(face, nullptr);
+        EXPECT_TRUE(facesCameraUpright(face)) << slot->gameObject()->name;
+        EXPECT_FALSE(facesCamera(BoardWorld::View(card)->CardBackSprite->transform())) << slot->gameObject()->name;
+
+        // the computer's face-down placement: the slot's Euler angles with Y set to 0
+        glm::vec3 down = slot->eulerAngles();
+        down.y = 0.0f;
+        card->transform()->SetEulerAngles(down);
+        EXPECT_TRUE(facesCamera(BoardWorld::View(card)->CardBackSprite->transform())) << slot->gameObject()->name;
+        EXPECT_FALSE(facesCamera(face)) << slot->gameObject()->name;
+        w.scene().Destroy(card);
+        w.Frame();
+    }
     for (Transform* t : {w.ui().PlayerDeck(), w.ui().EnemyDeck(), w.ui().EnemyHandSlots()[0]->transform()})
         EXPECT_GT(std::abs(glm::dot(t->rotation(), glm::quat(1, 0, 0, 0))), 0.999f) << t->gameObject()->name;
+    // the slots' own pictures face the camera
+    for (GameObject* s : w.ui().PlayerHandSlots()) EXPECT_TRUE(facesCameraUpright(s->transform()->Find("Image")));
 }
 
 TEST(GameSceneBoard, EverySeenBoardPieceHasABoardSpriteAndASize) {
