@@ -1,13 +1,45 @@
 #pragma once
-// Stand-in for the hand-card drag until the input lands: only the switch the dealing turns on.
+// Placing a hand card: the player drags it from the hand onto an empty battle slot of their
+// row. Added to a hand card's face when it is dealt; removes itself once the card is placed.
 #include "engine/Component.h"
+#include "rules/Tag.h"
+
+#include <glm/glm.hpp>
+
+class CardExtensions;
 
 class HandCardDrag : public Component {
 public:
+    glm::vec3 screenPoint{0.0f};          // the face's screen position at the press; its depth is kept while dragging
+    glm::vec3 offset{0.0f};               // face minus pointer at the press, raised by the pop-up values
+    float PopUpYOnDrag = 0.8f;            // world units the card rises in Y while carried
+    float PopUpZOnDrag = 0.0f;            // world units added in Z while carried
+    CardExtensions* cardExtensions = nullptr;
+    float DropDistanceThreshold = 1.5f;   // world distance under which a battle slot takes the card
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void OnMouseDown() override;
+    void OnMouseDrag() override;
+    void OnMouseUp() override;
+
+    void EventEnableHandCardDrag();
+    void EventDisableHandCardDrag();
     [[nodiscard]] bool enableHandCardDrag() const { return enabledDrag; }
-    void EventEnableHandCardDrag() { enabledDrag = true; }
-    void EventDisableHandCardDrag() { enabledDrag = false; }
+
+    // Completes a placement into the battle slot of cardTag (PlayerCard1 to PlayerCard3).
+    void CardDroppedInEmptySlot(Tag cardTag);
+    void ReturnCardToHandSlot();
 
 private:
+    [[nodiscard]] bool Accepting() const;
+    [[nodiscard]] CardExtensions* View();
+    void DropAtNearestEmptySlot();
+    void RepackHandAfter(const std::string& vacatedSlotName);
+    void Subscribe(bool on);
+
     bool enabledDrag = false;
+    bool subscribed = false;
 };

@@ -1,20 +1,171 @@
 #include "board/PlayCardDrag.h"
 
 #include "board/CardExtensions.h"
+#include "board/UIManager.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "flow/AnimationHelper.h"
+#include "flow/BoardManager.h"
+#include "online/match/MultiplayerManager.h"
+#include "rules/InsufficientCardsException.h"
+#include "rules/battle/GameBoard.h"
+#include "shell/SettingsManager.h"
+#include "shell/SoundFXManager.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+bool Paused() {
+    return SettingsManager::instance && SettingsManager::instance->IsPaused();
+}
+
+std::optional<Tag> TagNamed(const std::string& text) {
+    const auto& names = EnumNames<Tag>::Names;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == text) return static_cast<Tag>(i);
+    return std::nullopt;
+}
+
+bool IsEnemyBattleTag(Tag t) {
+    return t == Tag::EnemyCard1 || t == Tag::EnemyCard2 || t == Tag::EnemyCard3;
+}
+
+int SlotIndex(Tag t, Tag first) {
+    const int i = static_cast<int>(t) - static_cast<int>(first);
+    return i >= 0 && i <= 2 ? i : -1;
+}
+
+GameObject* CardAt(Tag t) {
+    return UIManager::instance ? UIManager::instance->GetBattleCardInstance(t) : nullptr;
+}
+
+std::string CardText(Tag t) {
+    auto card = UIManager::instance ? UIManager::instance->GetBattleCardInstanceCard(t) : nullptr;
+    return card ? card->ToString() : std::string("null");
+}
+
+} // namespace
 
 void PlayCardDrag::Awake() {
     cardExtensions = gameObject()->GetComponentInParent<CardExtensions>();
 }
-void PlayCardDrag::Start() {}
-void PlayCardDrag::OnDestroy() {}
-void PlayCardDrag::OnMouseDown() {}
-void PlayCardDrag::OnMouseDrag() {}
-void PlayCardDrag::OnMouseUp() {}
+
+void PlayCardDrag::Start() {
+    if (BoardManager* board = BoardManager::instance) {
+        board->OnGamePhaseEnter_Player_AttackOpponent.Subscribe(this, &PlayCardDrag::EventEnablePlayCardDrag);
+        board->OnGamePhaseExit_Player_AttackOpponent.Subscribe(this, &PlayCardDrag::EventDisablePlayCardDrag);
+        subscription = 1;
+    }
+}
+
+void PlayCardDrag::OnDestroy() {
+    if (BoardManager* board = BoardManager::instance; board && subscription) {
+        board->OnGamePhaseEnter_Player_AttackOpponent.Unsubscribe(this, &PlayCardDrag::EventEnablePlayCardDrag);
+        board->OnGamePhaseExit_Player_AttackOpponent.Unsubscribe(this, &PlayCardDrag::EventDisablePlayCardDrag);
+    }
+    subscription = 0;
+}
+
 void PlayCardDrag::EventEnablePlayCardDrag() {
+    if (!cardExtensions) cardExtensions = gameObject()->GetComponentInParent<CardExtensions>();
     if (cardExtensions && cardExtensions->State == CardState::Player_InBattle) enabledDrag = true;
 }
-void PlayCardDrag::EventDisablePlayCardDrag() { enabledDrag = false; }
-Tag PlayCardDrag::GetEnemyScratcherCard() { return Tag::None; }
-bool PlayCardDrag::Accepting() const { return enabledDrag && enabled(); }
-void PlayCardDrag::Retarget(Tag) {}
+
+void PlayCardDrag::EventDisablePlayCardDrag() {
+    enabledDrag = false;
+}
+
+bool PlayCardDrag::Accepting() const {
+    return enabledDrag && enabled() && !Paused() && cardExtensions && UIManager::instance;
+}
+
+Tag PlayCardDrag::GetEnemyScratcherCard() {
+    if (!UIManager::instance) return Tag::None;
+    for (Tag t : {Tag::EnemyCard1, Tag::EnemyCard2, Tag::EnemyCard3}) {
+        auto card = UIManager::instance->GetBattleCardInstanceCard(t);
+        if (card && card->Suit == CardSuit::ScratchingPost && !card->Exhausted()) return t;
+    }
+    return Tag::None;
+}
+
+// ---- gesture
+
+void PlayCardDrag::OnMouseDown() {
+    if (!Accepting()) return;
+    GameObject* root = cardExtensions->gameObject();
+    Log::Info("PlayCardDrag.OnMouseDown => {0} (CardExtensions)", root->name);
+    const Tag own = TagNamed(root->tag).value_or(Tag::None);
+    UIManager::instance->SelectPlayerBattleCard(own);
+    if (SoundFXManager::instance) SoundFXManager::instance->Play_SelectCard(0);
+    UIManager::instance->ShowPlayerCardsInPlayShimmer(true, own);
+}
+
+void PlayCardDrag::OnMouseDrag() {
+    if (!Accepting()) return;
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    RaycastHit hit;
+    if (!Physics::Raycast(cam->ScreenPointToRay(Input::mousePosition()), hit)) {
+        if (currentEnemyCardHitTag != Tag::None) {
+            AnimationHelper::QueueHighlightCard(CardAt(currentEnemyCardHitTag), false, CardHighlightColor::Yellow);
+            currentEnemyCardHitTag = Tag::None;
+        }
+        return;
+    }
+    Tag candidate = Tag::None;
+    const Transform* parent = hit.transform()->parent();
+    if (UIManager::instance->PlayerCardSelected != Tag::None && parent &&
+        parent->gameObject()->tag.find("EnemyCard") != std::string::npos) {
+        candidate = GetEnemyScratcherCard();
+        if (candidate == Tag::None) {
+            // only an enemy battle card is a target; slots and counters share the prefix
+            const Tag hitTag = TagNamed(parent->gameObject()->tag).value_or(Tag::None);
+            candidate = IsEnemyBattleTag(hitTag) ? hitTag : Tag::None;
+        }
+    }
+    Retarget(candidate);
+}
+
+void PlayCardDrag::Retarget(Tag candidate) {
+    if (candidate == currentEnemyCardHitTag) return;
+    if (currentEnemyCardHitTag != Tag::None)
+        AnimationHelper::QueueHighlightCard(CardAt(currentEnemyCardHitTag), false, CardHighlightColor::Yellow);
+    if (candidate != Tag::None) AnimationHelper::QueueHighlightCard(CardAt(candidate), true, CardHighlightColor::Red);
+    currentEnemyCardHitTag = candidate;
+}
+
+void PlayCardDrag::OnMouseUp() {
+    if (!Accepting()) return;
+    Log::Info("PlayCardDrag.OnMouseUp");
+    UIManager* ui = UIManager::instance;
+    if (currentEnemyCardHitTag == Tag::None) {
+        ui->ClearSelectedPlayerBattleCard();
+        ui->ShowPlayerCardsInPlayShimmer(true, Tag::None);
+        return;
+    }
+    const Tag attacker = ui->PlayerCardSelected;
+    const Tag target = currentEnemyCardHitTag;
+    Log::Info("Attack: \tPlayer:{0} -> Enemy:{1}\n", CardText(attacker), CardText(target));
+    GameObject* targetRoot = CardAt(target);
+    try {
+        AnimationHelper::QueueAnimateBattleCardUp(targetRoot, 0, true);
+        if (MultiplayerManager::instance)
+            MultiplayerManager::instance->SendMove(
+                {{"Phase", 1}, {"AttackerIndex", SlotIndex(attacker, Tag::PlayerCard1)}, {"DefenderIndex", SlotIndex(target, Tag::EnemyCard1)}},
+                false);
+        if (GameBoard::instance) GameBoard::instance->AttackBattleCard(attacker, target);
+    } catch (const InsufficientCardsException&) {
+        // the attack did not happen: the target goes down, the selection and the phase stay
+        AnimationHelper::QueueAnimateBattleCardDown(targetRoot, false, 0.0f, false);
+        return;
+    }
+    ui->PlayerCardSelected = Tag::None;
+    ui->ShowPlayerCardsInPlayShimmer(false, Tag::None);
+    ui->ShowEnemyCardsInPlayShine(false, Tag::None);
+    if (BoardManager::instance) BoardManager::instance->ProgressGamePhases();
+}

@@ -32,5 +32,5 @@ private:
     void Retarget(Tag candidate);
 
     bool enabledDrag = false;
-    int subscription = 0;
+    int subscription = 0;   // 1 while subscribed to the phase machine
 };

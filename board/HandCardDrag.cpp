@@ -1,0 +1,226 @@
+#include "board/HandCardDrag.h"
+
+#include "board/CardExtensions.h"
+#include "board/CardExtensionsBaseSortOrder.h"
+#include "board/UIManager.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "flow/AnimationHelper.h"
+#include "flow/BoardManager.h"
+#include "online/match/MultiplayerManager.h"
+#include "rules/battle/GameBoard.h"
+#include "shell/SettingsManager.h"
+#include "shell/SoundFXManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <limits>
+#include <map>
+#include <string>
+
+namespace {
+
+bool Paused() {
+    return SettingsManager::instance && SettingsManager::instance->IsPaused();
+}
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+std::string HandSlotName(int k) {
+    return "Hand" + std::to_string(k);
+}
+
+constexpr Tag BattleTags[] = {Tag::PlayerCard1, Tag::PlayerCard2, Tag::PlayerCard3};
+
+} // namespace
+
+void HandCardDrag::Awake() {
+    cardExtensions = gameObject()->GetComponentInParent<CardExtensions>();
+}
+
+CardExtensions* HandCardDrag::View() {
+    if (!cardExtensions) cardExtensions = gameObject()->GetComponentInParent<CardExtensions>();
+    return cardExtensions;
+}
+
+void HandCardDrag::Start() {
+    Subscribe(true);
+}
+
+void HandCardDrag::OnDestroy() {
+    Subscribe(false);
+}
+
+void HandCardDrag::Subscribe(bool on) {
+    BoardManager* board = BoardManager::instance;
+    if (!board || subscribed == on) return;
+    subscribed = on;
+    if (on) {
+        board->OnGamePhaseEnter_Player_DeployToBattle.Subscribe(this, &HandCardDrag::EventEnableHandCardDrag);
+        board->OnGamePhaseEnter_InitialSetup.Subscribe(this, &HandCardDrag::EventEnableHandCardDrag);
+        board->OnGamePhaseExit_Player_DeployToBattle.Subscribe(this, &HandCardDrag::EventDisableHandCardDrag);
+        board->OnGamePhaseExit_InitialSetup.Subscribe(this, &HandCardDrag::EventDisableHandCardDrag);
+    } else {
+        board->OnGamePhaseEnter_Player_DeployToBattle.Unsubscribe(this, &HandCardDrag::EventEnableHandCardDrag);
+        board->OnGamePhaseEnter_InitialSetup.Unsubscribe(this, &HandCardDrag::EventEnableHandCardDrag);
+        board->OnGamePhaseExit_Player_DeployToBattle.Unsubscribe(this, &HandCardDrag::EventDisableHandCardDrag);
+        board->OnGamePhaseExit_InitialSetup.Unsubscribe(this, &HandCardDrag::EventDisableHandCardDrag);
+    }
+}
+
+void HandCardDrag::EventEnableHandCardDrag() {
+    if (CardExtensions* view = View(); view && view->State == CardState::Player_InHand) enabledDrag = true;
+}
+
+void HandCardDrag::EventDisableHandCardDrag() {
+    enabledDrag = false;
+}
+
+bool HandCardDrag::Accepting() const {
+    return enabledDrag && enabled() && !Paused();
+}
+
+// ---- gesture
+
+void HandCardDrag::OnMouseDown() {
+    if (!Accepting()) return;
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    const glm::vec3 face = transform()->position();
+    screenPoint = cam->WorldToScreenPoint(face);
+    const glm::vec2 pointer = Input::mousePosition();
+    const glm::vec3 pointerWorld = cam->ScreenToWorldPoint({pointer.x, pointer.y, screenPoint.z});
+    offset = face - pointerWorld + glm::vec3(0.0f, PopUpYOnDrag, PopUpZOnDrag);
+    if (CardExtensions* view = View()) view->HighlightCard(true, CardHighlightColor::Yellow);
+    if (SoundFXManager::instance) SoundFXManager::instance->Play_HandCardSelect(0);
+}
+
+void HandCardDrag::OnMouseDrag() {
+    if (!Accepting()) return;
+    Camera* cam = Camera::main();
+    CardExtensions* view = View();
+    if (!cam || !view) return;
+    const glm::vec2 pointer = Input::mousePosition();
+    Transform* root = view->CardParent;
+    root->SetPosition(cam->ScreenToWorldPoint({pointer.x, pointer.y, screenPoint.z}) + offset);
+    const glm::vec3 e = root->eulerAngles();
+    root->SetEulerAngles({e.x, e.y, 0.0f}); // a tilted hand card straightens while carried
+}
+
+void HandCardDrag::OnMouseUp() {
+    if (!Accepting()) return;
+    try {
+        DropAtNearestEmptySlot();
+    } catch (const std::exception& e) {
+        // the card stays where it was dropped
+        Log::Error("Exception in HandCardDrag.OnMouseUp(): {0}\n{1}", e.what(), typeid(e).name());
+    }
+}
+
+void HandCardDrag::DropAtNearestEmptySlot() {
+    UIManager* ui = UIManager::instance;
+    if (!ui) {
+        ReturnCardToHandSlot();
+        return;
+    }
+    Transform* slots[] = {ui->PlayerCardSlot1(), ui->PlayerCardSlot2(), ui->PlayerCardSlot3()};
+    const glm::vec3 face = transform()->position();
+    // the first close empty slot wins, not the nearest one
+    for (int i = 0; i < 3; ++i) {
+        const bool active = slots[i] && slots[i]->gameObject()->activeInHierarchy();
+        const float distance = active ? glm::distance(face, slots[i]->position()) : std::numeric_limits<float>::infinity();
+        if (distance < DropDistanceThreshold && !ui->GetBattleCardInstanceCard(BattleTags[i])) {
+            CardDroppedInEmptySlot(BattleTags[i]);
+            return;
+        }
+    }
+    ReturnCardToHandSlot();
+}
+
+// ---- placement
+
+void HandCardDrag::CardDroppedInEmptySlot(Tag cardTag) {
+    CardExtensions* view = View();
+    UIManager* ui = UIManager::instance;
+    if (!view || !ui) return;
+    GameObject* root = view->gameObject();
+
+    int handIndex = -1;
+    if (GameBoard::instance && GameBoard::instance->Player) {
+        const auto hand = ui->GetHandInstances(*GameBoard::instance->Player);
+        const auto it = std::find(hand.begin(), hand.end(), root);
+        if (it != hand.end()) handIndex = static_cast<int>(it - hand.begin());
+    }
+    int boardIndex = -1;
+    Transform* slot = nullptr;
+    switch (cardTag) {
+    case Tag::PlayerCard1: boardIndex = 0; slot = ui->PlayerCardSlot1(); break;
+    case Tag::PlayerCard2: boardIndex = 1; slot = ui->PlayerCardSlot2(); break;
+    case Tag::PlayerCard3: boardIndex = 2; slot = ui->PlayerCardSlot3(); break;
+    default: break;
+    }
+
+    AnimationHelper::QueueAnimateCard(root, slot, AnimationType::CardSlide, 0.0f, false);
+    if (MultiplayerManager::instance)
+        MultiplayerManager::instance->SendMove({{"Phase", 0}, {"CardInHandIndex", handIndex}, {"CardOnBoardIndex", boardIndex}}, false);
+
+    view->State = CardState::Player_InBattle;
+    view->ShowShimmer(false);
+    view->HighlightCard(false, CardHighlightColor::Yellow);
+
+    RepackHandAfter(root->name);
+
+    view->UpdateTag(cardTag);
+    root->name = ToString(cardTag);
+    view->SetBaseSortOrder(0);
+    if (Transform* parent = ui->CardInstanceParent()) root->transform()->SetParent(parent, true);
+
+    if (SoundFXManager::instance) SoundFXManager::instance->Play_HandCardPlace(0);
+    if (GameBoard::instance) GameBoard::instance->ProcessAbilityCards();
+    if (BoardManager::instance) BoardManager::instance->UnfreezeFixedUpdate();
+    Component::Destroy(this);
+}
+
+// Slides every hand card after the vacated slot one slot toward slot 1, so the hand stays packed.
+void HandCardDrag::RepackHandAfter(const std::string& vacatedSlotName) {
+    UIManager* ui = UIManager::instance;
+    const std::vector<GameObject*> slots = ui->PlayerHandSlots();
+    int vacated = 0; // hand slot number, from 1
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i]->name == vacatedSlotName) vacated = static_cast<int>(i) + 1;
+    if (vacated == 0) return;
+
+    std::map<std::string, GameObject*> byName;
+    for (GameObject* card : ui->PlayerHandInstances()) byName.emplace(card->name, card);
+    for (int k = vacated + 1; k <= static_cast<int>(slots.size()); ++k) {
+        const auto it = byName.find(HandSlotName(k));
+        if (it == byName.end()) continue;
+        GameObject* card = it->second;
+        GameObject* target = slots[static_cast<size_t>(k - 2)];
+        card->name = HandSlotName(k - 1);
+        if (auto* cardView = card->GetComponent<CardExtensions>())
+            UIManager::UpdateSortOrder(cardView, target->GetComponent<CardExtensionsBaseSortOrder>());
+        AnimationHelper::QueueAnimateCard(card, target->transform(), AnimationType::CardSlide, 0.0f, false);
+    }
+}
+
+void HandCardDrag::ReturnCardToHandSlot() {
+    CardExtensions* view = View();
+    if (!view) return;
+    if (UIManager* ui = UIManager::instance) {
+        for (GameObject* slot : ui->PlayerHandSlots()) {
+            if (SameNameIgnoringCase(slot->name, view->gameObject()->name)) {
+                AnimationHelper::QueueAnimateCard(view->gameObject(), slot->transform(), AnimationType::CardSlide, 0.0f, false);
+                break;
+            }
+        }
+    }
+    view->HighlightCard(false, CardHighlightColor::Yellow);
+}

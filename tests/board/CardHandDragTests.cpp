@@ -1,0 +1,121 @@
+#include "tests/board/CardBoardFixture.h"
+
+#include "engine/Log.h"
+#include "shell/SettingsManager.h"
+
+using CardHandDrag = CardBoardTest;
+
+namespace {
+float Near(float v) { return std::round(v * 1000.0f) / 1000.0f; }
+}
+
+TEST_F(CardHandDrag, CarriesTheCardRaisedUnderTheFingerAndStraightensIt) {
+    GameObject* card = HandCard(1, Plain(4));
+    card->transform()->SetEulerAngles({180, 0, 12}); // a fanned hand card
+    const glm::vec3 start = At(card);
+    world.PressAt(start);
+    EXPECT_TRUE(View(card)->Mod_Highlight->enabled());
+    world.DragTo(start + glm::vec3(1.0f, 1.0f, 0.0f), 3);
+    EXPECT_NEAR(At(card).x, start.x + 1.0f, 1e-3);
+    EXPECT_NEAR(At(card).y, start.y + 1.0f + 0.8f, 1e-3);
+    EXPECT_NEAR(At(card).z, start.z, 1e-3);
+    EXPECT_NEAR(Near(card->transform()->eulerAngles().z), 0.0f, 1e-3);
+}
+
+TEST_F(CardHandDrag, TheFirstCloseEmptySlotWinsNotTheNearest) {
+    // released 1.4 from slot 2 and 1.0 from slot 3
+    GameObject* card = HandCard(1, Plain(4));
+    const glm::vec3 s2 = At(playerSlots[1]), s3 = At(playerSlots[2]);
+    ASSERT_FLOAT_EQ(glm::distance(s2, s3), 2.0f);
+    const float x = s2.x + 1.24f;
+    const glm::vec3 drop{x, s2.y + std::sqrt(1.96f - 1.24f * 1.24f), 0.0f};
+    ASSERT_NEAR(glm::distance(drop, s2), 1.4f, 1e-3);
+    ASSERT_NEAR(glm::distance(drop, s3), 1.0f, 1e-3);
+    world.PressAt(At(card));
+    world.DragTo(drop - glm::vec3(0.0f, 0.8f, 0.0f), 4); // the card rides 0.8 above the finger
+    world.ReleaseAt(drop - glm::vec3(0.0f, 0.8f, 0.0f));
+    EXPECT_EQ(card->tag, "PlayerCard2");
+    EXPECT_EQ(card->name, "PlayerCard2");
+    EXPECT_EQ(View(card)->State, CardState::Player_InBattle);
+    EXPECT_EQ(View(card)->BaseSortOrder, 0);
+    EXPECT_EQ(card->transform()->parent(), cardParent->transform());
+    world.Frame();
+    EXPECT_EQ(HandDrag(card), nullptr); // its work is done
+    Settle();
+    EXPECT_NEAR(glm::distance(At(card), s2), 0.0f, 1e-3);
+}
+
+TEST_F(CardHandDrag, NearAnOccupiedOrInactiveSlotTheCardGoesBackToItsHandSlot) {
+    for (bool occupied : {true, false}) {
+        SCOPED_TRACE(occupied ? "occupied" : "inactive");
+        GameObject* card = HandCard(2, Plain(4));
+        GameObject* other = nullptr;
+        if (occupied) other = BattleCard(Tag::PlayerCard1, Plain(2));
+        else playerSlots[0]->SetActive(false);
+        const glm::vec3 drop = At(playerSlots[0]) - glm::vec3(0.0f, 0.8f, 0.0f);
+        world.PressAt(At(card));
+        world.DragTo(drop, 4);
+        world.ReleaseAt(drop);
+        EXPECT_EQ(card->tag, "PlayerHandInstance");
+        EXPECT_FALSE(View(card)->Mod_Highlight->enabled());
+        Settle();
+        EXPECT_NEAR(glm::distance(At(card), At(handSlots[1])), 0.0f, 1e-3);
+        playerSlots[0]->SetActive(true);
+        world.scene().Destroy(card);
+        if (other) world.scene().Destroy(other);
+        world.Frame();
+    }
+}
+
+TEST_F(CardHandDrag, PlacingTheSecondOfFourRepacksTheHand) {
+    GameObject* cards[4];
+    for (int k = 1; k <= 4; ++k) cards[k - 1] = HandCard(k, Plain(k + 1));
+    const glm::vec3 drop = At(playerSlots[2]) - glm::vec3(0.0f, 0.8f, 0.0f);
+    world.PressAt(At(cards[1]));
+    world.DragTo(drop, 4);
+    world.ReleaseAt(drop);
+    EXPECT_EQ(cards[1]->name, "PlayerCard3");
+    EXPECT_EQ(cards[0]->name, "Hand1");
+    EXPECT_EQ(cards[2]->name, "Hand2");
+    EXPECT_EQ(cards[3]->name, "Hand3");
+    EXPECT_EQ(View(cards[2])->BaseSortOrder, 20);
+    EXPECT_EQ(View(cards[3])->BaseSortOrder, 30);
+    EXPECT_EQ(View(cards[0])->BaseSortOrder, 10);
+    Settle();
+    EXPECT_NEAR(glm::distance(At(cards[2]), At(handSlots[1])), 0.0f, 1e-3);
+    EXPECT_NEAR(glm::distance(At(cards[3]), At(handSlots[2])), 0.0f, 1e-3);
+    EXPECT_NEAR(glm::distance(At(cards[0]), At(handSlots[0])), 0.0f, 1e-3);
+    EXPECT_NEAR(glm::distance(At(cards[1]), At(playerSlots[2])), 0.0f, 1e-3);
+    ASSERT_EQ(ui->PlayerHandInstances().size(), 3u);
+    EXPECT_EQ(ui->GetBattleCardInstance(Tag::PlayerCard3), cards[1]);
+}
+
+TEST_F(CardHandDrag, ADisabledOrPausedDragIgnoresTheGesture) {
+    auto* settings = world.scene().CreateObject("Settings")->AddComponent<SettingsManager>();
+    GameObject* card = HandCard(1, Plain(4));
+    const glm::vec3 start = At(card);
+    const glm::vec3 drop = At(playerSlots[0]) - glm::vec3(0.0f, 0.8f, 0.0f);
+    for (bool paused : {true, false}) {
+        if (paused) settings->GlobalPause();
+        else {
+            settings->GlobalUnPause();
+            HandDrag(card)->EventDisableHandCardDrag();
+        }
+        world.PressAt(start);
+        world.DragTo(drop, 4);
+        world.ReleaseAt(drop);
+        EXPECT_EQ(At(card), start);
+        EXPECT_EQ(card->tag, "PlayerHandInstance");
+        EXPECT_FALSE(View(card)->Mod_Highlight->enabled());
+    }
+}
+
+TEST_F(CardHandDrag, EnablesOnlyInTheHand) {
+    GameObject* card = HandCard(1, Plain(4));
+    HandCardDrag* drag = HandDrag(card);
+    EXPECT_TRUE(drag->enableHandCardDrag());
+    drag->EventDisableHandCardDrag();
+    View(card)->State = CardState::Player_InBattle;
+    drag->EventEnableHandCardDrag();
+    EXPECT_FALSE(drag->enableHandCardDrag());
+}
