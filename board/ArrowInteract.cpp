@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "flow/BoardManager.h"
 #include "shell/SettingsManager.h"
 
 #include <cmath>
@@ -20,12 +21,24 @@ void ArrowInteract::Awake() {
 }
 
 void ArrowInteract::Start() {
+    if (BoardManager* board = BoardManager::instance) {
+        board->OnGamePhaseEnter_Player_AttackOpponent.Subscribe(this, &ArrowInteract::EventEnableArrowInteract);
+        board->OnGamePhaseExit_Player_AttackOpponent.Subscribe(this, &ArrowInteract::EventDisableArrowInteract);
+        subscription = 1;
+    }
     SetShown(false);
 }
 
-void ArrowInteract::OnDestroy() {}
+void ArrowInteract::OnDestroy() {
+    if (BoardManager* board = BoardManager::instance; board && subscription) {
+        board->OnGamePhaseEnter_Player_AttackOpponent.Unsubscribe(this, &ArrowInteract::EventEnableArrowInteract);
+        board->OnGamePhaseExit_Player_AttackOpponent.Unsubscribe(this, &ArrowInteract::EventDisableArrowInteract);
+    }
+    subscription = 0;
+}
 
 void ArrowInteract::EventEnableArrowInteract() {
+    if (!cardExtensions) cardExtensions = gameObject()->GetComponentInParent<CardExtensions>();
     if (cardExtensions && cardExtensions->State == CardState::Player_InBattle) enabledArrow = true;
 }
 

@@ -169,7 +169,7 @@ void HandCardDrag::CardDroppedInEmptySlot(Tag cardTag) {
 
     AnimationHelper::QueueAnimateCard(root, slot, AnimationType::CardSlide, 0.0f, false);
     if (MultiplayerManager::instance)
-        MultiplayerManager::instance->SendMove({{"Phase", 0}, {"CardInHandIndex", handIndex}, {"CardOnBoardIndex", boardIndex}}, false);
+        MultiplayerManager::instance->SendMove(PlacingMove(handIndex, boardIndex), false);
 
     view->State = CardState::Player_InBattle;
     view->ShowShimmer(false);
@@ -186,6 +186,10 @@ void HandCardDrag::CardDroppedInEmptySlot(Tag cardTag) {
     if (GameBoard::instance) GameBoard::instance->ProcessAbilityCards();
     if (BoardManager::instance) BoardManager::instance->UnfreezeFixedUpdate();
     Component::Destroy(this);
+}
+
+std::map<std::string, int32_t> HandCardDrag::PlacingMove(int32_t cardInHandIndex, int32_t cardOnBoardIndex) {
+    return {{"Phase", 0}, {"CardInHandIndex", cardInHandIndex}, {"CardOnBoardIndex", cardOnBoardIndex}};
 }
 
 // Slides every hand card after the vacated slot one slot toward slot 1, so the hand stays packed.

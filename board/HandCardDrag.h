@@ -4,7 +4,10 @@
 #include "engine/Component.h"
 #include "rules/Tag.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <map>
+#include <string>
 
 class CardExtensions;
 
@@ -32,6 +35,9 @@ public:
     // Completes a placement into the battle slot of cardTag (PlayerCard1 to PlayerCard3).
     void CardDroppedInEmptySlot(Tag cardTag);
     void ReturnCardToHandSlot();
+
+    // The move telling the other device about a placement.
+    [[nodiscard]] static std::map<std::string, int32_t> PlacingMove(int32_t cardInHandIndex, int32_t cardOnBoardIndex);
 
 private:
     [[nodiscard]] bool Accepting() const;

@@ -93,6 +93,10 @@ Tag PlayCardDrag::GetEnemyScratcherCard() {
     return Tag::None;
 }
 
+std::map<std::string, int32_t> PlayCardDrag::AttackingMove(Tag attacker, Tag defender) {
+    return {{"Phase", 1}, {"AttackerIndex", SlotIndex(attacker, Tag::PlayerCard1)}, {"DefenderIndex", SlotIndex(defender, Tag::EnemyCard1)}};
+}
+
 // ---- gesture
 
 void PlayCardDrag::OnMouseDown() {
@@ -155,9 +159,7 @@ void PlayCardDrag::OnMouseUp() {
     try {
         AnimationHelper::QueueAnimateBattleCardUp(targetRoot, 0, true);
         if (MultiplayerManager::instance)
-            MultiplayerManager::instance->SendMove(
-                {{"Phase", 1}, {"AttackerIndex", SlotIndex(attacker, Tag::PlayerCard1)}, {"DefenderIndex", SlotIndex(target, Tag::EnemyCard1)}},
-                false);
+            MultiplayerManager::instance->SendMove(AttackingMove(attacker, target), false);
         if (GameBoard::instance) GameBoard::instance->AttackBattleCard(attacker, target);
     } catch (const InsufficientCardsException&) {
         // the attack did not happen: the target goes down, the selection and the phase stay

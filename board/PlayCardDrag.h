@@ -4,6 +4,10 @@
 #include "engine/Component.h"
 #include "rules/Tag.h"
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 class CardExtensions;
 class GameObject;
 
@@ -26,6 +30,9 @@ public:
 
     // An awake Scratching Post among the enemy battle cards takes every attack; None when there is none.
     [[nodiscard]] static Tag GetEnemyScratcherCard();
+
+    // The move telling the other device about an attack; slots outside the rows count as -1.
+    [[nodiscard]] static std::map<std::string, int32_t> AttackingMove(Tag attacker, Tag defender);
 
 private:
     [[nodiscard]] bool Accepting() const;

@@ -2,6 +2,7 @@
 // Stand-in for the online controller until it lands: no online match is ever playing, so the
 // phase machine takes its campaign branches.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,4 +28,6 @@ public:
     [[nodiscard]] bool HasFlippedCoin() const { return false; }
     // The room's members starting with the local one, in the room's order.
     [[nodiscard]] std::vector<Participant> ParticipantsFromLocal() const { return {}; }
+    // A decision of the local player for the other device; outside an online match nothing is sent.
+    void SendMove(const std::map<std::string, int32_t>& /*move*/, bool /*isTurnComplete*/) {}
 };

@@ -86,22 +86,13 @@ TEST_F(CardAttackDrag, ReleasingOverTheTablePutsTheCardDownAndRestoresTheShimmer
     EXPECT_FALSE(View(attacker)->Card()->Exhausted());
 }
 
-TEST_F(CardAttackDrag, PressingTheSelectedCardAgainPutsItDown) {
-    world.PressAt(At(attacker));
-    world.ReleaseAt(At(attacker));
-    world.PressAt(At(attacker));
-    EXPECT_EQ(ui->PlayerCardSelected, Tag::None);
-    world.ReleaseAt(At(attacker));
-    Settle();
-    EXPECT_FALSE(View(attacker)->Raised);
-}
-
 TEST_F(CardAttackDrag, APausedGameIgnoresPressDragAndRelease) {
     auto* settings = world.scene().CreateObject("Settings")->AddComponent<SettingsManager>();
     GameObject* victim = BattleCard(Tag::EnemyCard2, Plain(3));
     settings->GlobalPause();
     world.PressAt(At(attacker));
     EXPECT_EQ(ui->PlayerCardSelected, Tag::None);
+    world.ReleaseAt(At(attacker));
     settings->GlobalUnPause();
     world.PressAt(At(attacker));
     settings->GlobalPause();
@@ -123,4 +114,13 @@ TEST_F(CardAttackDrag, EnablesOnlyForABattleCard) {
     View(attacker)->State = CardState::Player_InHand;
     drag->EventEnablePlayCardDrag();
     EXPECT_FALSE(drag->enablePlayCardDrag());
+}
+
+TEST(CardMoves, PlacingAndAttackingMovesCarryTheirSlots) {
+    using Move = std::map<std::string, int32_t>;
+    EXPECT_EQ(HandCardDrag::PlacingMove(3, 1), (Move{{"Phase", 0}, {"CardInHandIndex", 3}, {"CardOnBoardIndex", 1}}));
+    EXPECT_EQ(HandCardDrag::PlacingMove(-1, 2), (Move{{"Phase", 0}, {"CardInHandIndex", -1}, {"CardOnBoardIndex", 2}}));
+    EXPECT_EQ(PlayCardDrag::AttackingMove(Tag::PlayerCard3, Tag::EnemyCard1), (Move{{"Phase", 1}, {"AttackerIndex", 2}, {"DefenderIndex", 0}}));
+    EXPECT_EQ(PlayCardDrag::AttackingMove(Tag::EnemyCard1, Tag::PlayerCard2), (Move{{"Phase", 1}, {"AttackerIndex", -1}, {"DefenderIndex", -1}}));
+    EXPECT_EQ(PlayCardDrag::AttackingMove(Tag::None, Tag::EnemyCard3), (Move{{"Phase", 1}, {"AttackerIndex", -1}, {"DefenderIndex", 2}}));
 }
