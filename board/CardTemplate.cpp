@@ -24,6 +24,9 @@ constexpr glm::vec2 CardSize{1.0f, 1.4f};
 // exactly when the card root is turned face up.
 const glm::quat FaceSide = glm::angleAxis(glm::pi<float>(), glm::vec3(1, 0, 0));
 
+// Card parts are drawn only from their front (their −z side), so a card shows its face or its back.
+constexpr const char* OneSided = "_Cull";
+
 const std::vector<std::string> ShimmerFrames{"card/shimmer_1", "card/shimmer_2", "card/shimmer_3", "card/shimmer_4",
                                              "card/shimmer_5", "card/shimmer_6", "card/shimmer_7", "card/shimmer_8"};
 const std::vector<std::string> ShineFrames{"card/shine_1", "card/shine_2", "card/shine_3", "card/shine_4",
@@ -42,6 +45,7 @@ SpriteRenderer* Sprite(GameObject& parent, const std::string& name, const std::s
     auto* r = o->AddComponent<SpriteRenderer>();
     r->sprite = sprite;
     r->size = size;
+    r->SetFloat(OneSided, 1.0f);
     r->SetEnabled(on);
     return r;
 }
@@ -124,6 +128,7 @@ void BuildFace(GameObject& face, CardFrontExtension& f) {
 
     GameObject* sleep = Child(face, "SleepIndicator", {0.3f, 0.5f, 0.0f});
     auto* sleepSprite = sleep->AddComponent<SpriteRenderer>();
+    sleepSprite->SetFloat(OneSided, 1.0f);
     sleepSprite->sprite = SleepFrames.front();
     sleepSprite->size = {0.4f, 0.4f};
     FrameAnimation(*sleep, SleepFrames, 0.35f, 0.0f);
@@ -134,6 +139,7 @@ void BuildFace(GameObject& face, CardFrontExtension& f) {
 void BuildArrow(GameObject& face, ArrowInteract& arrow) {
     auto piece = [&](const std::string& name, const std::string& sprite, glm::vec2 size) {
         SpriteRenderer* r = Sprite(face, name, sprite, {}, size, true);
+        r->SetFloat(OneSided, 0.0f);
         r->sortingOrder = 100;
         r->sortingLayerName = "CardFX";
         r->gameObject()->SetActive(false); // shown only while an attack is drawn
@@ -171,19 +177,24 @@ void BuildCard(GameObject& root) {
     outline->transform()->localRotation = FaceSide;
     view->Mod_Highlight = outline->AddComponent<SpriteRenderer>();
     view->Mod_Highlight->sprite = "card/outline";
+    view->Mod_Highlight->SetFloat(OneSided, 1.0f);
     view->Mod_Highlight->size = {1.12f, 1.52f};
     view->Mod_Highlight->SetEnabled(false);
 
     GameObject* shimmer = Child(root, "Shimmer");
     shimmer->transform()->localRotation = FaceSide;
-    shimmer->AddComponent<SpriteRenderer>()->size = {1.2f, 1.6f};
+    auto* shimmerSprite = shimmer->AddComponent<SpriteRenderer>();
+    shimmerSprite->size = {1.2f, 1.6f};
+    shimmerSprite->SetFloat(OneSided, 1.0f);
     FrameAnimation(*shimmer, ShimmerFrames, 0.06f, 0.8f);
     shimmer->SetActive(false);
     view->Mod_Shimmer = shimmer;
 
     GameObject* shine = Child(root, "Shine");
     shine->transform()->localRotation = FaceSide;
-    shine->AddComponent<SpriteRenderer>()->size = CardSize;
+    auto* shineSprite = shine->AddComponent<SpriteRenderer>();
+    shineSprite->size = CardSize;
+    shineSprite->SetFloat(OneSided, 1.0f);
     FrameAnimation(*shine, ShineFrames, 0.05f, 1.0f);
     shine->SetActive(false);
     view->Mod_Shine = shine;
@@ -192,6 +203,7 @@ void BuildCard(GameObject& root) {
     scratch->transform()->localRotation = FaceSide;
     auto* scratchSprite = scratch->AddComponent<SpriteRenderer>();
     scratchSprite->sprite = "card/scratch";
+    scratchSprite->SetFloat(OneSided, 1.0f);
     scratchSprite->size = {0.95f, 0.95f};
     scratchSprite->SetEnabled(false);
     view->Mod_CatScratch = scratch->transform();

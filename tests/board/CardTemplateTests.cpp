@@ -37,3 +37,22 @@ TEST(CardTemplate, BuildsEveryPartTheViewNeeds) {
         }
     }
 }
+
+TEST(CardTemplate, ShowsItsBackUntilTurnedFaceUp) {
+    HeadlessWorld world;
+    GameObject* root = world.scene().Instantiate(CardTemplate::Prefab());
+    auto* view = root->GetComponent<CardExtensions>();
+    // a one-sided part is seen from the camera (at −z) when its front, its −z side, points to −z
+    const auto facesViewer = [](SpriteRenderer* r) { return r->transform()->TransformDirection({0, 0, -1}).z < -0.99f; };
+    EXPECT_FLOAT_EQ(view->CardBackSprite->GetFloat("_Cull"), 1.0f);
+    EXPECT_FLOAT_EQ(view->CardFront->BackgroundSprite->GetFloat("_Cull"), 1.0f);
+    EXPECT_TRUE(facesViewer(view->CardBackSprite));
+    EXPECT_FALSE(facesViewer(view->CardFront->BackgroundSprite));
+    EXPECT_FALSE(facesViewer(view->Mod_Highlight));
+    root->transform()->Rotate({180, 0, 0});
+    EXPECT_FALSE(facesViewer(view->CardBackSprite));
+    EXPECT_TRUE(facesViewer(view->CardFront->BackgroundSprite));
+    EXPECT_TRUE(facesViewer(view->Mod_Highlight));
+    // and upright: the face's up is the world's up
+    EXPECT_GT(view->CardFront->transform()->up().y, 0.99f);
+}
