@@ -48,9 +48,27 @@ float Hash01(uint32_t x) {
     return static_cast<float>(x & 0xffffff) / static_cast<float>(0x1000000);
 }
 
+// Opaque art is drawn without blending, unless this draw fades it.
+class FadeScope {
+public:
+    FadeScope(SDL_Texture* t, Uint8 alpha) : tex(t) {
+        SDL_GetTextureBlendMode(tex, &before);
+        if (alpha < 255 && before == SDL_BLENDMODE_NONE) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+    ~FadeScope() { SDL_SetTextureBlendMode(tex, before); }
+    FadeScope(const FadeScope&) = delete;
+    FadeScope& operator=(const FadeScope&) = delete;
+private:
+    SDL_Texture* tex;
+    SDL_BlendMode before = SDL_BLENDMODE_BLEND;
+};
+
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer(renderer), sprites(renderer), texts(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer(renderer), sprites(renderer), texts(renderer) {
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void SdlRenderer::Draw(Scene& scene) {
     stats = {};
@@ -83,6 +101,7 @@ void SdlRenderer::Draw(Scene& scene) {
     SDL_RenderSetClipRect(renderer, nullptr);
     DrawBars(r, w, h);
     texts.EndFrame();
+    sprites.EndFrame();
 }
 
 void SdlRenderer::DrawBars(const glm::vec4& r, int w, int h) {
@@ -109,6 +128,7 @@ void SdlRenderer::DrawQuad(const View& v, SDL_Texture* tex, const glm::mat4& wor
     // a quad seen at a slant gets a finer grid, so the art keeps its perspective
     int n = 1;
     if (!v.orthographic && zmax / zmin > 1.01f) n = std::min(8, 2 + static_cast<int>((zmax / zmin - 1.0f) * 30.0f));
+    if (n == 1 && DrawFlat(v, tex, bl, br, tl, tr, color, flipX, flipY)) return;
     vertices.clear();
     indices.clear();
     for (int j = 0; j <= n; ++j) {
@@ -125,8 +145,41 @@ void SdlRenderer::DrawQuad(const View& v, SDL_Texture* tex, const glm::mat4& wor
             const int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
             indices.insert(indices.end(), {a, b, c, b, d, c});
         }
+    FadeScope fade(tex, color.a);
     SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
     stats.Triangles += 2 * n * n;
+}
+
+bool SdlRenderer::DrawFlat(const View& v, SDL_Texture* tex, glm::vec3 bl, glm::vec3 br, glm::vec3 tl, glm::vec3 tr,
+                           SDL_Color color, bool flipX, bool flipY) {
+    // a quad square to the screen is a plain copy, which the software renderer does much faster
+    const SDL_FPoint a = v.Project(bl), b = v.Project(br), c = v.Project(tl), d = v.Project(tr);
+    constexpr float eps = 0.05f;
+    if (std::abs(a.y - b.y) > eps || std::abs(c.y - d.y) > eps || std::abs(a.x - c.x) > eps || std::abs(b.x - d.x) > eps) return false;
+    SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, c.y), std::abs(b.x - a.x), std::abs(c.y - a.y)};
+    if (dst.w < 0.5f || dst.h < 0.5f) return true;
+    const int flip = ((b.x < a.x) != flipX ? SDL_FLIP_HORIZONTAL : 0) | ((c.y > a.y) != flipY ? SDL_FLIP_VERTICAL : 0);
+    if (software && flip == 0) {
+        const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+        const int x1 = static_cast<int>(std::lround(dst.x + dst.w)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
+        if (SDL_Texture* exact = sprites.ExactSize(tex, x1 - x0, y1 - y0)) {
+            const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+            FadeScope fade(exact, color.a);
+            SDL_SetTextureColorMod(exact, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(exact, color.a);
+            SDL_RenderCopy(renderer, exact, nullptr, &r);
+            stats.Triangles += 2;
+            return true;
+        }
+    }
+    FadeScope fade(tex, color.a);
+    SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(tex, color.a);
+    SDL_RenderCopyExF(renderer, tex, nullptr, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    stats.Triangles += 2;
+    return true;
 }
 
 void SdlRenderer::DrawSprite(const View& v, SpriteRenderer& s) {

@@ -67,9 +67,22 @@ SDL_Surface* SleepingLook(SDL_Surface* src) {
     return out;
 }
 
+bool Opaque(SDL_Surface* s) {
+    SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xff) { opaque = false; break; }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+// opaque art (the table) is copied without blending, which is far cheaper in software
 SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (t) SDL_SetTextureBlendMode(t, Opaque(s) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return t;
 }
 
@@ -82,7 +95,9 @@ SpriteLibrary::~SpriteLibrary() {
         if (s.Texture && !s.Placeholder) SDL_DestroyTexture(s.Texture);
         if (s.Sleeping && !s.Placeholder) SDL_DestroyTexture(s.Sleeping);
         if (s.Pixels) SDL_FreeSurface(s.Pixels);
+        if (s.SleepingPixels) SDL_FreeSurface(s.SleepingPixels);
     }
+    for (auto& [k, r] : resampled) if (r.Texture) SDL_DestroyTexture(r.Texture);
     if (placeholder) SDL_DestroyTexture(placeholder);
     if (dot) SDL_DestroyTexture(dot);
 }
@@ -111,6 +126,7 @@ SpriteLibrary::Sprite& SpriteLibrary::Load(const std::string& name) {
     const std::string file = FileFor(name);
     if (!file.empty()) s.Pixels = ToRgba(IMG_Load(file.c_str()));
     if (s.Pixels) s.Texture = MakeTexture(renderer, s.Pixels);
+    if (s.Texture) sourceOf[s.Texture] = s.Pixels;
     if (!s.Texture) {
         NameMap& map = Names();
         if (map.reported.insert(name).second) {
@@ -135,12 +151,9 @@ bool SpriteLibrary::Exists(const std::string& name) {
 SDL_Texture* SpriteLibrary::SleepingTexture(const std::string& name) {
     Sprite& s = Load(name);
     if (!s.Sleeping && s.Pixels) {
-        if (SDL_Surface* look = SleepingLook(s.Pixels)) {
-            s.Sleeping = MakeTexture(renderer, look);
-            SDL_FreeSurface(look);
-        }
-        SDL_FreeSurface(s.Pixels);
-        s.Pixels = nullptr;
+        s.SleepingPixels = SleepingLook(s.Pixels);
+        if (s.SleepingPixels) s.Sleeping = MakeTexture(renderer, s.SleepingPixels);
+        if (s.Sleeping) sourceOf[s.Sleeping] = s.SleepingPixels;
     }
     return s.Sleeping ? s.Sleeping : s.Texture;
 }
@@ -182,4 +195,39 @@ SDL_Texture* SpriteLibrary::Dot() {
     dot = MakeTexture(renderer, s);
     SDL_FreeSurface(s);
     return dot;
+}
+
+SDL_Texture* SpriteLibrary::ExactSize(SDL_Texture* art, int w, int h) {
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    auto src = sourceOf.find(art);
+    if (src == sourceOf.end() || !src->second) return nullptr;
+    Resampled& r = resampled[{art, w, h}];
+    r.Streak = r.LastAsked == frame - 1 ? r.Streak + 1 : r.LastAsked == frame ? r.Streak : 1;
+    r.LastAsked = frame;
+    if (!r.Texture && r.Streak >= 2) {
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!out) return nullptr;
+        SDL_SetSurfaceBlendMode(src->second, SDL_BLENDMODE_NONE);
+        if (SDL_SoftStretchLinear(src->second, nullptr, out, nullptr) == 0) {
+            r.Texture = SDL_CreateTextureFromSurface(renderer, out);
+            SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+            SDL_GetTextureBlendMode(art, &mode);
+            if (r.Texture) SDL_SetTextureBlendMode(r.Texture, mode);
+        }
+        SDL_FreeSurface(out);
+    }
+    return r.Texture;
+}
+
+void SpriteLibrary::EndFrame() {
+    ++frame;
+    if (frame % 60 != 0) return;
+    for (auto it = resampled.begin(); it != resampled.end();) {
+        if (frame - it->second.LastAsked > 120) {
+            if (it->second.Texture) SDL_DestroyTexture(it->second.Texture);
+            it = resampled.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }

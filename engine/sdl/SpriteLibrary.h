@@ -5,15 +5,18 @@
 // desaturated and darkened, for renderers whose "_EffectAmount" is up.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 
 class SpriteLibrary {
 public:
     struct Sprite {
         SDL_Texture* Texture = nullptr;
         SDL_Texture* Sleeping = nullptr;   // made on first request
-        SDL_Surface* Pixels = nullptr;     // kept to make the sleeping look
+        SDL_Surface* Pixels = nullptr;     // kept to make the sleeping look and exact sizes
+        SDL_Surface* SleepingPixels = nullptr;
         bool Placeholder = false;
     };
 
@@ -28,6 +31,13 @@ public:
     [[nodiscard]] bool Exists(const std::string& name);
     // A soft round dot for particles whose effect has no art of its own.
     [[nodiscard]] SDL_Texture* Dot();
+    // The art of a texture of this library resampled to exactly w x h pixels, for renderers
+    // that copy 1:1 much faster than they scale (the software one). Made once the same size is
+    // asked for two frames running, so a card in motion does not resample every frame; null
+    // until then, or for a texture that is not art.
+    [[nodiscard]] SDL_Texture* ExactSize(SDL_Texture* art, int w, int h);
+    // Forgets resampled art that was not drawn lately; call once per frame.
+    void EndFrame();
 
     // The file a name resolves to, or empty when there is none.
     [[nodiscard]] static std::string FileFor(const std::string& name);
@@ -38,8 +48,16 @@ private:
     Sprite& Load(const std::string& name);
     SDL_Texture* Placeholder();
 
+    struct Resampled {
+        SDL_Texture* Texture = nullptr;
+        int64_t LastAsked = -10;
+        int Streak = 0;                    // frames in a row this size was asked for
+    };
     SDL_Renderer* renderer;
     std::map<std::string, Sprite> sprites;
+    std::map<SDL_Texture*, SDL_Surface*> sourceOf;
+    std::map<std::tuple<SDL_Texture*, int, int>, Resampled> resampled;
+    int64_t frame = 0;
     SDL_Texture* placeholder = nullptr;
     SDL_Texture* dot = nullptr;
 };
