@@ -126,16 +126,6 @@ SlotPose PoseOf(Tag cardTag, bool faceUp)
     return pose;
 }
 
-GameObject* CreateMarker(const SlotPose& pose, Tag cardTag)
-{
-    Scene* scene = Scene::Active();
-    GameObject* marker = scene->CreateObject(fmt::format("{0} Target", cardTag));
-    marker->transform()->SetPosition(pose.Position);
-    marker->transform()->SetEulerAngles(pose.Euler);
-    marker->transform()->localScale = pose.Scale;
-    return marker;
-}
-
 bool EnemyCardsRevealed()
 {
     return BoardManager::instance != nullptr && BoardManager::instance->EnemyCardsRevealed;
@@ -419,7 +409,10 @@ void GameBoard::PlaceCardInEnemySlot(CardExtensions* view, Tag slotTag, Animatio
     if (Registry() != nullptr) {
         cardObj->transform()->SetParent(Registry()->CardInstanceParent(), true);
     }
-    GameObject* marker = CreateMarker(pose, slotTag);
+    GameObject* marker = SlotMarker(slotTag, faceUp);
+    marker->transform()->SetPosition(pose.Position);
+    marker->transform()->SetEulerAngles(pose.Euler);
+    marker->transform()->localScale = pose.Scale;
     AnimationHelper::PostRequest(AnimationRequest(cardObj, animation, marker->transform(), delay), synchronous);
     if (markInBattle) {
         view->State = CardState::Enemy_InBattle;
@@ -477,6 +470,17 @@ void GameBoard::PlayBattleMove()
     AnimationHelper::QueueArrow(face, ObjectOf(target));
     AnimationHelper::QueueAnimateBattleCardUp(ObjectOf(target), CardHighlightColor::Red, true);
     AttackBattleCard(choice.Attacker, choice.Target);
+}
+
+GameObject* GameBoard::SlotMarker(Tag slotTag, bool faceUp)
+{
+    // One marker per slot and side up: its pose never changes, so a request still waiting on it
+    // keeps its destination, and placements do not leave an object behind each time.
+    Ref<GameObject>& cached = slotMarkers[{slotTag, faceUp}];
+    if (!cached) {
+        cached = Scene::Active()->CreateObject(fmt::format("{0} Target{1}", slotTag, faceUp ? "" : " FaceDown"));
+    }
+    return cached.Get();
 }
 
 // text

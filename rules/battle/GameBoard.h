@@ -9,10 +9,13 @@
 // Slots are named by their card tags (PlayerCard1-3, EnemyCard1-3) and reached through the board
 // registry; an attack's two tags must name occupied slots.
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "engine/SingleInstance.h"
 #include "flow/AnimationType.h"
 #include "rules/CardDeck.h"
@@ -94,4 +97,7 @@ public:
 private:
     void QueueAttackOutcome(GameObject* cardObj, const std::shared_ptr<::Player>& owner);
     void QueueSurvivorOrDeath(CardExtensions* view, const std::shared_ptr<::Player>& owner, float survivorDelay);
+    GameObject* SlotMarker(Tag slotTag, bool faceUp); // the destination a placement slides or flips to
+
+    std::map<std::pair<Tag, bool>, Ref<GameObject>> slotMarkers;
 };
