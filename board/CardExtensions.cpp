@@ -17,6 +17,7 @@
 #include "rules/battle/GameBoard.h"
 #include "shell/SettingsManager.h"
 
+#include <fmt/format.h>
 #include <string>
 
 namespace {
@@ -129,6 +130,8 @@ void CardExtensions::UpdateCardDisplay(std::shared_ptr<::Card> c, Action syncCal
     } else {
         CardFront->UpdateCardDisplay(drawnSuit, true, card->DeckType());
         if (TextRenderer* attack = CardFront->AttackNum) {
+            // a punch still running would become the next punch's resting scale
+            if (Scene* s = scene()) s->Tweens().Kill(attack->gameObject(), true);
             auto seq = Tweens::NewSequence();
             seq->SetLink(attack->gameObject());
             seq->Insert(0.0f, Tweens::PunchScale(attack->transform(), glm::vec3(0.2f), 0.8f, 10, 1.0f));
@@ -378,8 +381,16 @@ void CardExtensions::CatScratch(Action cb) {
     auto seq = Tweens::NewSequence();
     seq->SetLink(gameObject());
     if (Mod_CatScratchSprite) Mod_CatScratchSprite->SetEnabled(true);
-    if (Mod_CatScratch) seq->Insert(0.0f, Tweens::PunchScale(Mod_CatScratch, Mod_CatScratch->localScale + glm::vec3(0.01f), 0.2f, 10, 0.0f));
-    seq->Insert(0.0f, Tweens::ShakeRotation(CardParent, 0.3f, glm::vec3(50.0f), 7));
+    if (Mod_CatScratch) {
+        // its own tween, so that a second scratch first settles the first one's punch
+        if (Scene* s = scene()) s->Tweens().Kill(Mod_CatScratch->gameObject(), true);
+        Tweens::PunchScale(Mod_CatScratch, Mod_CatScratch->localScale + glm::vec3(0.01f), 0.2f, 10, 0.0f);
+    }
+    // likewise the shake: one begun mid-shake would keep the card tilted for good
+    const std::string shakeId = fmt::format("CatScratchShake{0}", static_cast<const void*>(this));
+    if (Scene* s = scene()) s->Tweens().Kill(shakeId, true);
+    Tweens::ShakeRotation(CardParent, 0.3f, glm::vec3(50.0f), 7, false)->SetId(shakeId);
+    seq->AppendInterval(0.3f);
     PlaySound(Slash1, 0.0f);
     CompleteWith(seq, std::move(cb));
 }

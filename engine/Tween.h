@@ -178,7 +178,8 @@ public:
     static TweenRef PunchScale(Transform* t, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
     static TweenRef PunchRotation(Transform* t, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
     static TweenRef ShakePosition(Transform* t, float duration, glm::vec3 strength, int vibrato = 10);
-    static TweenRef ShakeRotation(Transform* t, float duration, glm::vec3 strength, int vibrato = 10);
+    // Without fadeOut the shake keeps its full strength to the end, then snaps back.
+    static TweenRef ShakeRotation(Transform* t, float duration, glm::vec3 strength, int vibrato = 10, bool fadeOut = true);
     static TweenRef ShakeScale(Transform* t, float duration, glm::vec3 strength, int vibrato = 10);
     // Moves through the points in order (straight segments, constant speed); restartable and pausable.
     static TweenRef Path(Transform* t, std::vector<glm::vec3> points, float duration, bool local = false);

@@ -52,10 +52,11 @@ glm::vec3 PunchOffset(glm::vec3 punch, float raw, int vibrato, float elasticity)
     return punch * swing * (1.0f - raw);
 }
 
-glm::vec3 ShakeOffset(uint32_t seed, glm::vec3 strength, float raw, float duration, int vibrato) {
+glm::vec3 ShakeOffset(uint32_t seed, glm::vec3 strength, float raw, float duration, int vibrato, bool fadeOut = true) {
+    if (raw >= 1.0f) return glm::vec3(0.0f); // every shake ends where it began
     const float steps = std::max(1.0f, static_cast<float>(vibrato) * duration);
     const int step = static_cast<int>(raw * steps);
-    const float decay = 1.0f - raw;
+    const float decay = fadeOut ? 1.0f - raw : 1.0f;
     return glm::vec3(Noise(seed, step, 0), Noise(seed, step, 1), Noise(seed, step, 2)) * strength * decay;
 }
 
@@ -156,13 +157,15 @@ TweenRef Tweens::ShakeScale(Transform* tr, float duration, glm::vec3 strength, i
                        [=](float raw) { return ShakeOffset(seed, strength, raw, duration, vibrato); });
 }
 
-TweenRef Tweens::ShakeRotation(Transform* tr, float duration, glm::vec3 strength, int vibrato) {
+TweenRef Tweens::ShakeRotation(Transform* tr, float duration, glm::vec3 strength, int vibrato, bool fadeOut) {
     auto t = Make(tr->gameObject(), duration);
     t->useEase = false;
     const uint32_t seed = NextShakeSeed();
     auto start = std::make_shared<glm::quat>();
     t->startup = [tr, start] { *start = tr->localRotation; };
-    t->apply = [=](float, float raw) { tr->localRotation = glm::normalize(*start * EulerToQuat(ShakeOffset(seed, strength, raw, duration, vibrato))); };
+    t->apply = [=](float, float raw) {
+        tr->localRotation = glm::normalize(*start * EulerToQuat(ShakeOffset(seed, strength, raw, duration, vibrato, fadeOut)));
+    };
     return t;
 }
 

@@ -257,3 +257,21 @@ TEST_F(CardViewAnimation, CardSoundsPlayAtTheSoundEffectVolume) {
     EXPECT_FLOAT_EQ(View(root)->Slash1->Plays().back().Volume, 0.3f);
     EXPECT_FLOAT_EQ(View(root)->Slash1->Plays().back().Delay, 0.0f);
 }
+
+TEST_F(CardViewAnimation, OverlappingPunchesSettleBackToTheRestingScale) {
+    auto card = Plain(4);
+    GameObject* root = MakeCard(card);
+    CardExtensions* v = View(root);
+    const glm::vec3 textScale = Face(root)->AttackNum->transform()->localScale;
+    const glm::vec3 markScale = v->Mod_CatScratch->localScale;
+    card->Exhaust(2);
+    v->UpdateCardDisplay(nullptr, nullptr, false);
+    v->CatScratch(nullptr);
+    world.Advance(0.05);
+    v->UpdateCardDisplay(nullptr, nullptr, false);
+    v->CatScratch(nullptr);
+    world.Advance(2.0);
+    EXPECT_EQ(Face(root)->AttackNum->transform()->localScale, textScale);
+    EXPECT_EQ(v->Mod_CatScratch->localScale, markScale);
+    EXPECT_NEAR(glm::degrees(glm::angle(root->transform()->rotation())), 0.0f, 0.1f);
+}

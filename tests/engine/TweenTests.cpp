@@ -153,6 +153,23 @@ TEST_F(TweenWorld, PunchesAndShakesComeBackToWhereTheyStarted) {
     EXPECT_NEAR(std::abs(t->localRotation.w), 1.0f, 1e-5f);
 }
 
+TEST_F(TweenWorld, AShakeWithoutFadeOutKeepsItsStrengthToTheEnd) {
+    float lateFaded = 0, lateFull = 0;
+    for (bool fade : {true, false}) {
+        t->localRotation = glm::quat(1, 0, 0, 0);
+        Tweens::ShakeRotation(t, 1.0f, {0, 0, 40}, 10, fade);
+        float late = 0;
+        for (int i = 0; i < 60; ++i) {
+            w.Frame();
+            if (i >= 50) late = std::max(late, glm::degrees(glm::angle(t->localRotation)));
+        }
+        (fade ? lateFaded : lateFull) = late;
+        w.Advance(0.2);
+        EXPECT_NEAR(std::abs(t->localRotation.w), 1.0f, 1e-5f);
+    }
+    EXPECT_GT(lateFull, 2.0f * lateFaded);
+}
+
 TEST_F(TweenWorld, PathsPauseAndRestart) {
     auto path = Tweens::Path(t, {{1, 0, 0}, {1, 1, 0}}, 1.0f);
     path->SetEase(Ease::Linear).SetAutoKill(false);
