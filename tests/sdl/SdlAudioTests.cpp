@@ -92,3 +92,17 @@ TEST_F(SdlAudioTest, AnAudioSourcePlaysThroughTheBackendAndAMissingClipIsReporte
     EXPECT_EQ(Log::Count("NoSuchSound"), 1);
     AudioBackend::current = nullptr;
 }
+
+TEST_F(SdlAudioTest, EverySoundTheGameNamesIsBuiltAndPlays) {
+    const char* clips[] = {"Click1", "Click3", "CardPlace1", "CardPlace4", "CardSlide3", "CardSlide5", "CardSlide8",
+                           "Swish1", "Swish2", "Swish3", "Switch13_Loop", "SelectCard", "HandCardSelect", "HandCardPlace",
+                           "CardWoosh1", "Slash1", "LitterBox_Card", "MainMusic", "Mittens", "Princess", "Oscar",
+                           "Cuddles", "Snowball", "Catrat"};
+    Paths::SetContentDir("");
+    std::vector<int> sources(std::size(clips));
+    for (size_t i = 0; i < std::size(clips); ++i) {
+        EXPECT_FALSE(SdlAudio::FileFor(clips[i]).empty()) << clips[i];
+        audio->Play(clips[i], 0.1f, 0.0f, false, &sources[i]);
+        EXPECT_TRUE(audio->IsPlaying(&sources[i])) << clips[i];
+    }
+}
