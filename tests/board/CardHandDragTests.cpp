@@ -43,6 +43,7 @@ TEST_F(CardHandDrag, TheFirstCloseEmptySlotWinsNotTheNearest) {
     EXPECT_EQ(HandDrag(card), nullptr); // its work is done
     Settle();
     EXPECT_NEAR(glm::distance(At(card), s2), 0.0f, 1e-3);
+    EXPECT_LT(View(card)->CardFront->transform()->TransformDirection({0, 0, -1}).z, -0.99f); // still face up
 }
 
 TEST_F(CardHandDrag, NearAnOccupiedOrInactiveSlotTheCardGoesBackToItsHandSlot) {
