@@ -284,15 +284,12 @@ void GameBoard::ProcessSpecialCards(const std::shared_ptr<::Player>& sourcePlaye
     if (card == nullptr || other == nullptr || !HiddenCardRules::IsUnrevealed(*card)) {
         return;
     }
-    if (card->Suit == CardSuit::LitterBox) {
-        Log::Info("LitterBox Card Detected");
-        const std::shared_ptr<RandomNumbers> random =
-            sourcePlayer != nullptr ? PhotonExtensions::GetRandom(*sourcePlayer) : MyExtensions::Random();
-        HiddenCardRules::Resolve(*card, *other, *random);
+    Log::Info(card->Suit == CardSuit::LitterBox ? "LitterBox Card Detected" : "CopyCat Card Detected");
+    const std::shared_ptr<RandomNumbers> ownerSource =
+        sourcePlayer != nullptr ? PhotonExtensions::GetRandom(*sourcePlayer) : MyExtensions::Random();
+    if (HiddenCardRules::Resolve(*card, *other, *ownerSource) == HiddenReveal::LitterBox) {
         AnimationHelper::QueueCardSlotMachineToReveal(ObjectOf(source));
     } else {
-        Log::Info("CopyCat Card Detected");
-        HiddenCardRules::Resolve(*card, *other, *MyExtensions::Random()); // a CopyCat draws nothing
         AnimationHelper::QueueCardFlashToReveal(ObjectOf(source));
     }
 }
