@@ -18,8 +18,11 @@ public:
     // min inclusive, max exclusive. The draw is counted before the bounds are checked.
     int32_t Next(int32_t min, int32_t max);
 
+    // Starts over from a seed, as a new source of that seed would; for tools that must repeat a run.
+    void Reseed(int32_t newSeed);
+
 private:
-    const std::optional<int32_t> seed;
+    std::optional<int32_t> seed;
     ConsistentRandom random;
     int32_t numbersGenerated = 0;
 };

@@ -202,3 +202,14 @@ TEST(MyExtensions, ShuffleOrdersAreFixed)
         EXPECT_EQ(fmt::format("{}", fmt::join(list, " ")), c.expected) << c.seed;
     }
 }
+
+TEST(RandomNumbers, ReseedingStartsOverLikeANewSourceOfThatSeed)
+{
+    RandomNumbers reseeded; // unseeded, some draws made
+    (void)reseeded.Next(0, 100);
+    reseeded.Reseed(42);
+    RandomNumbers fresh(42);
+    EXPECT_EQ(reseeded.Seed(), 42);
+    EXPECT_EQ(reseeded.NumbersGenerated(), 0);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(reseeded.Next(0, 1000), fresh.Next(0, 1000));
+}

@@ -1,5 +1,8 @@
 #include "app/dev/game/GameCommands.h"
 
-void RegisterGameCommands(CLI::App& /*app*/)
+#include "app/dev/game/SimulateCommand.h"
+
+void RegisterGameCommands(CLI::App& app)
 {
+    RegisterSimulateCommand(app);
 }

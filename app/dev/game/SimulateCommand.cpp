@@ -1,0 +1,138 @@
+#include "app/dev/game/SimulateCommand.h"
+
+#include <chrono>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "rules/Characters.h"
+#include "rules/EnumNames.h"
+#include "rules/MyExtensions.h"
+#include "rules/RulesLog.h"
+#include "scene/HeadlessCampaignBattle.h"
+
+namespace {
+
+constexpr Characters CampaignOpponents[] = {
+    Characters::Major_Mittens,     Characters::Private_Princess, Characters::Special_Ops_Oscar,
+    Characters::Sergeant_Snowball, Characters::Captain_Cuddles,  Characters::Commander_Catrat,
+};
+
+struct SimulateOptions {
+    std::string opponent;
+    std::string matches = "1";
+    std::string seed;
+    std::string log;
+    CLI::Option* seedOption = nullptr;
+    CLI::Option* opponentOption = nullptr;
+    CLI::Option* logOption = nullptr;
+};
+
+int32_t ParseWhole(const std::string& text, const std::string& option, int32_t lowest)
+{
+    int32_t value = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (text.empty() || error != std::errc() || end != last) {
+        throw CLI::ValidationError(option, fmt::format("\"{}\" is not a whole number from {} to 2147483647", text, lowest));
+    }
+    if (value < lowest) throw CLI::ValidationError(option, fmt::format("{} is below {}", value, lowest));
+    return value;
+}
+
+Characters ParseOpponent(const std::string& text)
+{
+    for (Characters c : CampaignOpponents) {
+        if (MemberName(c) == text) return c;
+    }
+    std::string names;
+    for (Characters c : CampaignOpponents) names += (names.empty() ? "" : ", ") + std::string(MemberName(c));
+    throw CLI::ValidationError("--opponent", fmt::format("\"{}\" is not a campaign opponent ({})", text, names));
+}
+
+// Output goes to standard output and, when asked for, into the log beside the game's own lines.
+void Report(const std::string& line)
+{
+    std::cout << line << '\n';
+    Log::Info(line);
+}
+
+void RunSimulate(const SimulateOptions& options)
+{
+    const int32_t matches = ParseWhole(options.matches, "--matches", 1);
+    std::vector<Characters> opponents;
+    if (options.opponentOption->count() > 0) opponents.push_back(ParseOpponent(options.opponent));
+    else opponents.assign(std::begin(CampaignOpponents), std::end(CampaignOpponents));
+    std::optional<int32_t> seed;
+    if (options.seedOption->count() > 0) seed = ParseWhole(options.seed, "--seed", INT32_MIN);
+
+    // The game log: kept off the console, in the file when asked for, and not captured.
+    Log::SetConsole(false);
+    Log::SetCaptureLimit(0);
+    if (options.logOption->count() > 0) {
+        std::error_code ec;
+        std::filesystem::remove(options.log, ec); // a fresh log per run
+        Log::OpenFile(options.log);
+    }
+    RulesLog::SetSink([](RulesLog::Level level, std::string_view text) { Log::Write(static_cast<LogLevel>(level), text); });
+    // Battles read settings but must never change the player's own preferences.
+    PlayerPrefs::SetAutoSave(false);
+    PlayerPrefs::SetPath((std::filesystem::temp_directory_path() / "clawbrook-dev-simulate-prefs.json").string());
+    if (seed) MyExtensions::SeedRandom(*seed);
+
+    int stuck = 0;
+    int battles = 0;
+    const auto began = std::chrono::steady_clock::now();
+    for (Characters opponent : opponents) {
+        for (int32_t i = 0; i < matches; ++i) {
+            HeadlessCampaignBattle battle;
+            const BattleOutcome o = battle.Play(opponent);
+            ++battles;
+            if (o.Finished) {
+                Report(fmt::format("opponent={} winner={} attacks={} turns={} virtual_s={:.2f}", ToString(opponent),
+                                   o.PlayerWon ? "player" : "enemy", o.Attacks, o.Turns, o.VirtualSeconds));
+            } else {
+                ++stuck;
+                Report(fmt::format("opponent={} stuck attacks={} turns={} virtual_s={:.2f}", ToString(opponent), o.Attacks,
+                                   o.Turns, o.VirtualSeconds));
+            }
+        }
+    }
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    Report(fmt::format("battles={} real_s={:.3f} battles_per_s={:.2f}", battles, real, real > 0 ? battles / real : 0.0));
+    Log::CloseFile();
+    std::cout.flush();
+    if (stuck > 0) throw std::runtime_error(fmt::format("{} of {} battles did not end within 30 virtual minutes", stuck, battles));
+}
+
+} // namespace
+
+void RegisterSimulateCommand(CLI::App& app)
+{
+    auto options = std::make_shared<SimulateOptions>();
+    CLI::App* simulate = app.add_subcommand(
+        "simulate",
+        "Play whole campaign battles headless in virtual time, the local side played through pointer gestures. "
+        "Prints one line per battle, 'opponent=NAME winner=player|enemy attacks=N turns=N virtual_s=S', then "
+        "'battles=N real_s=S battles_per_s=R'. A battle still running after 30 virtual minutes is printed as "
+        "'opponent=NAME stuck ...' and makes the tool exit with status 1.");
+    options->opponentOption =
+        simulate->add_option("--opponent", options->opponent, "Campaign opponent, Major_Mittens to Commander_Catrat (default: each of the six)")
+            ->type_name("CHARACTER");
+    simulate->add_option("--matches", options->matches, "Battles against each chosen opponent (1 or more, default 1)")->type_name("N");
+    options->seedOption =
+        simulate->add_option("--seed", options->seed, "Seed of the shared random source, so a run repeats exactly (32-bit whole number)")
+            ->type_name("S");
+    options->logOption = simulate->add_option("--log", options->log, "Write the game's log of every battle to FILE")->type_name("FILE");
+    simulate->callback([options] { RunSimulate(*options); });
+}

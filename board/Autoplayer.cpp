@@ -1,0 +1,210 @@
+#include "board/Autoplayer.h"
+
+#include "board/CardExtensions.h"
+#include "board/HandCardDrag.h"
+#include "board/PlayCardDrag.h"
+#include "board/UIManager.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "flow/BoardManager.h"
+#include "flow/GlobalMessageQueue.h"
+#include "rules/Card.h"
+#include "rules/battle/GameBoard.h"
+#include "shell/SettingsManager.h"
+
+namespace {
+
+constexpr Tag PlayerSlots[] = {Tag::PlayerCard1, Tag::PlayerCard2, Tag::PlayerCard3};
+constexpr Tag EnemySlots[] = {Tag::EnemyCard1, Tag::EnemyCard2, Tag::EnemyCard3};
+constexpr int32_t UnknownValue = 5; // what an unrevealed value is guessed to be
+
+int32_t Seen(int32_t value) { return value == Card::HiddenValue ? UnknownValue : value; }
+
+template <class T>
+T* OnFace(GameObject* card)
+{
+    return card ? card->GetComponentInChildren<T>(false) : nullptr;
+}
+
+Transform* SlotOf(UIManager& ui, Tag t)
+{
+    switch (t) {
+    case Tag::PlayerCard1: return ui.PlayerCardSlot1();
+    case Tag::PlayerCard2: return ui.PlayerCardSlot2();
+    case Tag::PlayerCard3: return ui.PlayerCardSlot3();
+    default: return nullptr;
+    }
+}
+
+// How good it is for attacker a to hit victim v, by the combat rule: the stronger attack
+// strikes, equal attacks strike each other, a sleeping victim never strikes back.
+int32_t Score(const Card& a, const Card& v)
+{
+    const int32_t attack = Seen(a.CurrentAttack());
+    const int32_t health = Seen(a.CurrHealth()) - a.PendingDamage();
+    const int32_t victimAttack = v.Exhausted() ? 0 : Seen(v.CurrentAttack());
+    const int32_t victimHealth = Seen(v.CurrHealth()) - v.PendingDamage();
+    int32_t score = 0;
+    if (attack >= victimAttack) {
+        score += attack >= victimHealth ? 100 + victimAttack + victimHealth : attack;
+    }
+    const bool struckBack = !v.Exhausted() && victimAttack >= attack;
+    if (struckBack) score -= victimAttack >= health ? 60 + attack : victimAttack;
+    return score;
+}
+
+} // namespace
+
+std::optional<Autoplayer::Placement> Autoplayer::ChoosePlacement()
+{
+    UIManager* ui = UIManager::instance;
+    if (!ui) return std::nullopt;
+    std::optional<Tag> slot;
+    for (Tag t : PlayerSlots) {
+        Transform* s = SlotOf(*ui, t);
+        if (s && s->gameObject()->activeInHierarchy() && !ui->GetBattleCardInstance(t)) {
+            slot = t;
+            break;
+        }
+    }
+    if (!slot) return std::nullopt;
+    GameObject* best = nullptr;
+    int32_t bestAttack = -1000;
+    for (GameObject* card : ui->PlayerHandInstances()) {
+        const HandCardDrag* drag = OnFace<HandCardDrag>(card);
+        const CardExtensions* view = card->GetComponent<CardExtensions>();
+        if (!drag || !drag->enableHandCardDrag() || !view || !view->Card()) continue;
+        const int32_t attack = Seen(view->Card()->CurrentAttack());
+        if (attack > bestAttack) {
+            bestAttack = attack;
+            best = card;
+        }
+    }
+    if (!best) return std::nullopt;
+    return Placement{best, *slot};
+}
+
+std::optional<Autoplayer::Attack> Autoplayer::ChooseAttack()
+{
+    UIManager* ui = UIManager::instance;
+    if (!ui) return std::nullopt;
+    const Tag scratcher = PlayCardDrag::GetEnemyScratcherCard();
+    std::optional<Attack> best;
+    int32_t bestScore = -100000;
+    for (Tag a : PlayerSlots) {
+        GameObject* attacker = ui->GetBattleCardInstance(a);
+        const PlayCardDrag* drag = OnFace<PlayCardDrag>(attacker);
+        const std::shared_ptr<Card> ac = ui->GetBattleCardInstanceCard(a);
+        if (!drag || !drag->enablePlayCardDrag() || !ac || ac->Exhausted()) continue;
+        for (Tag v : EnemySlots) {
+            if (scratcher != Tag::None && v != scratcher) continue;
+            const std::shared_ptr<Card> vc = ui->GetBattleCardInstanceCard(v);
+            if (!vc) continue;
+            const int32_t score = Score(*ac, *vc);
+            if (score > bestScore) {
+                bestScore = score;
+                best = Attack{a, v};
+            }
+        }
+    }
+    return best;
+}
+
+bool Autoplayer::BoardAtRest()
+{
+    UIManager* ui = UIManager::instance;
+    const GlobalMessageQueue* queue = GlobalMessageQueue::instance;
+    if (!ui || (queue && (!queue->IsEmpty() || queue->IsFrozen()))) {
+        stillFrames = 0;
+        return false;
+    }
+    bool moved = false;
+    std::vector<std::pair<Ref<GameObject>, glm::vec3>> now;
+    const auto note = [&](GameObject* o) {
+        const glm::vec3 p = o->transform()->position();
+        now.emplace_back(o, p);
+        bool found = false;
+        for (const auto& [ref, was] : lastPositions) {
+            if (ref.Get() == o) {
+                found = true;
+                if (was != p) moved = true;
+                break;
+            }
+        }
+        if (!found) moved = true;
+    };
+    for (GameObject* o : ui->PlayerHandInstances()) note(o);
+    for (GameObject* o : ui->EnemyHandInstances()) note(o);
+    for (Tag t : PlayerSlots)
+        if (GameObject* o = ui->GetBattleCardInstance(t)) note(o);
+    for (Tag t : EnemySlots)
+        if (GameObject* o = ui->GetBattleCardInstance(t)) note(o);
+    if (now.size() != lastPositions.size()) moved = true;
+    lastPositions = std::move(now);
+    if (const Camera* cam = Camera::main()) {
+        const glm::vec3 c = cam->transform()->position();
+        if (c != lastCamera) moved = true;
+        lastCamera = c;
+    }
+    stillFrames = moved ? 0 : stillFrames + 1;
+    return stillFrames >= SettleFrames;
+}
+
+void Autoplayer::Plan(glm::vec3 from, glm::vec3 to)
+{
+    steps.push_back({StepKind::Down, from});
+    const int n = DragFrames < 1 ? 1 : DragFrames;
+    for (int i = 1; i <= n; ++i) {
+        steps.push_back({StepKind::Move, from + (to - from) * (static_cast<float>(i) / static_cast<float>(n))});
+    }
+    steps.push_back({StepKind::Up, to});
+    ++gestures;
+}
+
+void Autoplayer::Feed(const Step& step)
+{
+    const Camera* cam = Camera::main();
+    if (!cam) return;
+    const glm::vec3 s = cam->WorldToScreenPoint(step.World);
+    Input& pointer = scene()->Pointer();
+    switch (step.Kind) {
+    case StepKind::Down: pointer.PointerDown({s.x, s.y}); break;
+    case StepKind::Move: pointer.PointerMove({s.x, s.y}); break;
+    case StepKind::Up: pointer.PointerUp({s.x, s.y}); break;
+    }
+}
+
+void Autoplayer::Update()
+{
+    if (!steps.empty()) {
+        Feed(steps.front());
+        const bool released = steps.front().Kind == StepKind::Up;
+        steps.pop_front();
+        if (released) stillFrames = 0;
+        return;
+    }
+    const BoardManager* phases = BoardManager::instance;
+    const GameBoard* board = GameBoard::instance;
+    if (!phases || !board || (SettingsManager::instance && SettingsManager::instance->IsPaused())) return;
+    if (!BoardAtRest()) return;
+
+    UIManager& ui = *UIManager::instance;
+    switch (phases->CurrentGamePhase()) {
+    case GamePhases::InitialSetup:
+    case GamePhases::Player_DeployToBattle:
+        if (const std::optional<Placement> p = ChoosePlacement()) {
+            const glm::vec3 to = SlotOf(ui, p->Slot)->position() - glm::vec3(0.0f, PopUpYOnDrag, 0.0f);
+            Plan(p->Card->transform()->position(), to);
+        }
+        break;
+    case GamePhases::Player_AttackOpponent:
+        if (!phases->AllowPlayerInput()) break;
+        if (const std::optional<Attack> a = ChooseAttack()) {
+            Plan(ui.GetBattleCardInstance(a->Attacker)->transform()->position(),
+                 ui.GetBattleCardInstance(a->Victim)->transform()->position());
+        }
+        break;
+    default: break;
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Plays the local side of a match the way a person would: it looks at the board and makes
+// pointer gestures at screen positions, nothing else. It drags a hand card onto an empty battle
+// slot while placing is allowed, and attacks by pressing an awake battle card, dragging over an
+// enemy card and releasing. It acts only once the board has come to rest (queue drained, no
+// card or the camera moving), so what it sees is what a player would see.
+//
+// Sections: tuning · choices · lifecycle
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "rules/Tag.h"
+
+class Autoplayer : public Component {
+public:
+    // tuning
+    int DragFrames = 4;      // pointer moves between press and release
+    int SettleFrames = 2;    // frames the board must stay still before the next gesture
+    float PopUpYOnDrag = 0.8f; // a carried hand card rides this far above the finger
+
+    // choices, from the board as it stands
+    struct Placement {
+        GameObject* Card;
+        Tag Slot; // PlayerCard1 .. PlayerCard3
+    };
+    struct Attack {
+        Tag Attacker; // PlayerCard1 .. PlayerCard3
+        Tag Victim;   // EnemyCard1 .. EnemyCard3
+    };
+    // The strongest draggable hand card into the first empty, active player slot.
+    [[nodiscard]] static std::optional<Placement> ChoosePlacement();
+    // The best exchange for an awake player card; a waking Scratching Post takes every attack.
+    [[nodiscard]] static std::optional<Attack> ChooseAttack();
+
+    [[nodiscard]] int64_t Gestures() const { return gestures; }
+
+    // lifecycle
+    void Update() override;
+
+private:
+    enum class StepKind : int32_t { Down, Move, Up };
+    struct Step {
+        StepKind Kind;
+        glm::vec3 World;
+    };
+
+    [[nodiscard]] bool BoardAtRest();
+    void Plan(glm::vec3 from, glm::vec3 to);
+    void Feed(const Step& step);
+
+    std::deque<Step> steps;
+    std::vector<std::pair<Ref<GameObject>, glm::vec3>> lastPositions;
+    glm::vec3 lastCamera{0.0f};
+    int stillFrames = 0;
+    int64_t gestures = 0;
+};

@@ -1,0 +1,86 @@
+#include "scene/HeadlessCampaignBattle.h"
+
+#include <memory>
+
+#include "board/Autoplayer.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "flow/BoardManager.h"
+#include "rules/battle/GameBoard.h"
+#include "rules/battle/Player.h"
+#include "scene/GameScene.h"
+#include "scene/MatchScene.h"
+#include "shell/SettingsManager.h"
+
+namespace {
+
+// Counts the turns and notes the result at the moment the phase machine ends the match, before
+// the tear-down clears the board.
+class BattleWatcher : public Component {
+public:
+    bool Over = false;
+    bool PlayerWon = false;
+    int32_t Turns = 0;
+    int32_t Attacks = 0;
+
+    void Watch(BoardManager& phases)
+    {
+        phases.OnGamePhaseEnter_EmptyBoard.Subscribe(this, &BattleWatcher::OnEmptyBoard);
+        phases.OnGamePhaseEnter_Player_AttackOpponent.Subscribe(this, &BattleWatcher::OnTurn);
+        phases.OnGamePhaseEnter_Enemy_AttackOpponent.Subscribe(this, &BattleWatcher::OnTurn);
+    }
+    void OnTurn() { ++Turns; }
+    void OnEmptyBoard()
+    {
+        const GameBoard* board = GameBoard::instance;
+        if (Over || !board || !board->Player || !board->Enemy) return;
+        Over = true;
+        PlayerWon = board->Enemy->TotalCardCount() == 0; // the enemy is tested first, as the machine does
+        Attacks = board->Player->RoundsPlayed + board->Enemy->RoundsPlayed;
+    }
+};
+
+} // namespace
+
+BattleOutcome HeadlessCampaignBattle::Play(Characters opponent, double maxVirtualSeconds)
+{
+    BattleOutcome outcome;
+    outcome.Opponent = opponent;
+
+    auto scene = std::make_unique<Scene>("Game");
+    scene->MakeActive();
+    HeadlessRunner runner(*scene, FrameSeconds);
+    {
+        Scene::BuildScope scope(*scene);
+        GameScene::Build(*scene);
+        MatchScene::Build(*scene);
+        scene->CreateObject("Autoplayer")->AddComponent<Autoplayer>();
+    }
+    auto* watcher = scene->CreateObject("BattleWatcher")->AddComponent<BattleWatcher>();
+    runner.Frame(); // every Start has run: the machine rests at EmptyBoard
+
+    BoardManager* phases = BoardManager::instance;
+    if (!phases || !SettingsManager::instance) return outcome;
+    watcher->Watch(*phases);
+    SettingsManager::instance->SetCampaignSelectedCharacter(opponent);
+    phases->GameType = GameStartEnum::Story;
+    const double start = runner.Now();
+    phases->StartCampaign();
+
+    while (!watcher->Over && runner.Now() - start < maxVirtualSeconds) {
+        runner.Frame();
+        ++outcome.Frames;
+        if (AfterFrame) AfterFrame(*scene);
+    }
+    outcome.VirtualSeconds = runner.Now() - start;
+    outcome.Finished = watcher->Over;
+    outcome.PlayerWon = watcher->PlayerWon;
+    outcome.Attacks = watcher->Over ? watcher->Attacks
+                                    : (GameBoard::instance && GameBoard::instance->Player && GameBoard::instance->Enemy
+                                           ? GameBoard::instance->Player->RoundsPlayed + GameBoard::instance->Enemy->RoundsPlayed
+                                           : 0);
+    outcome.Turns = watcher->Turns;
+    runner.Frame(); // the closing conversation's callback tears the board down
+    return outcome;
+}

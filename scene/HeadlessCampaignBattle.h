@@ -1,0 +1,31 @@
+#pragma once
+// One campaign battle played headless in virtual time, from BoardManager::StartCampaign to game
+// over, with the local side played by the Autoplayer through pointer gestures. The whole Game
+// scene is built fresh for each battle.
+#include <cstdint>
+#include <functional>
+
+#include "rules/Characters.h"
+
+class Scene;
+
+struct BattleOutcome {
+    Characters Opponent = Characters::None;
+    bool Finished = false;   // false: still running when the time limit came (stuck)
+    bool PlayerWon = false;
+    int32_t Attacks = 0;     // by both sides
+    int32_t Turns = 0;       // attack phases entered, both sides
+    double VirtualSeconds = 0.0;
+    int64_t Frames = 0;
+};
+
+class HeadlessCampaignBattle {
+public:
+    static constexpr double StuckAfterSeconds = 30.0 * 60.0; // virtual
+    static constexpr double FrameSeconds = 1.0 / 60.0;
+
+    // Called after every frame while the battle runs, with the battle's scene (for tests).
+    std::function<void(Scene&)> AfterFrame;
+
+    BattleOutcome Play(Characters opponent, double maxVirtualSeconds = StuckAfterSeconds);
+};
