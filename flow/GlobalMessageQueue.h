@@ -30,6 +30,9 @@ public:
     void ResumeQueue();
     [[nodiscard]] bool IsFrozen() const { return freezeQueue; }
 
+    // Told of every message as it is taken, before it runs: lets tools and tests watch the pacing.
+    std::function<void(const GlobalMessage&)> MessageTaken;
+
     // Appends to a queue of the scene's instance; does nothing when there is none.
     static void Post(int priority, GlobalMessage message);
 

@@ -116,3 +116,30 @@ TEST(GameMessages, SwitchPlayerTurnLogsTheBoard) {
     EXPECT_EQ(m.board->CurrentPlayer, m.board->Player);
     EXPECT_TRUE(Log::Contains("Board:\t"));
 }
+
+TEST(GameMessages, TheComputersAttackIsPacedOneMessagePerFrameWithItsHolds) {
+    BoardWorld w;
+    Match m = StartMatch(w);
+    w.PutBattleCard(Tag::EnemyCard1, 6);
+    w.PutBattleCard(Tag::PlayerCard2, 4);
+    const auto& taken = w.WatchQueue();
+    PostGame(w, GlobalMessageType::EnemyPlayBattleMove);
+    ASSERT_TRUE(w.RunUntil([&] { return w.queue().IsEmpty() && !w.queue().IsFrozen() && taken.size() > 1; }, 6.0));
+
+    std::vector<std::string> order;
+    for (const auto& t : taken) order.push_back(t.Message);
+    const std::vector<std::string> expected{
+        "False [EnemyPlayBattleMove]",
+        "True [AnimationRequest] - CardRaise : EnemyCard1",       // the attacker, red, waited for
+        "True [AnimationRequest] - AttackArrow : CardFront",      // the arrow from its face
+        "True [AnimationRequest] - CardRaise : PlayerCard2",      // the target
+    };
+    ASSERT_GE(order.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4), expected);
+    for (size_t i = 1; i < taken.size(); ++i) EXPECT_GT(taken[i].Frame, taken[i - 1].Frame); // never two in one frame
+    // each raise takes 0.2 s and the arrow shows for 0.2 s before the next one is taken
+    EXPECT_GE(taken[2].Time - taken[1].Time, 0.2 - 1e-6);
+    EXPECT_GE(taken[3].Time - taken[2].Time, 0.2 - 1e-6);
+    EXPECT_EQ(w.ui().PlayerCard2(), nullptr); // 6 beats 4: the target went off the board
+    EXPECT_EQ(m.board->Enemy->RoundsPlayed, 1);
+}

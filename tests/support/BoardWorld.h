@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class BoardWorld : public HeadlessWorld {
 public:
@@ -31,10 +32,17 @@ public:
     // A card resting in hand slot index (0..4), tagged and named as dealt cards are.
     GameObject* PutHandCard(bool enemy, int index, int value);
 
+    // From now on, every message the queue takes: the frame it was taken in and its text form.
+    struct Taken { int64_t Frame; double Time; std::string Message; };
+    const std::vector<Taken>& WatchQueue();
+
     // Frames until the log holds text; the virtual time then, or -1 when maxSeconds ran out.
     double TimeWhenLogged(const std::string& text, double maxSeconds = 10.0);
 
     [[nodiscard]] static CardExtensions* View(GameObject* card);
+
+private:
+    std::vector<Taken> taken;
 };
 
 
@@ -87,3 +95,8 @@ inline double BoardWorld::TimeWhenLogged(const std::string& text, double maxSeco
 }
 
 inline CardExtensions* BoardWorld::View(GameObject* card) { return card ? card->GetComponent<CardExtensions>() : nullptr; }
+
+inline const std::vector<BoardWorld::Taken>& BoardWorld::WatchQueue() {
+    queue().MessageTaken = [this](const GlobalMessage& m) { taken.push_back({scene().frameCount(), Now(), m.ToString()}); };
+    return taken;
+}
