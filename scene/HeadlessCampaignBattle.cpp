@@ -23,6 +23,8 @@ public:
     bool PlayerWon = false;
     int32_t Turns = 0;
     int32_t Attacks = 0;
+    int32_t PlayerCards = 0;
+    int32_t EnemyCards = 0;
 
     void Watch(BoardManager& phases)
     {
@@ -36,7 +38,9 @@ public:
         const GameBoard* board = GameBoard::instance;
         if (Over || !board || !board->Player || !board->Enemy) return;
         Over = true;
-        PlayerWon = board->Enemy->TotalCardCount() == 0; // the enemy is tested first, as the machine does
+        PlayerCards = board->Player->TotalCardCount();
+        EnemyCards = board->Enemy->TotalCardCount();
+        PlayerWon = EnemyCards == 0; // the enemy is tested first, as the machine does
         Attacks = board->Player->RoundsPlayed + board->Enemy->RoundsPlayed;
     }
 };
@@ -48,6 +52,11 @@ BattleOutcome HeadlessCampaignBattle::Play(Characters opponent, double maxVirtua
     BattleOutcome outcome;
     outcome.Opponent = opponent;
 
+    Scene* const previous = Scene::Active();
+    struct Restore {
+        Scene* scene;
+        ~Restore() { if (scene) scene->MakeActive(); }
+    } restore{previous}; // declared before the battle's scene, so it runs after that is gone
     auto scene = std::make_unique<Scene>("Game");
     scene->MakeActive();
     HeadlessRunner runner(*scene, FrameSeconds);
@@ -71,7 +80,7 @@ BattleOutcome HeadlessCampaignBattle::Play(Characters opponent, double maxVirtua
     while (!watcher->Over && runner.Now() - start < maxVirtualSeconds) {
         runner.Frame();
         ++outcome.Frames;
-        if (AfterFrame) AfterFrame(*scene);
+        if (AfterFrame && !watcher->Over) AfterFrame(*scene);
     }
     outcome.VirtualSeconds = runner.Now() - start;
     outcome.Finished = watcher->Over;
@@ -81,6 +90,8 @@ BattleOutcome HeadlessCampaignBattle::Play(Characters opponent, double maxVirtua
                                            ? GameBoard::instance->Player->RoundsPlayed + GameBoard::instance->Enemy->RoundsPlayed
                                            : 0);
     outcome.Turns = watcher->Turns;
+    outcome.PlayerCards = watcher->PlayerCards;
+    outcome.EnemyCards = watcher->EnemyCards;
     runner.Frame(); // the closing conversation's callback tears the board down
     return outcome;
 }

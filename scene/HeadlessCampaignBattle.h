@@ -15,6 +15,8 @@ struct BattleOutcome {
     bool PlayerWon = false;
     int32_t Attacks = 0;     // by both sides
     int32_t Turns = 0;       // attack phases entered, both sides
+    int32_t PlayerCards = 0; // each side's TotalCardCount when the match ended
+    int32_t EnemyCards = 0;
     double VirtualSeconds = 0.0;
     int64_t Frames = 0;
 };
@@ -24,7 +26,8 @@ public:
     static constexpr double StuckAfterSeconds = 30.0 * 60.0; // virtual
     static constexpr double FrameSeconds = 1.0 / 60.0;
 
-    // Called after every frame while the battle runs, with the battle's scene (for tests).
+    // Called after every frame while the battle runs, with the battle's scene (for tests); not
+    // after the frame that ends it, whose closing conversation may already have cleared the board.
     std::function<void(Scene&)> AfterFrame;
 
     BattleOutcome Play(Characters opponent, double maxVirtualSeconds = StuckAfterSeconds);

@@ -1,0 +1,112 @@
+#include "board/Autoplayer.h"
+#include "board/UIManager.h"
+#include "board/CardExtensions.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "rules/MyExtensions.h"
+#include "rules/battle/GameBoard.h"
+#include "rules/battle/Player.h"
+#include "scene/HeadlessCampaignBattle.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Tag PlayerTags[] = {Tag::PlayerHandInstance, Tag::PlayerCard1, Tag::PlayerCard2, Tag::PlayerCard3};
+constexpr Tag EnemyTags[] = {Tag::EnemyHandInstance, Tag::EnemyCard1, Tag::EnemyCard2, Tag::EnemyCard3};
+
+// Follows every card object of one side and the side's card count, frame by frame. The count
+// falls only when cards leave: as many died (object gone, no health left) or went home to the
+// discard pile. Going home first adds the card to the pile while its object still slides there,
+// so a return shows as one rise and, when the object goes, the matching fall.
+class SideLedger {
+public:
+    explicit SideLedger(bool enemy) : enemy(enemy) {}
+
+    void AfterFrame(Scene& scene)
+    {
+        const GameBoard* board = GameBoard::instance;
+        if (!board || !board->Player || !board->Enemy) return;
+        int deathsNow = 0;
+        int returnsNow = 0;
+        for (auto it = tracked.begin(); it != tracked.end();) {
+            if (!it->first.Get()) {
+                if (it->second->IsDead()) ++deathsNow;
+                else ++returnsNow;
+                it = tracked.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (Tag tag : enemy ? EnemyTags : PlayerTags) {
+            for (GameObject* o : scene.FindGameObjectsWithTag(ToString(tag))) {
+                const CardExtensions* view = o->GetComponent<CardExtensions>();
+                if (!view || !view->Card() || o->IsDestroyPending()) continue;
+                bool known = false;
+                for (const auto& entry : tracked) known = known || entry.first.Get() == o;
+                if (!known) tracked.emplace_back(o, view->Card());
+            }
+        }
+        const int count = (enemy ? board->Enemy : board->Player)->TotalCardCount();
+        const char* side = enemy ? "enemy" : "player";
+        if (last >= 0) {
+            if (count > last) {
+                homeward += count - last;
+                EXPECT_EQ(deathsNow + returnsNow, 0) << side << " at " << scene.time();
+            } else {
+                EXPECT_EQ(last - count, deathsNow + returnsNow) << side << " count fell without a card leaving at " << scene.time();
+                EXPECT_LE(returnsNow, homeward) << side << " a card went home that was never counted twice";
+                homeward -= returnsNow;
+            }
+        }
+        deaths += deathsNow;
+        last = count;
+    }
+
+    int deaths = 0;
+    int last = -1;
+    int homeward = 0; // cards already back in the pile whose objects are still on their way
+
+private:
+    bool enemy;
+    std::vector<std::pair<Ref<GameObject>, std::shared_ptr<Card>>> tracked;
+};
+
+} // namespace
+
+class CampaignBattleThroughGestures : public ::testing::TestWithParam<Characters> {};
+
+TEST_P(CampaignBattleThroughGestures, EndsWithALoserOutOfCardsAndCountsFallOnlyThroughDeaths) {
+    HeadlessWorld w; // private data directory and log
+    MyExtensions::SeedRandom(20261223);
+    SideLedger player(false), enemy(true);
+    int64_t gestures = 0;
+    HeadlessCampaignBattle battle;
+    battle.AfterFrame = [&](Scene& scene) {
+        player.AfterFrame(scene);
+        enemy.AfterFrame(scene);
+        if (const Autoplayer* a = scene.FindObjectOfType<Autoplayer>()) gestures = a->Gestures();
+    };
+    const BattleOutcome o = battle.Play(GetParam());
+
+    ASSERT_TRUE(o.Finished) << "stuck after " << o.VirtualSeconds << " s";
+    EXPECT_EQ(o.PlayerWon ? o.EnemyCards : o.PlayerCards, 0);
+    EXPECT_GT(o.PlayerWon ? o.PlayerCards : o.EnemyCards, 0);
+    EXPECT_GT(player.deaths + enemy.deaths, 0);
+    // every placement and every attack of the local side was a gesture
+    const int playerAttacks = Log::Count("Attack: \tPlayer:");
+    EXPECT_GT(playerAttacks, 0);
+    EXPECT_GE(gestures, playerAttacks + 3);
+    EXPECT_EQ(o.Attacks, o.Turns);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCampaignOpponent, CampaignBattleThroughGestures,
+                         ::testing::Values(Characters::Major_Mittens, Characters::Private_Princess, Characters::Special_Ops_Oscar,
+                                           Characters::Sergeant_Snowball, Characters::Captain_Cuddles, Characters::Commander_Catrat),
+                         [](const ::testing::TestParamInfo<Characters>& info) { return ToString(info.param); });
