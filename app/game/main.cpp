@@ -1,28 +1,96 @@
-// The game executable. Until the board and menus are built by the scene, it shows a stand-in
-// board: in a window, or headless into a PNG at a chosen moment (--headless --screenshot).
-#include "app/game/DemoBoard.h"
+// The game executable. Until the title menus are built by the scene, it opens straight into a
+// campaign battle: in a window, where you play the bottom side with the mouse or a finger, or
+// headless, where the autoplayer plays it and one frame is written to a PNG (--screenshot).
+#include "board/Autoplayer.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
-#include "engine/headless/HeadlessRunner.h"
+#include "engine/Screen.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
+#include "flow/BoardManager.h"
+#include "rules/Characters.h"
+#include "rules/EnumNames.h"
+#include "rules/RulesLog.h"
+#include "scene/GameScene.h"
+#include "scene/HeadlessCampaignBattle.h"
+#include "scene/MatchScene.h"
+#include "shell/SettingsManager.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 
+namespace {
+
+bool ParseOpponent(const std::string& text, Characters& out) {
+    for (Characters c : {Characters::Major_Mittens, Characters::Private_Princess, Characters::Special_Ops_Oscar,
+                         Characters::Sergeant_Snowball, Characters::Captain_Cuddles, Characters::Commander_Catrat}) {
+        if (MemberName(c) == text) {
+            out = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+int Headless(Characters opponent, double at, const std::string& screenshot, int width, int height) {
+    Screen::SetSize(width, height); // the camera fits this screen from the first frame
+    HeadlessCampaignBattle battle;
+    bool written = false, ok = true;
+    battle.AfterFrame = [&](Scene& scene) {
+        if (written || screenshot.empty() || scene.time() < at) return;
+        written = true;
+        ok = SdlRenderer::RenderToPng(scene, width, height, screenshot);
+    };
+    const BattleOutcome outcome = battle.Play(opponent, at + 0.05);
+    if (!screenshot.empty() && !written) {
+        std::fprintf(stderr, "The battle ended before %.2f s; no screenshot was written.\n", at);
+        return 1;
+    }
+    std::printf("Ran %lld frames of a battle against %s headless.\n", static_cast<long long>(outcome.Frames), ToString(opponent).c_str());
+    return ok ? 0 : 1;
+}
+
+int Windowed(Characters opponent, bool autoplay, int width, int height) {
+    SdlWindow window;
+    if (!window.Open("Clawbrook", width, height)) {
+        std::fprintf(stderr, "No display for a window; try --headless --screenshot out.png\n");
+        return 1;
+    }
+    Scene scene("Game");
+    scene.MakeActive();
+    {
+        Scene::BuildScope scope(scene);
+        GameScene::Build(scene);
+        MatchScene::Build(scene);
+        if (autoplay) scene.CreateObject("Autoplayer")->AddComponent<Autoplayer>();
+    }
+    window.Frame(scene, 1.0 / 60.0); // every Start has run: the phase machine rests at EmptyBoard
+    if (BoardManager::instance && SettingsManager::instance) {
+        SettingsManager::instance->SetCampaignSelectedCharacter(opponent);
+        BoardManager::instance->GameType = GameStartEnum::Story;
+        BoardManager::instance->StartCampaign();
+    }
+    window.Run(scene);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"Clawbrook: a card battle of cat commanders"};
-    std::string dataDir, contentDir, screenshot;
-    bool headless = false;
-    double at = 0.0;
+    std::string dataDir, contentDir, screenshot, opponentName = "Major_Mittens";
+    bool headless = false, autoplay = false;
+    double at = 5.0;
     int width = 1280, height = 720;
     app.add_option("--data-dir", dataDir, "Where preferences and logs are kept");
     app.add_option("--content", contentDir, "The content folder (art, sounds, texts)");
-    app.add_flag("--headless", headless, "Run without a window, in virtual time");
+    app.add_option("--opponent", opponentName, "Campaign opponent to battle, Major_Mittens to Commander_Catrat");
+    app.add_flag("--headless", headless, "Run without a window, in virtual time, the autoplayer playing your side");
+    app.add_flag("--autoplay", autoplay, "In a window too, let the autoplayer play your side");
     app.add_option("--screenshot", screenshot, "Headless: write the frame at --at seconds to this PNG file");
-    app.add_option("--at", at, "Headless: virtual seconds to run before the screenshot")->check(CLI::Range(0.0, 3600.0));
+    app.add_option("--at", at, "Headless: virtual seconds into the battle for the screenshot")->check(CLI::Range(0.0, 3600.0));
     app.add_option("--width", width, "Window or screenshot width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", height, "Window or screenshot height in pixels")->check(CLI::Range(64, 8192));
     try {
@@ -30,28 +98,14 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     }
+    Characters opponent = Characters::Major_Mittens;
+    if (!ParseOpponent(opponentName, opponent)) {
+        std::fprintf(stderr, "--opponent: \"%s\" is not a campaign opponent\n", opponentName.c_str());
+        return 2;
+    }
     if (!dataDir.empty()) Paths::SetDataDir(dataDir);
     if (!contentDir.empty()) Paths::SetContentDir(contentDir);
     if (Paths::EnsureDataDir()) Log::OpenFile((std::filesystem::path(Paths::DataDir()) / "clawbrook.log").string());
-
-    Scene scene("Game");
-    scene.MakeActive();
-    DemoBoard::Build(scene);
-
-    if (headless) {
-        HeadlessRunner runner(scene);
-        runner.Advance(at);
-        if (screenshot.empty()) {
-            std::printf("Ran %lld frames headless.\n", static_cast<long long>(scene.frameCount()));
-            return 0;
-        }
-        return SdlRenderer::RenderToPng(scene, width, height, screenshot) ? 0 : 1;
-    }
-    SdlWindow window;
-    if (!window.Open("Clawbrook", width, height)) {
-        std::fprintf(stderr, "No display for a window; try --headless --screenshot out.png\n");
-        return 1;
-    }
-    window.Run(scene);
-    return 0;
+    RulesLog::SetSink([](RulesLog::Level level, std::string_view text) { Log::Write(static_cast<LogLevel>(level), text); });
+    return headless ? Headless(opponent, at, screenshot, width, height) : Windowed(opponent, autoplay, width, height);
 }

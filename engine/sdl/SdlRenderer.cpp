@@ -238,12 +238,15 @@ void SdlRenderer::DrawParticles(const View& v, ParticleSystem& p) {
     if (progress < 0.0f) return;
     const glm::vec3 origin = v.ToCamera(p.transform()->position());
     if (!v.orthographic && origin.z < v.nearPlane) return;
+    // effect names pick a motion: bursts fly out, puffs rise and grow, splashes fall, rings and
+    // flashes are one quad that grows
     const std::string& fx = p.effect;
     const bool puff = fx == "smoke" || fx == "dust" || fx == "puff";
-    const bool flash = fx == "flash";
-    const std::string art = "fx/" + (fx.empty() ? std::string("spark") : fx);
+    const bool single = fx == "flash" || fx == "ring";
+    const bool splash = fx == "splash";
+    const std::string art = "fx/" + (fx.empty() ? std::string("sparkle") : fx);
     SDL_Texture* tex = sprites.Exists(art) ? sprites.Texture(art) : sprites.Dot();
-    SDL_SetTextureBlendMode(tex, puff ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
+    SDL_SetTextureBlendMode(tex, puff || splash ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
     const float ease = 1.0f - (1.0f - progress) * (1.0f - progress) * (1.0f - progress);
     const float fade = std::pow(1.0f - progress, puff ? 1.0f : 1.4f);
     const glm::vec3 scale = p.transform()->lossyScale();
@@ -258,16 +261,21 @@ void SdlRenderer::DrawParticles(const View& v, ParticleSystem& p) {
         vertices.push_back({v.Project(c + glm::vec3(half, half, 0)), col, {1, 0}});
         indices.insert(indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
     };
-    if (flash) {
-        add(origin, spread * (0.6f + 0.9f * ease), ToSdl(p.startColor, fade * fade));
+    if (single) {
+        add(origin, spread * (fx == "ring" ? 0.2f + 0.9f * ease : 0.6f + 0.9f * ease), ToSdl(p.startColor, fade * fade));
     } else {
         const uint32_t seed = static_cast<uint32_t>(p.PlayCount()) * 2654435761u;
         for (int i = 0; i < std::max(p.burstCount, 0); ++i) {
             const uint32_t k = seed + static_cast<uint32_t>(i) * 40503u;
-            const float angle = Hash01(k) * 6.2831853f;
+            const float angle = splash ? 3.1415927f * (0.15f + 0.7f * Hash01(k)) : Hash01(k) * 6.2831853f;
             const float reach = spread * (0.3f + 0.7f * Hash01(k + 1)) * ease;
-            const float size = spread * (puff ? 0.16f + 0.3f * progress : 0.09f * (1.0f - 0.6f * progress)) * (0.6f + 0.8f * Hash01(k + 2));
-            const glm::vec3 c = origin + glm::vec3(std::cos(angle) * reach, std::sin(angle) * reach + (puff ? 0.3f * spread * progress : 0.0f), 0.0f);
+            float size = spread * (0.09f * (1.0f - 0.6f * progress)) * (0.6f + 0.8f * Hash01(k + 2));
+            glm::vec3 c = origin + glm::vec3(std::cos(angle) * reach, std::sin(angle) * reach, 0.0f);
+            if (puff) {
+                size = spread * (0.16f + 0.3f * progress) * (0.6f + 0.8f * Hash01(k + 2));
+                c.y += 0.3f * spread * progress; // camera space: y is up on screen
+            }
+            if (splash) c.y -= 1.6f * spread * progress * progress; // droplets arc up, then fall
             add(c, size, ToSdl(p.startColor, fade * (0.7f + 0.3f * Hash01(k + 3))));
         }
     }

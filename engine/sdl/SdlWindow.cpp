@@ -31,6 +31,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) Log::Info("Drawing with SDL renderer {0}", info.name);
     drawer = std::make_unique<SdlRenderer>(renderer);
+    Log::Info("Loaded {0} pieces of art", drawer->Sprites().PreloadAll());
     audio = std::make_unique<SdlAudio>();
     AudioBackend::current = audio.get();
     pointer = std::make_unique<SdlPointer>(glm::ivec2(width, height), glm::ivec2(width, height));

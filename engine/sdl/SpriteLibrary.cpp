@@ -143,6 +143,19 @@ SpriteLibrary::Sprite& SpriteLibrary::Load(const std::string& name) {
 
 SDL_Texture* SpriteLibrary::Texture(const std::string& name) { return Load(name).Texture; }
 
+int SpriteLibrary::PreloadAll() {
+    const fs::path art = fs::path(Paths::ContentDir()) / "art";
+    std::error_code ec;
+    int loaded = 0;
+    for (fs::recursive_directory_iterator it(art, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (!it->is_regular_file(ec) || (p.extension() != ".svg" && p.extension() != ".png")) continue;
+        const std::string name = fs::relative(p, art, ec).replace_extension().generic_string();
+        if (!Load(name).Placeholder) ++loaded;
+    }
+    return loaded;
+}
+
 bool SpriteLibrary::Exists(const std::string& name) {
     if (auto it = sprites.find(name); it != sprites.end()) return !it->second.Placeholder;
     return !FileFor(name).empty();

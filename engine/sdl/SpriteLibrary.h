@@ -29,6 +29,9 @@ public:
     [[nodiscard]] SDL_Texture* Texture(const std::string& name);
     [[nodiscard]] SDL_Texture* SleepingTexture(const std::string& name);
     [[nodiscard]] bool Exists(const std::string& name);
+    // Loads every piece of art under content/art now, so no frame later waits for a file;
+    // returns how many were loaded.
+    int PreloadAll();
     // A soft round dot for particles whose effect has no art of its own.
     [[nodiscard]] SDL_Texture* Dot();
     // The art of a texture of this library resampled to exactly w x h pixels, for renderers

@@ -96,7 +96,7 @@ TEST_F(SdlAudioTest, AnAudioSourcePlaysThroughTheBackendAndAMissingClipIsReporte
 TEST_F(SdlAudioTest, EverySoundTheGameNamesIsBuiltAndPlays) {
     const char* clips[] = {"Click1", "Click3", "CardPlace1", "CardPlace4", "CardSlide3", "CardSlide5", "CardSlide8",
                            "Swish1", "Swish2", "Swish3", "Switch13_Loop", "SelectCard", "HandCardSelect", "HandCardPlace",
-                           "CardWoosh1", "Slash1", "LitterBox_Card", "MainMusic", "Mittens", "Princess", "Oscar",
+                           "card_slide_3", "card_slide_5", "card_woosh_1", "slash_1", "litter_box_card", "MainMusic", "Mittens", "Princess", "Oscar",
                            "Cuddles", "Snowball", "Catrat"};
     Paths::SetContentDir("");
     std::vector<int> sources(std::size(clips));

@@ -213,7 +213,9 @@ const std::vector<SoundRecipe>& SoundRecipes::All() {
         {"CardSlide3", CardSlide3}, {"CardSlide5", CardSlide5}, {"CardSlide8", CardSlide8},
         {"Swish1", Swish1}, {"Swish2", Swish2}, {"Swish3", Swish3}, {"Switch13_Loop", Switch13_Loop},
         {"SelectCard", SelectCard}, {"HandCardSelect", HandCardSelect}, {"HandCardPlace", HandCardPlace},
-        {"CardWoosh1", CardWoosh1}, {"Slash1", Slash1}, {"LitterBox_Card", LitterBox_Card},
+        // the card's own sounds, named as the card template asks for them
+        {"card_slide_3", CardSlide3}, {"card_slide_5", CardSlide5}, {"card_woosh_1", CardWoosh1}, {"slash_1", Slash1},
+        {"litter_box_card", LitterBox_Card},
         {"MainMusic", MainMusic}, {"Mittens", Mittens}, {"Princess", Princess}, {"Oscar", Oscar},
         {"Cuddles", Cuddles}, {"Snowball", Snowball}, {"Catrat", Catrat},
     };
