@@ -2,6 +2,9 @@
 // campaign battle: in a window, where you play the bottom side with the mouse or a finger, or
 // headless, where the autoplayer plays it and one frame is written to a PNG (--screenshot).
 #include "board/Autoplayer.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
@@ -22,6 +25,15 @@
 #include <filesystem>
 
 namespace {
+
+// ends a windowed run after a while, for smoke runs of the window
+class QuitTimer : public Component {
+public:
+    double After = 0.0; // scene seconds
+    void Update() override {
+        if (Time::time() >= After) Application::Quit();
+    }
+};
 
 bool ParseOpponent(const std::string& text, Characters& out) {
     for (Characters c : {Characters::Major_Mittens, Characters::Private_Princess, Characters::Special_Ops_Oscar,
@@ -52,7 +64,7 @@ int Headless(Characters opponent, double at, const std::string& screenshot, int 
     return ok ? 0 : 1;
 }
 
-int Windowed(Characters opponent, bool autoplay, int width, int height) {
+int Windowed(Characters opponent, bool autoplay, int width, int height, double quitAfter) {
     SdlWindow window;
     if (!window.Open("Clawbrook", width, height)) {
         std::fprintf(stderr, "No display for a window; try --headless --screenshot out.png\n");
@@ -72,6 +84,7 @@ int Windowed(Characters opponent, bool autoplay, int width, int height) {
         BoardManager::instance->GameType = GameStartEnum::Story;
         BoardManager::instance->StartCampaign();
     }
+    if (quitAfter > 0) scene.CreateObject("QuitTimer")->AddComponent<QuitTimer>()->After = scene.time() + quitAfter;
     window.Run(scene);
     return 0;
 }
@@ -82,7 +95,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Clawbrook: a card battle of cat commanders"};
     std::string dataDir, contentDir, screenshot, opponentName = "Major_Mittens";
     bool headless = false, autoplay = false;
-    double at = 5.0;
+    double at = 5.0, quitAfter = 0.0;
     int width = 1280, height = 720;
     app.add_option("--data-dir", dataDir, "Where preferences and logs are kept");
     app.add_option("--content", contentDir, "The content folder (art, sounds, texts)");
@@ -91,6 +104,7 @@ int main(int argc, char** argv) {
     app.add_flag("--autoplay", autoplay, "In a window too, let the autoplayer play your side");
     app.add_option("--screenshot", screenshot, "Headless: write the frame at --at seconds to this PNG file");
     app.add_option("--at", at, "Headless: virtual seconds into the battle for the screenshot")->check(CLI::Range(0.0, 3600.0));
+    app.add_option("--quit-after", quitAfter, "In a window: quit after this many seconds (0: play until closed)")->check(CLI::Range(0.0, 86400.0));
     app.add_option("--width", width, "Window or screenshot width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", height, "Window or screenshot height in pixels")->check(CLI::Range(64, 8192));
     try {
@@ -107,5 +121,5 @@ int main(int argc, char** argv) {
     if (!contentDir.empty()) Paths::SetContentDir(contentDir);
     if (Paths::EnsureDataDir()) Log::OpenFile((std::filesystem::path(Paths::DataDir()) / "clawbrook.log").string());
     RulesLog::SetSink([](RulesLog::Level level, std::string_view text) { Log::Write(static_cast<LogLevel>(level), text); });
-    return headless ? Headless(opponent, at, screenshot, width, height) : Windowed(opponent, autoplay, width, height);
+    return headless ? Headless(opponent, at, screenshot, width, height) : Windowed(opponent, autoplay, width, height, quitAfter);
 }

@@ -10,7 +10,9 @@
 #include "tests/support/HeadlessWorld.h"
 
 #include <SDL2/SDL_image.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -53,4 +55,14 @@ TEST(Art, EverySpriteTheGameNamesHasArtThatLoads) {
 
 TEST(Art, EveryCardSoundIsBuilt) {
     for (const std::string& clip : CardTemplate::SoundClips()) EXPECT_FALSE(SdlAudio::FileFor(clip).empty()) << clip;
+}
+
+TEST(Art, EveryNameInTheArtNameMapResolves) {
+    Paths::SetContentDir("");
+    SpriteLibrary::ResetNameMap();
+    std::ifstream in(Paths::Content("art/sprites.json"));
+    ASSERT_TRUE(in);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    ASSERT_TRUE(j.contains("aliases"));
+    for (const auto& [name, file] : j["aliases"].items()) EXPECT_FALSE(SpriteLibrary::FileFor(name).empty()) << name << " -> " << file;
 }

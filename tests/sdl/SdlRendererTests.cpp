@@ -2,12 +2,15 @@
 #include "engine/ParticleSystem.h"
 #include "engine/SortingLayer.h"
 #include "engine/TextRenderer.h"
+#include "engine/Paths.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SpriteLibrary.h"
 #include "engine/sdl/TextLibrary.h"
 #include "tests/sdl/DrawWorld.h"
 
 #include <SDL2/SDL_image.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,4 +188,18 @@ TEST(SdlRenderer, RenderToPngWritesAFrameOfTheAskedSize) {
     EXPECT_EQ(back->h, 120);
     SDL_FreeSurface(back);
     EXPECT_FALSE(SdlRenderer::RenderToPng(w.scene(), 200, 120, (std::filesystem::path(w.dataDir()) / "no/such/dir/shot.png").string()));
+}
+
+TEST(SpriteNames, AnAliasInTheNameMapDrawsItsFileAndABrokenMapIsReported) {
+    DrawWorld w;
+    const std::filesystem::path art = std::filesystem::path(Paths::ContentDir()) / "art";
+    std::ofstream(art / "sprites.json") << R"({"aliases": {"card/portrait_Secret_Agent_Alfie": "test/white"}})";
+    SpriteLibrary::ResetNameMap();
+    EXPECT_EQ(SpriteLibrary::FileFor("card/portrait_Secret_Agent_Alfie"), (art / "test" / "white.svg").string());
+    EXPECT_EQ(SpriteLibrary::FileFor("card/portrait_nobody"), "");
+    EXPECT_EQ(SpriteLibrary::FileFor("../art/test/white"), "");
+    std::ofstream(art / "sprites.json") << "{ not json";
+    SpriteLibrary::ResetNameMap();
+    EXPECT_EQ(SpriteLibrary::FileFor("test/white"), (art / "test" / "white.svg").string());
+    EXPECT_TRUE(Log::Contains("sprites.json"));
 }
