@@ -20,9 +20,9 @@
 namespace {
 
 constexpr glm::vec2 CardSize{1.0f, 1.4f};
-// Face-side parts are turned half a turn about X inside the card, so they face the viewer
-// exactly when the card root is turned face up.
-const glm::quat FaceSide = glm::angleAxis(glm::pi<float>(), glm::vec3(1, 0, 0));
+// Face-side parts are turned half a turn about Y inside the card, so they face the viewer,
+// upright, exactly when the card root is turned face up; the flips turn about Y too.
+const glm::quat FaceSide = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
 
 // Card parts are drawn only from their front (their −z side), so a card shows its face or its back.
 constexpr const char* OneSided = "_Cull";

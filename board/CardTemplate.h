@@ -1,6 +1,7 @@
 #pragma once
 // The card template: the object tree every card on the board is made from. It shows its back
-// (face-up cards are turned 180 degrees about their own X axis by their creator).
+// (face-up cards are turned 180 degrees about their own Y axis by their creator, the way the
+// flips turn them, so a face never passes the viewer upside down).
 #include "engine/Prefab.h"
 
 #include <string>

@@ -11,8 +11,8 @@ GameObject* ObjectHelper::CreateCard(Transform* parent, std::shared_ptr<Card> ca
     GameObject* object = scene->Instantiate(CardTemplate::Prefab(), parent);
     if (tag != Tag::None) object->tag = ToString(tag);
     object->transform()->SetPosition(position);
-    // the template shows its back
-    if (dir == CardDirection::Up) object->transform()->Rotate({180.0f, 0.0f, 0.0f});
+    // the template shows its back; its face is half a turn about Y away, the way cards flip
+    if (dir == CardDirection::Up) object->transform()->Rotate({0.0f, 180.0f, 0.0f});
     if (CardExtensions* view = object->GetComponent<CardExtensions>()) {
         view->UpdateCardDisplay(std::move(card), nullptr, true);
         view->State = state;

@@ -5,11 +5,12 @@
 // with a vertical field of view of 50 degrees. At z = 0 that shows y from -4.66 to 4.66 and, on
 // a 16:9 landscape screen, x from -8.29 to 8.29. The player's side is the bottom half.
 //
-// Cards are 1 x 1.4. The card template shows its back; turned half a turn about X (180, 0, 0)
-// it shows its face, upright. Battle slots and the player's hand slots carry that face-up pose,
+// Cards are 1 x 1.4. The card template shows its back; turned half a turn about Y (0, 180, 0)
+// it shows its face, upright, the same turn the sideways flips make, so a flipping card's face
+// comes into view upright. Battle slots and the player's hand slots carry that face-up pose,
 // decks and the enemy's hand slots the face-down pose (0, 0, 0), so a card sliding or flipping
-// to one of them ends the right way up. The face-up pose reads back as Euler (0, 180, 180);
-// zeroing its Y angle, which is how a card is placed face down, gives (0, 0, 180): the back.
+// to one of them ends the right way up. Zeroing the face-up pose's Y angle, which is how a card
+// is placed face down, gives the back.
 // The slots' sprites sit on a child turned back toward the camera.
 #include <glm/glm.hpp>
 
@@ -23,7 +24,7 @@ inline constexpr glm::vec3 CameraEnemyView{0.0f, 0.35f, -10.0f};
 
 // cards
 inline constexpr glm::vec2 CardSize{1.0f, 1.4f};
-inline constexpr glm::vec3 FaceUp{180.0f, 0.0f, 0.0f};            // Euler degrees
+inline constexpr glm::vec3 FaceUp{0.0f, 180.0f, 0.0f};            // Euler degrees
 inline constexpr glm::vec3 FaceDown{0.0f, 0.0f, 0.0f};
 
 // rows (y)

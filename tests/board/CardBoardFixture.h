@@ -43,9 +43,9 @@ protected:
             handSlots[k - 1] = slot;
         }
         // slots carry the face-up pose of a card resting there
-        for (GameObject* slot : playerSlots) slot->transform()->SetEulerAngles({180, 0, 0});
-        for (GameObject* slot : enemySlots) slot->transform()->SetEulerAngles({180, 0, 0});
-        for (GameObject* slot : handSlots) slot->transform()->SetEulerAngles({180, 0, 0});
+        for (GameObject* slot : playerSlots) slot->transform()->SetEulerAngles({0, 180, 0});
+        for (GameObject* slot : enemySlots) slot->transform()->SetEulerAngles({0, 180, 0});
+        for (GameObject* slot : handSlots) slot->transform()->SetEulerAngles({0, 180, 0});
         cardParent = Fixed("Cards", "CardInstanceParent", {0, 0, 0});
         handParent = Fixed("PlayerHandCards", "PlayerHandInstances", {0, 0, 0});
         world.Frame();

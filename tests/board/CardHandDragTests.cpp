@@ -11,7 +11,7 @@ float Near(float v) { return std::round(v * 1000.0f) / 1000.0f; }
 
 TEST_F(CardHandDrag, CarriesTheCardRaisedUnderTheFingerAndStraightensIt) {
     GameObject* card = HandCard(1, Plain(4));
-    card->transform()->SetEulerAngles({180, 0, 12}); // a fanned hand card
+    card->transform()->SetEulerAngles({0, 180, 12}); // a fanned hand card
     const glm::vec3 start = At(card);
     world.PressAt(start);
     EXPECT_TRUE(View(card)->Mod_Highlight->enabled());

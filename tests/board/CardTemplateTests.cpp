@@ -49,7 +49,7 @@ TEST(CardTemplate, ShowsItsBackUntilTurnedFaceUp) {
     EXPECT_TRUE(facesViewer(view->CardBackSprite));
     EXPECT_FALSE(facesViewer(view->CardFront->BackgroundSprite));
     EXPECT_FALSE(facesViewer(view->Mod_Highlight));
-    root->transform()->Rotate({180, 0, 0});
+    root->transform()->Rotate({0, 180, 0});
     EXPECT_FALSE(facesViewer(view->CardBackSprite));
     EXPECT_TRUE(facesViewer(view->CardFront->BackgroundSprite));
     EXPECT_TRUE(facesViewer(view->Mod_Highlight));

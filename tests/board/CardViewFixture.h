@@ -36,7 +36,7 @@ protected:
         return c;
     }
     // The card turned face up, as its creator does for the player's cards.
-    static void FaceUp(GameObject* root) { root->transform()->Rotate({180, 0, 0}); }
+    static void FaceUp(GameObject* root) { root->transform()->Rotate({0, 180, 0}); }
     static std::shared_ptr<Card> Plain(int value, DeckType deck = DeckType::Lieutenant_Luna) {
         return std::make_shared<Card>(value, value, CardSuit::Health, deck);
     }

@@ -315,6 +315,6 @@ TEST(ObjectHelper, CreateCardBuildsABoundTaggedCardAtThePosition) {
     EXPECT_GT(std::abs(glm::dot(o->transform()->rotation(), glm::quat(1, 0, 0, 0))), 0.999f);
 
     GameObject* up = ObjectHelper::CreateCard(w.ui().CardInstanceParent(), card, {0, 0, 0}, CardDirection::Up, Tag::None, CardState::None);
-    EXPECT_GT(std::abs(glm::dot(up->transform()->rotation(), glm::angleAxis(glm::pi<float>(), glm::vec3(1, 0, 0)))), 0.999f);
+    EXPECT_GT(std::abs(glm::dot(up->transform()->rotation(), glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)))), 0.999f);
     EXPECT_EQ(up->tag, "Untagged");
 }

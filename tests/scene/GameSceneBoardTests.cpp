@@ -5,6 +5,8 @@
 #include "board/MultiplayerExt.h"
 #include "board/UIManager.h"
 #include "engine/Camera.h"
+#include "flow/AnimationHelper.h"
+#include "flow/AnimationType.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -118,6 +120,36 @@ TEST(GameSceneBoard, CardsInSlotsShowTheirFaceUprightAndFaceDownPlacementShowsTh
         EXPECT_GT(std::abs(glm::dot(t->rotation(), glm::quat(1, 0, 0, 0))), 0.999f) << t->gameObject()->name;
     // the slots' own pictures face the camera
     for (GameObject* s : w.ui().PlayerHandSlots()) EXPECT_TRUE(facesCameraUpright(s->transform()->Find("Image")));
+}
+
+TEST(GameSceneBoard, AFlippingCardsFaceComesIntoViewUprightAndStaysUpright) {
+    // the two flips the game makes: dealing into the hand, and turning the enemy's cards over
+    struct Case {
+        const char* name;
+        bool enemy;
+        AnimationType flip;
+    };
+    for (const Case c : {Case{"deal", false, AnimationType::CardFlipWest}, Case{"reveal", true, AnimationType::CardFlipEast}}) {
+        BoardWorld w;
+        Transform* slot = c.enemy ? w.ui().EnemyCardSlot2() : w.ui().PlayerHandSlots()[2]->transform();
+        // starts face down, as dealt from the deck or placed by the computer
+        GameObject* card = c.enemy ? w.PutBattleCard(Tag::EnemyCard2, 5) : w.PutHandCard(false, 2, 5);
+        card->transform()->SetPosition(c.enemy ? slot->position() : w.ui().PlayerDeck()->position());
+        card->transform()->SetEulerAngles(BoardLayout::FaceDown);
+        Transform* face = card->transform()->Find(CardTemplate::FaceName);
+        ASSERT_NE(face, nullptr);
+        AnimationHelper::QueueAnimateCard(card, slot, c.flip, 0.0f, false);
+
+        int framesFaceSeen = 0;
+        for (int f = 0; f < 90; ++f) {
+            w.Frame();
+            if (face->forward().z < 0.1f) continue; // edge-on or showing the back
+            ++framesFaceSeen;
+            EXPECT_GT(face->up().y, 0.99f) << c.name << " frame " << f;
+        }
+        EXPECT_GT(framesFaceSeen, 30) << c.name; // the face shows well before the card lands
+        EXPECT_GT(std::abs(glm::dot(face->rotation(), glm::quat(1, 0, 0, 0))), 0.999f) << c.name;
+    }
 }
 
 TEST(GameSceneBoard, EverySeenBoardPieceHasABoardSpriteAndASize) {
