@@ -9,6 +9,7 @@ void AudioSource::PlayDelayed(float delaySeconds) {
     plays.push_back({clip, volume, delaySeconds, Time::time()});
     if (plays.size() > 256) plays.erase(plays.begin(), plays.begin() + 128);
     if (AudioBackend::current && !mute && !clip.empty()) AudioBackend::current->Play(clip, volume, delaySeconds, loop, this);
+    heardVolume = mute ? 0.0f : volume;
 }
 
 void AudioSource::PlayOneShot(const std::string& otherClip, float volumeScale) {
@@ -18,6 +19,13 @@ void AudioSource::PlayOneShot(const std::string& otherClip, float volumeScale) {
 
 void AudioSource::Stop() {
     if (AudioBackend::current) AudioBackend::current->Stop(this);
+}
+
+void AudioSource::LateUpdate() {
+    const float now = mute ? 0.0f : volume;
+    if (heardVolume < 0.0f || now == heardVolume) return;
+    heardVolume = now;
+    if (AudioBackend::current) AudioBackend::current->SetVolume(this, now);
 }
 
 void AudioSource::OnDestroy() { Stop(); }

@@ -11,6 +11,8 @@ public:
     // Plays a clip (name under content/sounds, without extension) after a delay.
     virtual void Play(const std::string& clip, float volume, float delaySeconds, bool loop, const void* source) = 0;
     virtual void Stop(const void* source) = 0;
+    // The source's volume changed while it may be playing (a volume slider, a fade).
+    virtual void SetVolume(const void* /*source*/, float /*volume*/) {}
     static AudioBackend* current; // null: sounds are only recorded
 };
 
@@ -35,8 +37,10 @@ public:
     [[nodiscard]] const std::vector<SoundPlay>& Plays() const { return plays; }
     [[nodiscard]] int PlayCount() const { return static_cast<int>(plays.size()); }
 
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     std::vector<SoundPlay> plays;
+    float heardVolume = -1.0f; // what the backend last heard, so a changed volume reaches a playing sound
 };

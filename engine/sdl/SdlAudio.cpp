@@ -107,6 +107,16 @@ void SdlAudio::Stop(const void* source) {
     }
 }
 
+void SdlAudio::SetVolume(const void* source, float volume) {
+    for (Pending& p : pending)
+        if (p.Source == source) p.Volume = volume;
+    if (IsPlaying(source)) Mix_Volume(channelOf.at(source), static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+}
+
+int SdlAudio::MixerVolume(const void* source) const {
+    return IsPlaying(source) ? Mix_Volume(channelOf.at(source), -1) : -1;
+}
+
 void SdlAudio::Update() {
     if (pending.empty()) return;
     const double now = clock();

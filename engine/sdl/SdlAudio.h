@@ -22,6 +22,7 @@ public:
     [[nodiscard]] bool Ok() const { return open; }
     void Play(const std::string& clip, float volume, float delaySeconds, bool loop, const void* source) override;
     void Stop(const void* source) override;
+    void SetVolume(const void* source, float volume) override;
     // Starts the delayed sounds that are due; call once per frame.
     void Update();
     // Seconds by the audio clock (the wall clock); tests may move it.
@@ -29,6 +30,8 @@ public:
 
     [[nodiscard]] bool IsPlaying(const void* source) const;
     [[nodiscard]] size_t PendingCount() const { return pending.size(); }
+    // the mixer's volume of the source's sound, 0..128, or -1 when it is not playing
+    [[nodiscard]] int MixerVolume(const void* source) const;
     [[nodiscard]] static std::string FileFor(const std::string& clip);
 
 private:

@@ -106,3 +106,23 @@ TEST_F(SdlAudioTest, EverySoundTheGameNamesIsBuiltAndPlays) {
         EXPECT_TRUE(audio->IsPlaying(&sources[i])) << clips[i];
     }
 }
+
+TEST_F(SdlAudioTest, ALoopingTrackTurnedDownToSilenceKeepsPlayingAndIsHeardAgainWhenTurnedUp) {
+    AudioBackend::current = audio.get();
+    GameObject* o = world.scene().CreateObject("music");
+    auto* track = o->AddComponent<AudioSource>();
+    track->clip = "Click1";
+    track->loop = true;
+    track->volume = 0.5f;
+    track->Play();
+    world.Frame();
+    EXPECT_EQ(audio->MixerVolume(track), 64);
+    track->volume = 0.0f;
+    world.Frame();
+    EXPECT_TRUE(audio->IsPlaying(track));
+    EXPECT_EQ(audio->MixerVolume(track), 0);
+    track->volume = 1.0f;
+    world.Frame();
+    EXPECT_EQ(audio->MixerVolume(track), MIX_MAX_VOLUME);
+    AudioBackend::current = nullptr;
+}
