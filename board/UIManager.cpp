@@ -48,17 +48,20 @@ std::vector<GameObject*> UIManager::FindAllWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
     Scene* scene = Scene::Active();
     if (!scene) return out;
-    for (GameObject* o : scene->Objects())
+    scene->ForEachObject([&](GameObject* o) {
         if (o->tag == tag && !o->IsDestroyPending()) out.push_back(o);
+    });
     return out;
 }
 
 GameObject* UIManager::FindOneWithTag(const std::string& tag) {
     Scene* scene = Scene::Active();
     if (!scene) return nullptr;
-    for (GameObject* o : scene->Objects())
-        if (o->tag == tag && !o->IsDestroyPending()) return o;
-    return nullptr;
+    GameObject* found = nullptr;
+    scene->ForEachObject([&](GameObject* o) {
+        if (!found && o->tag == tag && !o->IsDestroyPending()) found = o;
+    });
+    return found;
 }
 
 int UIManager::CompareObNames(const GameObject* x, const GameObject* y) {

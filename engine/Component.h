@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 class GameObject;
 class Transform;
@@ -70,4 +71,18 @@ private:
     bool awoken = false;
     bool started = false;
     bool enableCalled = false; // OnEnable ran without a matching OnDisable
+    // Whether the concrete type has its own body for the per-frame hooks; the scene visits only
+    // those that do (set when the component is added).
+    bool runsUpdate = true;
+    bool runsLateUpdate = true;
+    bool runsFixedUpdate = true;
 };
+
+// True only when no class between T and Component declares the hook (an inaccessible
+// declaration counts as one, so in doubt the hook runs).
+template <class T>
+concept InheritsDefaultUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+template <class T>
+concept InheritsDefaultLateUpdate = requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+template <class T>
+concept InheritsDefaultFixedUpdate = requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };

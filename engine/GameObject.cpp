@@ -7,15 +7,20 @@ GameObject::GameObject(Scene* scene, std::string objectName) : name(std::move(ob
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
+    if (activeCachedAt == hierarchyVersion) return activeCached;
+    bool active = true;
     for (const Transform* t = &trans; t; t = t->parent())
-        if (!t->gameObject()->activeOwn) return false;
-    return true;
+        if (!t->gameObject()->activeOwn) { active = false; break; }
+    activeCached = active;
+    activeCachedAt = hierarchyVersion;
+    return active;
 }
 
 void GameObject::SetActive(bool value) {
     if (activeOwn == value) return;
     const bool wasActive = activeInHierarchy();
     activeOwn = value;
+    HierarchyChanged();
     HierarchyActiveChanged(wasActive);
 }
 

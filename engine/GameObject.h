@@ -4,6 +4,7 @@
 #include "engine/Ref.h"
 #include "engine/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ public:
     // activity
     [[nodiscard]] bool activeSelf() const { return activeOwn; }
     [[nodiscard]] bool activeInHierarchy() const;
+    // Bumped whenever any object's own activity or parent changes; cached answers then expire.
+    static void HierarchyChanged() { ++hierarchyVersion; }
     void SetActive(bool value);
     [[nodiscard]] bool CompareTag(const std::string& t) const { return tag == t; }
 
@@ -34,6 +37,9 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        c->runsUpdate = !InheritsDefaultUpdate<T>;
+        c->runsLateUpdate = !InheritsDefaultLateUpdate<T>;
+        c->runsFixedUpdate = !InheritsDefaultFixedUpdate<T>;
         Attach(std::move(c));
         return raw;
     }
@@ -92,5 +98,10 @@ private:
     Scene* owningScene;
     Transform trans;
     bool activeOwn = true;
+    // activeInHierarchy is asked for every component in every stage of every frame; the answer is
+    // kept until any object's activity or parent changes anywhere.
+    static inline uint64_t hierarchyVersion = 1;
+    mutable uint64_t activeCachedAt = 0; // hierarchy version of the kept answer; 0: none
+    mutable bool activeCached = false;
     std::vector<std::shared_ptr<Component>> components;
 };

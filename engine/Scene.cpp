@@ -28,6 +28,7 @@ Scene::~Scene() {
     routines.clear();
     invokes.clear();
     objects.clear();
+    liveObjectsValid = false;
     activeScene = previous == this ? nullptr : previous;
 }
 
@@ -41,6 +42,7 @@ GameObject* Scene::CreateObject(const std::string& objectName, Transform* parent
     auto o = std::make_shared<GameObject>(this, objectName);
     GameObject* raw = o.get();
     objects.push_back(std::move(o));
+    liveObjectsValid = false;
     if (parent) raw->transform()->SetParent(parent, false);
     return raw;
 }
@@ -124,11 +126,14 @@ GameObject* Scene::Find(const std::string& objectName) const {
 }
 
 std::vector<GameObject*> Scene::Objects() const {
-    std::vector<GameObject*> out;
-    out.reserve(objects.size());
-    for (const auto& o : objects)
-        if (!o->IsDestroyed()) out.push_back(o.get());
-    return out;
+    if (!liveObjectsValid) {
+        liveObjects.clear();
+        liveObjects.reserve(objects.size());
+        for (const auto& o : objects)
+            if (!o->IsDestroyed()) liveObjects.push_back(o.get());
+        liveObjectsValid = true;
+    }
+    return liveObjects;
 }
 
 // ---- the loop
@@ -152,13 +157,13 @@ void Scene::Frame(double deltaSeconds) {
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components[i];
-        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->Update();
+        if (c->runsUpdate && c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->Update();
     }
     RunInvokes();
     RunRoutines();
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i];
-        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c->runsLateUpdate && c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->LateUpdate();
     }
     tweens->Update(static_cast<float>(frameDelta));
     ProcessDestroyed();
@@ -169,7 +174,7 @@ void Scene::RunFixedStep() {
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components[i];
-        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->FixedUpdate();
+        if (c->runsFixedUpdate && c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->FixedUpdate();
     }
     inFixedStep = false;
 }
@@ -360,7 +365,10 @@ void Scene::ProcessDestroyed() {
         for (PendingDestroy& p : later) destroyQueue.push_back(p);
         if (!later.empty() && componentDestroyQueue.empty() && destroyQueue.size() == later.size()) break;
     }
-    std::erase_if(objects, [](const std::shared_ptr<GameObject>& o) { return o->IsDestroyed(); });
+    if (objectsToSweep) {
+        std::erase_if(objects, [](const std::shared_ptr<GameObject>& o) { return o->IsDestroyed(); });
+        objectsToSweep = false;
+    }
 }
 
 void Scene::DestroyComponentNow(Component* c) {
@@ -408,8 +416,11 @@ void Scene::DestroyNow(GameObject* object) {
         auto& sib = p->children;
         sib.erase(std::remove(sib.begin(), sib.end(), object->transform()), sib.end());
         object->transform()->parentT = nullptr;
+        GameObject::HierarchyChanged();
     }
     for (GameObject* o : subtree) o->destroyed = true;
+    liveObjectsValid = false;
+    objectsToSweep = true;
     if (!tearingDown) input->Forget(object);
 }
 

@@ -56,6 +56,13 @@ public:
         return nullptr;
     }
     [[nodiscard]] std::vector<GameObject*> Objects() const;
+    // Visits every object not yet destroyed, active or not, in creation order, without copying
+    // the list; f must not create or destroy objects.
+    template <class F>
+    void ForEachObject(F&& f) const {
+        for (const auto& o : objects)
+            if (!o->IsDestroyed()) f(o.get());
+    }
     [[nodiscard]] const std::vector<Component*>& AllComponents() const { return components; }
 
     // the loop
@@ -109,6 +116,9 @@ private:
     void ForgetComponent(Component* c);
 
     std::vector<std::shared_ptr<GameObject>> objects;
+    mutable std::vector<GameObject*> liveObjects; // what Objects() returns; rebuilt after any change
+    mutable bool liveObjectsValid = false;
+    bool objectsToSweep = false; // some object was destroyed since destroyed ones were last dropped
     std::vector<Component*> components;
     std::vector<Component*> awakeQueue;
     std::vector<Component*> startQueue;

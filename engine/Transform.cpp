@@ -53,6 +53,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parentT = newParent;
+    GameObject::HierarchyChanged();
     if (parentT) parentT->children.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
