@@ -313,21 +313,22 @@ CW, CH = 250, 350
 
 
 def card_background(sleeping):
+    # art panel above, a coloured band below that carries the ability name and the two numbers
     if sleeping:
-        defs = linear('paper', '#c9d3ea', '#8f9cc2', 0, CH) + linear('band', '#4b5a8c', '#35406a', 250, 350)
-        moon = (f'<path d="M196 40 A22 22 0 1 0 214 74 A17 17 0 1 1 196 40 Z" fill="#fff3b0" stroke="{INK}" stroke-width="3"/>'
-                + ''.join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff" fill-opacity="0.8"/>' for x, y, r in ((40, 40, 3), (70, 26, 2), (168, 28, 2), (36, 84, 2))))
+        defs = linear('paper', '#c9d3ea', '#8f9cc2', 0, CH) + linear('band', '#4b5a8c', '#35406a', 236, 350)
+        moon = (f'<path d="M44 34 A20 20 0 1 0 62 66 A15 15 0 1 1 44 34 Z" fill="#fff3b0" stroke="{INK}" stroke-width="3"/>'
+                + ''.join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff" fill-opacity="0.8"/>' for x, y, r in ((84, 28, 3), (120, 22, 2), (34, 96, 2), (206, 220, 2))))
         frame = '#5a6a9a'
     else:
-        defs = linear('paper', '#fff8ea', PAPER, 0, CH) + linear('band', ORANGE, DEEP, 250, 350)
+        defs = linear('paper', '#fff8ea', PAPER, 0, CH) + linear('band', ORANGE, DEEP, 236, 350)
         moon = ''
         frame = ORANGE
     body = (f'<rect x="5" y="5" width="{CW - 10}" height="{CH - 10}" rx="22" fill="url(#paper)" stroke="{INK}" stroke-width="8"/>'
             f'<rect x="16" y="16" width="{CW - 32}" height="{CH - 32}" rx="14" fill="none" stroke="{frame}" stroke-width="5"/>'
-            f'<rect x="26" y="30" width="{CW - 52}" height="196" rx="12" fill="#ffffff" fill-opacity="0.55" stroke="{frame}" stroke-width="3"/>'
-            f'<path d="M12 268 L238 268 L238 322 Q238 338 222 338 L28 338 Q12 338 12 322 Z" fill="url(#band)"/>'
-            f'<path d="M12 268 L238 268" stroke="{INK}" stroke-width="5"/>'
-            + paw(125, 306, 11, '#ffffff', 0.35) + moon +
+            f'<rect x="26" y="28" width="{CW - 52}" height="200" rx="12" fill="#ffffff" fill-opacity="0.55" stroke="{frame}" stroke-width="3"/>'
+            f'<path d="M12 238 L238 238 L238 322 Q238 338 222 338 L28 338 Q12 338 12 322 Z" fill="url(#band)"/>'
+            f'<path d="M12 238 L238 238" stroke="{INK}" stroke-width="5"/>'
+            + paw(125, 312, 10, '#ffffff', 0.3) + moon +
             f'<rect x="5" y="5" width="{CW - 10}" height="{CH - 10}" rx="22" fill="none" stroke="{INK}" stroke-width="8"/>')
     return svg(CW, CH, body, defs)
 
@@ -396,7 +397,8 @@ def heart_path(cx, cy, s):
 
 
 def icon_heart(powered):
-    inner, outer = ('#b8ff8a', '#3f9b3a') if powered else ('#ff9aa8', '#d63a4f')
+    # deep enough that the white health number on it reads
+    inner, outer = ('#6cc94a', '#2a7326') if powered else ('#f2606f', '#c02840')
     defs = radial('ic', inner, outer, 64, 48, 70)
     b = ''
     if powered:
