@@ -142,3 +142,94 @@ TEST(AnimationHelper, FlipEndsInTheDestinationPose) {
     EXPECT_LT(glm::distance(card->transform()->position(), slot->position()), 1e-3f);
     EXPECT_GT(std::abs(glm::dot(card->transform()->rotation(), slot->rotation())), 0.999f);
 }
+
+// Each kind reaches its own card operation with the request's arguments: the card ends where
+// (or as) that operation leaves it, and the queue holds exactly while a synchronous one runs.
+TEST(AnimationHelper, EachKindRunsItsOwnCardOperation) {
+    struct Case {
+        const char* name;
+        AnimationType kind;
+        bool sync;
+        std::function<void(BoardWorld&, GameObject*, GlobalMessage&)> prepare;
+        std::function<void(BoardWorld&, GameObject*, const glm::vec3& start)> check;
+    };
+    const auto none = [](BoardWorld&, GameObject*, GlobalMessage&) {};
+    const auto color = [](CardHighlightColor c) {
+        return [c](BoardWorld&, GameObject*, GlobalMessage& m) { m.Params["color"] = c; };
+    };
+    const auto outline = [](BoardWorld& w, CardHighlightColor c) {
+        // the colour the view draws for c, read from a scratch card
+        GameObject* scratch = w.PutHandCard(false, 4, 1);
+        BoardWorld::View(scratch)->HighlightCard(true, c);
+        return BoardWorld::View(scratch)->Mod_Highlight->color;
+    };
+    const auto right = [](GameObject* card) { return card->transform()->rotation() * glm::vec3(1, 0, 0); };
+    const std::vector<Case> cases{
+        {"rotate clockwise", AnimationType::CardRotate45Clock, true, none,
+         [&](BoardWorld&, GameObject* card, const glm::vec3&) { EXPECT_NEAR(right(card).y, -1.0f, 1e-3f); }},
+        {"rotate counter-clockwise", AnimationType::CardRotate45CounterClock, true, none,
+         [&](BoardWorld&, GameObject* card, const glm::vec3&) { EXPECT_NEAR(right(card).y, 1.0f, 1e-3f); }},
+        {"off left", AnimationType::CardMoveOffscreenLeft, true, none,
+         [](BoardWorld&, GameObject* card, const glm::vec3&) { EXPECT_NEAR(card->transform()->position().x, -12.0f, 1e-3f); }},
+        {"off right", AnimationType::CardMoveOffscreenRight, true, none,
+         [](BoardWorld&, GameObject* card, const glm::vec3&) { EXPECT_NEAR(card->transform()->position().x, 12.0f, 1e-3f); }},
+        {"off up", AnimationType::CardMoveOffscreenUp, true, none,
+         [](BoardWorld&, GameObject* card, const glm::vec3&) { EXPECT_NEAR(card->transform()->position().y, 9.0f, 1e-3f); }},
+        {"off down", AnimationType::CardMoveOffscreenDown, true, none,
+         [](BoardWorld&, GameObject* card, const glm::vec3&) { EXPECT_NEAR(card->transform()->position().y, -9.0f, 1e-3f); }},
+        {"raise in red", AnimationType::CardRaise, true, color(CardHighlightColor::Red),
+         [&](BoardWorld& w, GameObject* card, const glm::vec3& start) {
+             EXPECT_TRUE(BoardWorld::View(card)->Raised);
+             EXPECT_LT(card->transform()->position().z, start.z); // toward the viewer
+             EXPECT_EQ(BoardWorld::View(card)->Mod_Highlight->color, outline(w, CardHighlightColor::Red));
+         }},
+        {"lower", AnimationType::CardLower, true,
+         [](BoardWorld&, GameObject* card, GlobalMessage&) { BoardWorld::View(card)->CardRaise(CardHighlightColor::Yellow, 0.0f, nullptr); },
+         [](BoardWorld&, GameObject* card, const glm::vec3&) {
+             EXPECT_FALSE(BoardWorld::View(card)->Raised);
+             EXPECT_FALSE(BoardWorld::View(card)->Mod_Highlight->enabled());
+         }},
+        {"add grey outline", AnimationType::CardAddHighlight, false, color(CardHighlightColor::Grey),
+         [&](BoardWorld& w, GameObject* card, const glm::vec3&) {
+             EXPECT_TRUE(BoardWorld::View(card)->Mod_Highlight->enabled());
+             EXPECT_EQ(BoardWorld::View(card)->Mod_Highlight->color, outline(w, CardHighlightColor::Grey));
+         }},
+        {"remove outline", AnimationType::CardRemoveHighlight, false,
+         [](BoardWorld&, GameObject* card, GlobalMessage& m) {
+             BoardWorld::View(card)->HighlightCard(true, CardHighlightColor::Red);
+             m.Params["color"] = CardHighlightColor::Red;
+         },
+         [](BoardWorld&, GameObject* card, const glm::vec3&) { EXPECT_FALSE(BoardWorld::View(card)->Mod_Highlight->enabled()); }},
+        {"value update counts pending damage", AnimationType::UpdateCardValue, true,
+         [](BoardWorld&, GameObject* card, GlobalMessage&) { BoardWorld::View(card)->Card()->AddPendingDamage(2); },
+         [](BoardWorld&, GameObject* card, const glm::vec3&) {
+             EXPECT_EQ(BoardWorld::View(card)->Card()->CurrHealth(), 3);
+             EXPECT_EQ(BoardWorld::View(card)->Card()->PendingDamage(), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardWorld w;
+        GameObject* card = w.PutBattleCard(Tag::PlayerCard2, 5);
+        card->transform()->SetRotation(glm::quat(1, 0, 0, 0));
+        const glm::vec3 start = card->transform()->position();
+        GlobalMessage m = AnimationHelper::RequestMessage(AnimationRequest(card, c.kind), c.sync);
+        c.prepare(w, card, m);
+        w.Frames(1); // settle what the preparation started
+        w.queue().PriorityQueue[0].push_back(m);
+        w.Frame();
+        if (c.kind != AnimationType::UpdateCardValue) { // a redraw reports at once
+            EXPECT_EQ(w.queue().IsFrozen(), c.sync);
+        }
+        ASSERT_TRUE(w.RunUntil([&] { return !w.queue().IsFrozen(); }, 3.0));
+        if (IsOffscreenMove(c.kind)) {
+            // the pose is checked before the destroy waiting behind it in queue 0 is taken
+            c.check(w, card, start);
+            ASSERT_EQ(w.queue().PriorityQueue[0].size(), 1u);
+            EXPECT_EQ(w.queue().PriorityQueue[0].front().Type, GlobalMessageType::DestroyGameObject);
+            continue;
+        }
+        w.Advance(0.1); // let any tween that outlasts its completion settle
+        c.check(w, card, start);
+    }
+}
