@@ -1,5 +1,6 @@
 #include "board/CardCountExt.h"
 #include "board/CardExtensions.h"
+#include "board/GlobalColorPalette.h"
 #include "board/MultiplayerExt.h"
 #include "board/ObjectHelper.h"
 #include "board/PlayDropZoneSlot.h"
@@ -144,6 +145,29 @@ TEST(UIManager, CardCountTextChangesHalfASecondLater) {
     EXPECT_EQ(text->text, "17");
     EXPECT_NEAR(w.Now() - start, 0.5, 2.0 / 60.0);
     EXPECT_EQ(w.ui().EnemyCardCount()->Count->text, "0"); // the other side is untouched
+}
+
+TEST(UIManager, CardCountTextFadesToLightGreyThenBackToRedAndItsPunchSettles) {
+    BoardWorld w;
+    const Player me(Characters::Secret_Agent_Alfie, 1, "me", false, DeckType::Secret_Agent_Alfie);
+    const GlobalColorPalette* palette = GlobalColorPalette::instance;
+    ASSERT_NE(palette, nullptr);
+    TextRenderer* text = w.ui().PlayerCardCount()->Count.Get();
+    text->color = palette->Red;
+    const glm::vec3 scale = text->transform()->localScale;
+    const auto near = [](Color a, Color b) {
+        return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+    };
+    w.ui().UpdateCardCount(me, 12);
+    struct Step { double at; bool lightGrey; bool red; };
+    double now = 0.0;
+    for (const Step s : {Step{0.6, false, false}, Step{1.19, true, false}, Step{1.45, false, false}, Step{1.75, false, true}}) {
+        w.Advance(s.at - now);
+        now = s.at;
+        EXPECT_EQ(near(text->color, palette->LightGrey), s.lightGrey) << s.at;
+        EXPECT_EQ(near(text->color, palette->Red), s.red) << s.at;
+    }
+    EXPECT_LT(glm::distance(text->transform()->localScale, scale), 1e-4f);
 }
 
 TEST(UIManager, CardCountMessageReachesTheDisplayThroughTheQueue) {
