@@ -198,9 +198,25 @@ void SdlRenderer::DrawSprite(const View& v, SpriteRenderer& s) {
     ++stats.Items;
 }
 
+namespace {
+// bytes of the first n characters of a UTF-8 text
+size_t Utf8Prefix(const std::string& text, int n) {
+    size_t i = 0;
+    for (int shown = 0; i < text.size() && shown < n; ++shown) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        i += c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+    }
+    return std::min(i, text.size());
+}
+int Utf8Count(const std::string& text) {
+    int n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+}
+} // namespace
+
 void SdlRenderer::DrawText(const View& v, TextRenderer& t) {
-    const std::string shown = t.VisibleText();
-    if (shown.empty() || t.fontSize <= 0.0f) return;
+    if (t.text.empty() || t.fontSize <= 0.0f || t.maxVisibleCharacters == 0) return;
     const glm::mat4 world = t.transform()->localToWorldMatrix();
     const glm::vec3 o = v.ToCamera(glm::vec3(world * glm::vec4(0, 0, 0, 1)));
     if (!v.orthographic && o.z < v.nearPlane) return;
@@ -212,25 +228,43 @@ void SdlRenderer::DrawText(const View& v, TextRenderer& t) {
     const float linePixels = std::max(px({0, t.fontSize, 0}), px({t.fontSize, 0, 0}));
     if (linePixels < 3.0f) return;
     const int size = TextLibrary::SnapSize(linePixels / 1.164f);
-    const float guessPerPx = t.fontSize / (static_cast<float>(size) * 1.164f);
-    const int wrap = t.box.x > 0.0f ? static_cast<int>(t.box.x / guessPerPx) : 0;
-    const int align = t.alignment == TextAlignment::Left ? TTF_WRAPPED_ALIGN_LEFT : t.alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER;
+    const float k = t.fontSize / static_cast<float>(texts.LineSkip(size, t.bold)); // local units per pixel
+    // The whole text is laid out and only its first characters are drawn, so revealing
+    // letter by letter never moves a letter already shown.
+    const std::string laid = texts.Wrap(t.text, size, t.bold, t.box.x > 0.0f ? static_cast<int>(t.box.x / k) : 0);
+    int visible = t.maxVisibleCharacters < 0 ? Utf8Count(laid) : t.maxVisibleCharacters;
+    std::vector<std::string> lines;
+    for (size_t start = 0;;) {
+        const size_t nl = laid.find('\n', start);
+        lines.push_back(laid.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    const float top = t.box.y > 0.0f ? t.box.y * 0.5f : static_cast<float>(lines.size()) * t.fontSize * 0.5f;
     const int outline = t.outlineColor.a > 0.0f ? std::max(1, size / 12) : 0;
-    const TextLibrary::Baked* body = texts.Get(shown, size, t.bold, wrap, align, 0);
-    if (!body) return;
-    const float k = t.fontSize / static_cast<float>(body->LineSkip); // local units per pixel
-    const float w = static_cast<float>(body->Width) * k, h = static_cast<float>(body->Height) * k;
-    float x0 = -w * 0.5f;
-    if (t.alignment == TextAlignment::Left) x0 = t.box.x > 0 ? -t.box.x * 0.5f : 0.0f;
-    if (t.alignment == TextAlignment::Right) x0 = t.box.x > 0 ? t.box.x * 0.5f - w : -w;
-    const glm::vec2 min{x0, -h * 0.5f}, max{x0 + w, h * 0.5f};
-    if (outline > 0)
-        if (const TextLibrary::Baked* edge = texts.Get(shown, size, t.bold, wrap, align, outline)) {
-            const glm::vec2 grow{static_cast<float>(edge->Width - body->Width) * 0.5f * k, static_cast<float>(edge->Height - body->Height) * 0.5f * k};
-            DrawQuad(v, edge->Texture, world, min - grow, max + grow, ToSdl(t.outlineColor, t.color.a), false, false, true);
-        }
-    DrawQuad(v, body->Texture, world, min, max, ToSdl(t.color), false, false, true);
-    ++stats.Items;
+    bool drawn = false;
+    for (size_t i = 0; i < lines.size() && visible > 0; ++i) {
+        const std::string& full = lines[i];
+        const std::string shown = full.substr(0, Utf8Prefix(full, visible));
+        visible -= Utf8Count(full) + 1; // the line's newline counts as a character too
+        if (shown.empty()) continue;
+        const TextLibrary::Baked* body = texts.Get(shown, size, t.bold, 0, TTF_WRAPPED_ALIGN_LEFT, 0);
+        if (!body) return;
+        const float fullW = static_cast<float>(shown.size() == full.size() ? body->Width : texts.Measure(full, size, t.bold)) * k;
+        float x0 = -fullW * 0.5f;
+        if (t.alignment == TextAlignment::Left) x0 = t.box.x > 0 ? -t.box.x * 0.5f : 0.0f;
+        if (t.alignment == TextAlignment::Right) x0 = t.box.x > 0 ? t.box.x * 0.5f - fullW : -fullW;
+        const float lineTop = top - static_cast<float>(i) * t.fontSize;
+        const glm::vec2 min{x0, lineTop - static_cast<float>(body->Height) * k}, max{x0 + static_cast<float>(body->Width) * k, lineTop};
+        if (outline > 0)
+            if (const TextLibrary::Baked* edge = texts.Get(shown, size, t.bold, 0, TTF_WRAPPED_ALIGN_LEFT, outline)) {
+                const glm::vec2 grow{static_cast<float>(edge->Width - body->Width) * 0.5f * k, static_cast<float>(edge->Height - body->Height) * 0.5f * k};
+                DrawQuad(v, edge->Texture, world, min - grow, max + grow, ToSdl(t.outlineColor, t.color.a), false, false, true);
+            }
+        DrawQuad(v, body->Texture, world, min, max, ToSdl(t.color), false, false, true);
+        drawn = true;
+    }
+    if (drawn) ++stats.Items;
 }
 
 void SdlRenderer::DrawParticles(const View& v, ParticleSystem& p) {

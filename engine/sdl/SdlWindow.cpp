@@ -7,6 +7,8 @@
 #include "engine/Time.h"
 #include "engine/sdl/SdlSystem.h"
 
+#include <SDL2/SDL_image.h>
+
 SdlWindow::~SdlWindow() {
     drawer.reset();
     audio.reset();
@@ -21,6 +23,11 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     if (!window) {
         Log::Error("No window could be opened: {0}", SDL_GetError());
         return false;
+    }
+    const std::string icon = SpriteLibrary::FileFor("app/icon");
+    if (SDL_Surface* pic = icon.empty() ? nullptr : IMG_Load(icon.c_str())) {
+        SDL_SetWindowIcon(window, pic);
+        SDL_FreeSurface(pic);
     }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

@@ -81,6 +81,40 @@ const TextLibrary::Baked* TextLibrary::Get(const std::string& text, int pixelSiz
     return &baked.emplace(key, b).first->second;
 }
 
+int TextLibrary::Measure(const std::string& text, int pixelSize, bool bold) {
+    TTF_Font* font = text.empty() ? nullptr : Font(pixelSize, bold, 0);
+    int w = 0, h = 0;
+    if (font && TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) w = 0;
+    return w;
+}
+
+int TextLibrary::LineSkip(int pixelSize, bool bold) {
+    TTF_Font* font = Font(pixelSize, bold, 0);
+    return font ? TTF_FontLineSkip(font) : static_cast<int>(pixelSize * 1.164f + 0.5f);
+}
+
+std::string TextLibrary::Wrap(const std::string& text, int pixelSize, bool bold, int wrapPixels) {
+    if (wrapPixels <= 0) return text;
+    std::string out = text;
+    size_t lineStart = 0, lastSpace = std::string::npos;
+    for (size_t i = 0; i <= out.size(); ++i) {
+        const bool end = i == out.size();
+        if (!end && out[i] == '\n') {
+            lineStart = i + 1;
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (!end && out[i] != ' ') continue;
+        // a word ends at i: does the line still fit?
+        if (lastSpace != std::string::npos && Measure(out.substr(lineStart, i - lineStart), pixelSize, bold) > wrapPixels) {
+            out[lastSpace] = '\n';
+            lineStart = lastSpace + 1;
+        }
+        if (!end) lastSpace = i;
+    }
+    return out;
+}
+
 void TextLibrary::EndFrame() {
     ++frame;
     if (frame % 120 != 0) return;

@@ -28,6 +28,13 @@ public:
     // Null when there is no font or nothing to draw. wrapPixels 0 never wraps;
     // align is TTF_WRAPPED_ALIGN_LEFT / CENTER / RIGHT.
     const Baked* Get(const std::string& text, int pixelSize, bool bold, int wrapPixels, int align, int outline);
+    // Width in pixels of one line of text; 0 without a font.
+    [[nodiscard]] int Measure(const std::string& text, int pixelSize, bool bold);
+    // The text with the spaces where lines break turned into newlines (so every character
+    // keeps its index), breaking before a word would pass wrapPixels.
+    [[nodiscard]] std::string Wrap(const std::string& text, int pixelSize, bool bold, int wrapPixels);
+    // Pixels from one line to the next at this size; a fair guess without a font.
+    [[nodiscard]] int LineSkip(int pixelSize, bool bold);
     // Forgets what has not been drawn for a while, so changing numbers do not pile up.
     void EndFrame();
 

@@ -203,3 +203,41 @@ TEST(SpriteNames, AnAliasInTheNameMapDrawsItsFileAndABrokenMapIsReported) {
     EXPECT_EQ(SpriteLibrary::FileFor("test/white"), (art / "test" / "white.svg").string());
     EXPECT_TRUE(Log::Contains("sprites.json"));
 }
+
+namespace {
+// the covered pixels' bounds: left, bottom, right, top
+glm::ivec4 CoveredBounds(const DrawWorld& w, int fromY = 0) {
+    glm::ivec4 b{1 << 20, 1 << 20, -1, -1};
+    for (int y = fromY; y < w.canvas->Height(); ++y)
+        for (int x = 0; x < w.canvas->Width(); ++x) {
+            const SDL_Color c = w.canvas->PixelAt(x, y);
+            if (c.r + c.g + c.b < 400) continue; // white text on the dark background
+            b = {std::min(b.x, x), std::min(b.y, y), std::max(b.z, x), std::max(b.w, y)};
+        }
+    return b;
+}
+}
+
+TEST(SdlRenderer, TextWrapsInItsBoxAndRevealingLettersNeverMovesTheOnesShown) {
+    if (TextLibrary::FontFile(false).empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    DrawWorld w(640, 360);
+    auto* t = w.scene().CreateObject("dialogue")->AddComponent<TextRenderer>();
+    t->text = "The quick cat jumps over the lazy dog";
+    t->fontSize = 0.6f;
+    t->color = Color::white;
+    t->box = {4.0f, 3.0f};
+    for (TextAlignment a : {TextAlignment::Left, TextAlignment::Center}) {
+        t->alignment = a;
+        t->maxVisibleCharacters = -1;
+        w.Draw();
+        const glm::ivec4 all = CoveredBounds(w);
+        EXPECT_GT(all.w - all.y, 40) << "wrapped onto several lines";
+        EXPECT_LT(all.z - all.x, 4.0f / 11.5f * 640 + 8) << "kept inside the box";
+        const glm::ivec4 firstLine = CoveredBounds(w, all.w - 10);
+        t->maxVisibleCharacters = 3;
+        w.Draw();
+        const glm::ivec4 some = CoveredBounds(w);
+        EXPECT_NEAR(some.x, firstLine.x, 2) << "the first letter stays where the whole text puts it";
+        EXPECT_NEAR(some.w, all.w, 2) << "the first line stays at the top";
+    }
+}

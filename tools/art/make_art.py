@@ -719,6 +719,8 @@ def main():
     write('board/turn_banner', turn_banner())
     write('board/tooltip_panel', tooltip_panel())
     fx()
+    write('app/icon', svg(128, 128, f'<rect x="4" y="4" width="120" height="120" rx="28" fill="{RED}" stroke="{INK}" stroke-width="6"/>'
+                             + paw(64, 70, 20, GOLD)))
 
 
 if __name__ == '__main__':
