@@ -7,6 +7,7 @@
 #include "board/CardExtensions.h"
 #include "board/CardFrontExtension.h"
 #include "board/PlayerTurnSwipe.h"
+#include "board/StoreTransform.h"
 #include "board/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -100,28 +101,19 @@ std::vector<Card*> CardsOf(const std::vector<CardExtensions*>& views)
     return cards;
 }
 
-// A slot's pose, taken before anything moves.
-struct SlotPose {
-    glm::vec3 Position{0.0f};
-    glm::vec3 Euler{0.0f};
-    glm::vec3 Scale{1.0f};
-};
-
 Transform* EnemySlot(Tag cardTag)
 {
     return Registry() != nullptr ? Registry()->GetCardSlotLocation(cardTag) : nullptr;
 }
 
-SlotPose PoseOf(Tag cardTag, bool faceUp)
+StoreTransform PoseOf(Tag cardTag, bool faceUp)
 {
-    SlotPose pose;
+    StoreTransform pose;
     if (Transform* slot = EnemySlot(cardTag)) {
-        pose.Position = slot->position();
-        pose.Euler = slot->eulerAngles();
-        pose.Scale = slot->localScale;
+        pose = StoreTransform::Of(*slot);
     }
     if (!faceUp) {
-        pose.Euler.y = 0.0f; // the card keeps showing its back
+        pose.eulerAngles.y = 0.0f; // the card keeps showing its back
     }
     return pose;
 }
@@ -396,7 +388,7 @@ void GameBoard::processAbilityCards_ApplyEffectToAllCards(const std::vector<Card
 void GameBoard::PlaceCardInEnemySlot(CardExtensions* view, Tag slotTag, AnimationType animation, float delay, bool synchronous,
                                      bool faceUp, bool markInBattle)
 {
-    const SlotPose pose = PoseOf(slotTag, faceUp);
+    const StoreTransform pose = PoseOf(slotTag, faceUp);
     if (view == nullptr) {
         return;
     }
@@ -407,9 +399,7 @@ void GameBoard::PlaceCardInEnemySlot(CardExtensions* view, Tag slotTag, Animatio
         cardObj->transform()->SetParent(Registry()->CardInstanceParent(), true);
     }
     GameObject* marker = SlotMarker(slotTag, faceUp);
-    marker->transform()->SetPosition(pose.Position);
-    marker->transform()->SetEulerAngles(pose.Euler);
-    marker->transform()->localScale = pose.Scale;
+    pose.ApplyTo(*marker->transform());
     AnimationHelper::PostRequest(AnimationRequest(cardObj, animation, marker->transform(), delay), synchronous);
     if (markInBattle) {
         view->State = CardState::Enemy_InBattle;
