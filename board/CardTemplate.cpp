@@ -7,6 +7,7 @@
 #include "board/PlayCardDrag.h"
 #include "board/SetParticleRenderLayer.h"
 #include "board/SpriteImageAnimation.h"
+#include "board/TooltipCardExtension.h"
 #include "engine/AudioSource.h"
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr glm::vec2 CardSize{1.0f, 1.4f};
+// the card's tooltip floats above it, in front of every card
+constexpr float TooltipOffsetY = 1.4f;
+constexpr float TooltipZ = -2.0f;
 // Face-side parts are turned half a turn about Y inside the card, so they face the viewer,
 // upright, exactly when the card root is turned face up; the flips turn about Y too.
 const glm::quat FaceSide = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
@@ -171,6 +175,10 @@ void BuildCard(GameObject& root) {
     BuildFace(*face, *front);
     face->AddComponent<PlayCardDrag>();
     BuildArrow(*face, *face->AddComponent<ArrowInteract>());
+    // after the inputs it stays silent for, which it finds at creation
+    auto* tooltip = face->AddComponent<TooltipCardExtension>();
+    tooltip->offsetY = TooltipOffsetY;
+    tooltip->offsetZ = TooltipZ;
     view->CardFront = front;
 
     GameObject* outline = Child(root, "Outline");

@@ -1,21 +1,34 @@
 #pragma once
-// Stand-in for the turn banner until it lands: only the queue freeze a banner asks for.
+// The banner that sweeps across the board when the turn changes, reading "Your Turn" or
+// "Enemy Turn". When asked, it also holds the message queue for a moment so the opponent's
+// moves do not start under it.
+#include "engine/SingleInstance.h"
+#include "engine/Tween.h"
+
 #include <string>
 
-#include "engine/SingleInstance.h"
-#include "flow/GlobalMessage.h"
-#include "flow/GlobalMessageQueue.h"
+class TextRenderer;
+class Transform;
 
 class PlayerTurnSwipe : public SingleInstance<PlayerTurnSwipe> {
 public:
-    void Awake() override { ClaimInstance(); }
+    // parts, in this object's own tree; a banner without them only freezes the queue
+    Transform* TurnSwipe = nullptr;        // the banner, swept along its local X
+    TextRenderer* TurnSwipeTXT = nullptr;  // the text on it, on its own object
 
-    void ShowTurnSwipe(const std::string& /*message*/, bool freezeQueue)
-    {
-        if (freezeQueue) {
-            GlobalMessage freeze(GlobalMessageType::FreezeQueue, false);
-            freeze.Params["duration"] = 1.5f;
-            GlobalMessageQueue::Post(GlobalMessageQueue::HighPriority, std::move(freeze));
-        }
-    }
+    static constexpr float StartX = 16.0f;        // local X the banner sweeps from, and returns to
+    static constexpr float EndX = -16.0f;
+    static constexpr float SweepSeconds = 3.0f;
+    static constexpr float TextShownAt = 0.3f;    // seconds into the sweep
+    static constexpr float TextHiddenAt = 1.6f;
+    static constexpr float FreezeSeconds = 1.5f;  // queue hold after "Enemy Turn"
+
+    void Awake() override;
+
+    void ShowTurnSwipe(const std::string& message, bool freezeQueue);
+
+private:
+    void Sweep(const std::string& message);
+
+    SequenceRef sweep;
 };

@@ -51,12 +51,34 @@ inline constexpr glm::vec2 TimerSize{1.3f, 0.55f};
 inline constexpr glm::vec3 CoinPosition{0.0f, 0.0f, -1.0f};
 inline constexpr glm::vec2 CoinSize{1.2f, 1.2f};
 
+// turn banner: swept along local X from 16 to -16 inside a half-scale holder in front of the
+// board, so it enters at the right edge, crosses the middle at 1.5 s and leaves at the left
+inline constexpr glm::vec3 BannerHolderPosition{0.0f, 0.0f, -2.0f};
+inline constexpr float BannerHolderScale = 0.5f;
+inline constexpr glm::vec2 BannerSize{14.0f, 2.4f};                    // local, inside the holder
+inline constexpr float BannerFontSize = 1.1f;
+
+// tooltips: panels float in front of everything; areas lie just behind the cards they share a
+// place with, so a card in a slot takes the press before the slot does
+inline constexpr float TooltipZ = -2.0f;
+inline constexpr glm::vec2 TooltipPanelSize{5.0f, 2.2f};               // at scale 1; the triggers show it at 0.55
+inline constexpr glm::vec2 TooltipTextBox{4.3f, 1.7f};
+inline constexpr float TooltipFontSize = 0.36f;
+inline constexpr glm::vec3 TooltipClosePosition{2.3f, 0.95f, -0.01f};  // the panel's top right corner
+inline constexpr glm::vec2 TooltipCloseSize{0.6f, 0.6f};
+inline constexpr float TooltipAreaZ = 0.05f;
+inline constexpr float SlotTooltipOffsetY = 1.45f;                     // above a battle slot
+inline constexpr float DeckTooltipOffsetX = -2.0f;                     // left of a deck, mirrored to point at it
+
 // drawing order of the board's own pieces (cards draw from 0 upward; hand slot i from 10 i)
 inline constexpr int SlotSortOrder = -20;
 inline constexpr int DropZoneSortOrder = -15;
 inline constexpr int PileSortOrder = -9;       // bottom piece; the middle and top draw above it
 inline constexpr int DeckSortOrder = -5;
 inline constexpr int LabelSortOrder = 100;
+inline constexpr int CoinSortOrder = 150;
+inline constexpr int BannerSortOrder = 200;    // the text draws one above
+inline constexpr int TooltipSortOrder = 300;   // the text and the close button draw above
 inline constexpr int HandSlotBaseSortOrderStep = 10;  // a card spans 10 orders from its base
 
 } // namespace BoardLayout

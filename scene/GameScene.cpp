@@ -5,9 +5,16 @@
 #include "board/CoinFlipAnimation.h"
 #include "board/GlobalColorPalette.h"
 #include "board/MultiplayerExt.h"
+#include "board/GameboardTooltipManager.h"
 #include "board/PlayDropZoneSlot.h"
+#include "board/PlayerTurnSwipe.h"
 #include "board/SpriteImageAnimation.h"
+#include "board/TooltipButton.h"
+#include "board/TooltipExtension.h"
+#include "board/TooltipManager.h"
+#include "board/TooltipTextManager.h"
 #include "board/UIManager.h"
+#include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -133,6 +140,52 @@ void TurnTimer(Scene& scene, Transform* parent, bool enemy) {
     timer->SetActive(false);
 }
 
+// The coin's two faces, each drawn only from its front: heads toward the viewer at rest,
+// tails once the coin has turned half a turn about X.
+void CoinFaces(Scene& scene, GameObject* coin) {
+    GameObject* heads = scene.CreateObject("Heads", coin->transform());
+    Sprite(heads, "board/coin_heads", CoinSize, CoinSortOrder)->SetFloat("_Cull", 1.0f);
+    GameObject* tails = scene.CreateObject("Tails", coin->transform());
+    tails->transform()->SetLocalEulerAngles({180.0f, 0.0f, 0.0f});
+    Sprite(tails, "board/coin_tails", CoinSize, CoinSortOrder)->SetFloat("_Cull", 1.0f);
+}
+
+// A panel of tooltips: the bubble with its text and close button under an object that stays
+// active, so its delayed hide runs.
+template <class Manager>
+GameObject* TooltipPanel(Scene& scene, const std::string& name, Transform* parent) {
+    GameObject* holder = Make(scene, name, parent, {0.0f, 0.0f, TooltipZ});
+    auto* manager = holder->AddComponent<Manager>();
+    GameObject* panel = scene.CreateObject("Panel", holder->transform());
+    Sprite(panel, "board/tooltip_panel", TooltipPanelSize, TooltipSortOrder);
+    GameObject* textObject = scene.CreateObject("Text", panel->transform());
+    textObject->transform()->localPosition = {0.0f, 0.0f, -0.01f};
+    auto* text = textObject->AddComponent<TextRenderer>();
+    text->fontSize = TooltipFontSize;
+    text->box = TooltipTextBox;
+    text->color = Color::RGB(70, 45, 30);
+    text->sortingOrder = TooltipSortOrder + 1;
+    GameObject* close = scene.CreateObject("CloseButton", panel->transform());
+    close->transform()->localPosition = TooltipClosePosition;
+    Sprite(close, "board/tooltip_close", TooltipCloseSize, TooltipSortOrder + 2);
+    close->AddComponent<BoxCollider>()->size = {TooltipCloseSize.x, TooltipCloseSize.y, 0.02f};
+    close->AddComponent<TooltipButton>();
+    manager->Panel = panel;
+    manager->Text = text;
+    return holder;
+}
+
+// A tap area over a deck or battle slot, under the interface canvas; its parent carries no
+// board tag, so an attack dragged across it never takes it for a card.
+TooltipExtension* TooltipArea(Scene& scene, Transform* canvas, const std::string& name, glm::vec3 at, glm::vec2 size, TooltipType type) {
+    GameObject* area = Make(scene, name, canvas, {at.x, at.y, TooltipAreaZ});
+    area->AddComponent<BoxCollider>()->size = {size.x, size.y, 0.02f};
+    auto* tip = area->AddComponent<TooltipExtension>();
+    tip->ToolTip = type;
+    tip->offsetZ = TooltipZ;
+    return tip;
+}
+
 } // namespace
 
 void GameScene::Build(Scene& scene) {
@@ -140,6 +193,8 @@ void GameScene::Build(Scene& scene) {
     BuildCamera(scene);
     BuildFlow(scene);
     BuildBoard(scene);
+    BuildTurnBanner(scene);
+    BuildTooltips(scene);
 }
 
 GameObject* GameScene::BuildCamera(Scene& scene) {
@@ -187,7 +242,59 @@ GameObject* GameScene::BuildBoard(Scene& scene) {
 
     GameObject* coin = Make(scene, "Coin", root, CoinPosition, Tag::Coin);
     coin->AddComponent<CoinFlipAnimation>();
+    CoinFaces(scene, coin);
     // hidden until a coin phase shows it
-    Sprite(coin, "board/coin_heads", CoinSize, LabelSortOrder)->SetEnabled(false);
+    coin->SetActive(false);
     return board;
+}
+
+GameObject* GameScene::BuildTurnBanner(Scene& scene) {
+    GameObject* holder = Make(scene, "PlayerTurnSwipe", nullptr, BannerHolderPosition);
+    holder->transform()->localScale = glm::vec3(BannerHolderScale);
+    auto* swipe = holder->AddComponent<PlayerTurnSwipe>();
+    GameObject* banner = scene.CreateObject("TurnSwipe", holder->transform());
+    banner->transform()->localPosition = {PlayerTurnSwipe::StartX, 0.0f, 0.0f};
+    Sprite(banner, "board/turn_banner", BannerSize, BannerSortOrder);
+    GameObject* textObject = scene.CreateObject("TurnSwipeTXT", banner->transform());
+    textObject->transform()->localPosition = {0.0f, 0.0f, -0.01f};
+    auto* text = textObject->AddComponent<TextRenderer>();
+    text->fontSize = BannerFontSize;
+    text->bold = true;
+    text->color = Color::white;
+    text->outlineColor = Color::RGB(60, 35, 20);
+    text->sortingOrder = BannerSortOrder + 1;
+    swipe->TurnSwipe = banner->transform();
+    swipe->TurnSwipeTXT = text;
+    textObject->SetActive(false);
+    banner->SetActive(false);
+    return holder;
+}
+
+GameObject* GameScene::BuildTooltips(Scene& scene) {
+    GameObject* texts = scene.CreateObject("TooltipTextManager");
+    texts->AddComponent<TooltipTextManager>();
+
+    GameObject* canvasObject = UIManager::FindOneWithTag(ToString(Tag::Canvas));
+    Transform* canvas = canvasObject ? canvasObject->transform() : nullptr;
+    TooltipPanel<TooltipManager>(scene, "TooltipManager", canvas);
+    GameObject* board = scene.Find("Board");
+    TooltipPanel<GameboardTooltipManager>(scene, "GameboardTooltipManager", board ? board->transform() : nullptr);
+
+    for (int i = 0; i < 3; ++i) {
+        const auto playerSlot = static_cast<TooltipType>(static_cast<int32_t>(TooltipType::Card_Slot1) + i);
+        TooltipArea(scene, canvas, fmt::format("PlayerCardSlot{0}Tooltip", i + 1), {BattleSlotX[i], PlayerBattleY, 0.0f}, BattleSlotSize, playerSlot)
+            ->offsetY = SlotTooltipOffsetY;
+        TooltipArea(scene, canvas, fmt::format("EnemyCardSlot{0}Tooltip", i + 1), {BattleSlotX[i], EnemyBattleY, 0.0f}, BattleSlotSize, TooltipType::Card_Slot)
+            ->offsetY = SlotTooltipOffsetY;
+    }
+    for (bool enemy : {false, true}) {
+        TooltipExtension* deck = TooltipArea(scene, canvas, enemy ? "EnemyDeckTooltip" : "PlayerDeckTooltip",
+                                             {DeckX, enemy ? EnemyHandY : PlayerHandY, 0.0f}, CardSize,
+                                             enemy ? TooltipType::Enemy_Deck : TooltipType::Player_Deck);
+        // left of the deck, toward the board, mirrored so the bubble's tail points back at it
+        deck->offsetX = DeckTooltipOffsetX;
+        deck->offsetY = enemy ? -0.9f : 0.9f;
+        deck->FlipX = true;
+    }
+    return texts;
 }

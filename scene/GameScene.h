@@ -17,4 +17,9 @@ public:
     // The board: registry and palette, decks, hand and battle slots, drop zones, card counts,
     // turn timers, coin, canvas and the parents of card objects. Returns its root.
     static GameObject* BuildBoard(Scene& scene);
+    // The turn banner (PlayerTurnSwipe), hidden until a turn changes. Returns its holder.
+    static GameObject* BuildTurnBanner(Scene& scene);
+    // The tooltip texts, the interface and card panels, and the tooltip areas laid over the
+    // decks and battle slots. Returns the texts' object.
+    static GameObject* BuildTooltips(Scene& scene);
 };

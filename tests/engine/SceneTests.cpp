@@ -294,6 +294,39 @@ class Board : public SingleInstance<Board> {
 public:
     void Awake() override { ClaimInstance(); }
 };
+
+// Two single kinds sharing one behaviour, which still hears its own destruction.
+class Panel : public Component {
+public:
+    int* destroyed = nullptr;
+    void OnDestroy() override { if (destroyed) ++*destroyed; }
+};
+class LeftPanel : public SingleInstance<LeftPanel, Panel> {
+public:
+    void Awake() override { ClaimInstance(); }
+};
+class RightPanel : public SingleInstance<RightPanel, Panel> {
+public:
+    void Awake() override { ClaimInstance(); }
+};
+}
+
+TEST(SingleInstance, KindsOnASharedBaseKeepSeparateSlotsAndTheBaseHearsItsDestruction) {
+    HeadlessWorld w;
+    int destroyed = 0;
+    GameObject* left = w.scene().CreateObject("left");
+    auto* l = left->AddComponent<LeftPanel>();
+    l->destroyed = &destroyed;
+    auto* r = w.scene().CreateObject("right")->AddComponent<RightPanel>();
+    EXPECT_EQ(LeftPanel::instance, l);
+    EXPECT_EQ(RightPanel::instance, r);
+    Panel* asBase = left->GetComponent<Panel>();
+    EXPECT_EQ(asBase, l);
+    w.scene().Destroy(left);
+    w.Frame();
+    EXPECT_EQ(LeftPanel::instance, nullptr);
+    EXPECT_EQ(RightPanel::instance, r);
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST(SingleInstance, ALaterInstanceDestroysItsOwnObjectAndTheSlotClearsOnDestroy) {

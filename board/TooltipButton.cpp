@@ -1,0 +1,12 @@
+#include "board/TooltipButton.h"
+
+#include "board/TooltipBase.h"
+#include "engine/GameObject.h"
+#include "shell/SettingsManager.h"
+
+void TooltipButton::Awake() { tooltip = gameObject()->GetComponentInParent<TooltipBase>(); }
+
+void TooltipButton::OnMouseDown() {
+    if (SettingsManager::instance && SettingsManager::instance->IsPaused()) return;
+    if (TooltipBase* panel = tooltip.Get()) panel->HideTooltip();
+}

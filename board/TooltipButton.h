@@ -1,0 +1,14 @@
+#pragma once
+// The close button inside a tooltip panel: a press hides the panel at once.
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+class TooltipBase;
+
+class TooltipButton : public Component {
+public:
+    Ref<TooltipBase> tooltip;  // the panel this button closes, found above it at creation
+
+    void Awake() override;
+    void OnMouseDown() override;
+};
