@@ -6,7 +6,7 @@
 
 void TooltipButton::Awake() { tooltip = gameObject()->GetComponentInParent<TooltipBase>(); }
 
-void TooltipButton::OnMouseDown() {
+void TooltipButton::Pressed() {
     if (SettingsManager::instance && SettingsManager::instance->IsPaused()) return;
     if (TooltipBase* panel = tooltip.Get()) panel->HideTooltip();
 }

@@ -10,5 +10,10 @@ public:
     Ref<TooltipBase> tooltip;  // the panel this button closes, found above it at creation
 
     void Awake() override;
-    void OnMouseDown() override;
+    // pressed as an interface element, or as a collider where one is given instead
+    void OnPointerDown() override { Pressed(); }
+    void OnMouseDown() override { Pressed(); }
+
+private:
+    void Pressed();
 };

@@ -61,14 +61,16 @@ inline constexpr float BannerFontSize = 1.1f;
 // tooltips: panels float in front of everything; areas lie just behind the cards they share a
 // place with, so a card in a slot takes the press before the slot does
 inline constexpr float TooltipZ = -2.0f;
-inline constexpr glm::vec2 TooltipPanelSize{5.0f, 2.2f};               // at scale 1; the triggers show it at 0.55
-inline constexpr glm::vec2 TooltipTextBox{4.3f, 1.7f};
+inline constexpr glm::vec2 TooltipPanelSize{5.0f, 2.5f};               // at scale 1; the triggers show it at 0.55
+inline constexpr glm::vec3 TooltipTextOffset{0.0f, 0.15f, -0.01f};     // the bubble's body, above its tail
+inline constexpr glm::vec2 TooltipTextBox{4.4f, 1.6f};
 inline constexpr float TooltipFontSize = 0.36f;
-inline constexpr glm::vec3 TooltipClosePosition{2.3f, 0.95f, -0.01f};  // the panel's top right corner
-inline constexpr glm::vec2 TooltipCloseSize{0.6f, 0.6f};
+inline constexpr glm::vec3 TooltipClosePosition{2.17f, -0.6f, -0.01f}; // the paw print in the bubble's corner
+inline constexpr glm::vec2 TooltipCloseSize{0.8f, 0.8f};
 inline constexpr float TooltipAreaZ = 0.05f;
 inline constexpr float SlotTooltipOffsetY = 1.45f;                     // above a battle slot
-inline constexpr float DeckTooltipOffsetX = -2.0f;                     // left of a deck, mirrored to point at it
+inline constexpr glm::vec2 PlayerDeckTooltipOffset{-0.6f, 1.5f};      // above the deck, kept on screen
+inline constexpr glm::vec2 EnemyDeckTooltipOffset{-2.1f, -0.6f};       // beside the deck, below the top edge
 
 // drawing order of the board's own pieces (cards draw from 0 upward; hand slot i from 10 i)
 inline constexpr int SlotSortOrder = -20;

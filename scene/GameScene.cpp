@@ -20,6 +20,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "engine/UIRect.h"
 #include "flow/GlobalMessageQueue.h"
 #include "rules/Tag.h"
 #include "scene/BoardLayout.h"
@@ -159,16 +160,19 @@ GameObject* TooltipPanel(Scene& scene, const std::string& name, Transform* paren
     GameObject* panel = scene.CreateObject("Panel", holder->transform());
     Sprite(panel, "board/tooltip_panel", TooltipPanelSize, TooltipSortOrder);
     GameObject* textObject = scene.CreateObject("Text", panel->transform());
-    textObject->transform()->localPosition = {0.0f, 0.0f, -0.01f};
+    textObject->transform()->localPosition = TooltipTextOffset;
     auto* text = textObject->AddComponent<TextRenderer>();
     text->fontSize = TooltipFontSize;
     text->box = TooltipTextBox;
     text->color = Color::RGB(70, 45, 30);
     text->sortingOrder = TooltipSortOrder + 1;
+    // the paw print in the bubble's corner closes it; an interface element, so an attack
+    // dragged across it still finds the cards behind
     GameObject* close = scene.CreateObject("CloseButton", panel->transform());
     close->transform()->localPosition = TooltipClosePosition;
-    Sprite(close, "board/tooltip_close", TooltipCloseSize, TooltipSortOrder + 2);
-    close->AddComponent<BoxCollider>()->size = {TooltipCloseSize.x, TooltipCloseSize.y, 0.02f};
+    auto* area = close->AddComponent<UIRect>();
+    area->worldSize = TooltipCloseSize;
+    area->order = TooltipSortOrder;
     close->AddComponent<TooltipButton>();
     manager->Panel = panel;
     manager->Text = text;
@@ -291,10 +295,8 @@ GameObject* GameScene::BuildTooltips(Scene& scene) {
         TooltipExtension* deck = TooltipArea(scene, canvas, enemy ? "EnemyDeckTooltip" : "PlayerDeckTooltip",
                                              {DeckX, enemy ? EnemyHandY : PlayerHandY, 0.0f}, CardSize,
                                              enemy ? TooltipType::Enemy_Deck : TooltipType::Player_Deck);
-        // left of the deck, toward the board, mirrored so the bubble's tail points back at it
-        deck->offsetX = DeckTooltipOffsetX;
-        deck->offsetY = enemy ? -0.9f : 0.9f;
-        deck->FlipX = true;
+        deck->offsetX = enemy ? EnemyDeckTooltipOffset.x : PlayerDeckTooltipOffset.x;
+        deck->offsetY = enemy ? EnemyDeckTooltipOffset.y : PlayerDeckTooltipOffset.y;
     }
     return texts;
 }

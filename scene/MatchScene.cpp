@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "board/PlayerTurnSwipe.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -50,7 +49,6 @@ GameObject* MatchScene::BuildMatch(Scene& scene)
     GameObject* match = scene.CreateObject("Match");
     scene.CreateObject("BoardManager", match->transform())->AddComponent<BoardManager>();
     scene.CreateObject("GameBoard", match->transform())->AddComponent<GameBoard>();
-    scene.CreateObject("PlayerTurnSwipe", match->transform())->AddComponent<PlayerTurnSwipe>();
     return match;
 }
 

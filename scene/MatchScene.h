@@ -1,7 +1,8 @@
 #pragma once
 // The parts of the "Game" scene that run a match beside the board: the phase machine and the
 // board rules, the settings store, music and sound effects, screen fitting on the main camera,
-// the turn banner, and the story and online controllers. Built after the board, which it wires to.
+// and the story and online controllers. Built after the board (GameScene, which also builds
+// the turn banner), which it wires to.
 class GameObject;
 class Scene;
 
@@ -9,7 +10,7 @@ class MatchScene {
 public:
     static void Build(Scene& scene);
 
-    static GameObject* BuildMatch(Scene& scene);  // BoardManager, GameBoard, turn banner
+    static GameObject* BuildMatch(Scene& scene);  // BoardManager, GameBoard
     static GameObject* BuildShell(Scene& scene);  // settings, music, sound effects, screen fitting
     static GameObject* BuildStory(Scene& scene);  // dialogue, figures, backdrops, campaign, tutorial pointers
     static GameObject* BuildOnline(Scene& scene); // the online controller and its screens

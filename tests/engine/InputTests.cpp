@@ -11,7 +11,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::Not;
 
 namespace {
 Camera* MakeCamera(Scene& s, bool ortho) {
@@ -115,6 +117,46 @@ TEST(Pointer, AClickOnAnInterfaceElementWinsOverColliders) {
     w.ReleaseAt({0, 0, 0});
     EXPECT_THAT(log, ElementsAre("button.OnPointerClick"));
     EXPECT_FALSE(Input::GetMouseButton());
+}
+
+TEST(Pointer, AnInterfaceElementOverAWorldObjectFollowsItAsTheCameraSeesIt) {
+    std::vector<std::string> log;
+    HeadlessWorld w;
+    Screen::SetSize(1280, 720);
+    Camera* cam = MakeCamera(w.scene(), false);
+    GameObject* behind = MakeBox(w.scene(), "behind", {2, 1, 0});
+    behind->AddComponent<Recorder>(&log, "behind");
+    GameObject* button = w.scene().CreateObject("button");
+    button->transform()->localPosition = {2, 1, -2};
+    button->transform()->localScale = {0.5f, 0.5f, 1.0f};
+    button->AddComponent<UIRect>()->worldSize = {1.0f, 1.0f}; // 0.5 x 0.5 in the world
+    button->AddComponent<Recorder>(&log, "button");
+    w.Frame();
+    log.clear();
+
+    w.PressAt({2, 1, -2});
+    w.ReleaseAt({2, 1, -2});
+    EXPECT_THAT(log, ElementsAre("button.OnPointerClick"));
+    log.clear();
+    // beside the button (which covers x 2.19 to 2.81 of the box's plane) the box takes the press;
+    // colliders never see the element
+    w.PressAt({1.8f, 1, 0});
+    w.ReleaseAt({1.8f, 1, 0});
+    EXPECT_THAT(log, Contains("behind.OnMouseUpAsButton"));
+    EXPECT_THAT(log, Not(Contains("button.OnPointerClick")));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(cam->ScreenPointToRay(w.ToScreen({2, 1, -2})), hit));
+    EXPECT_EQ(hit.collider->gameObject(), behind);
+    log.clear();
+
+    // the camera moves: the area goes with the object on screen
+    cam->transform()->localPosition = {1, 0, -10};
+    w.PressAt({2, 1, -2});
+    w.ReleaseAt({2, 1, -2});
+    EXPECT_THAT(log, Contains("button.OnPointerClick"));
+    // and behind the camera it covers nothing
+    button->transform()->localPosition = {2, 1, -12};
+    EXPECT_FALSE(button->GetComponent<UIRect>()->ScreenRect().has_value());
 }
 
 TEST(Pointer, ADestroyedPressedObjectIsForgotten) {
