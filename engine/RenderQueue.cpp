@@ -7,6 +7,7 @@
 #include "engine/SortingLayer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "engine/UIRect.h"
 
 #include <algorithm>
 
@@ -21,6 +22,52 @@ bool RenderQueue::DrawsBefore(const RenderItem& a, const RenderItem& b) {
     return a.Sequence < b.Sequence;
 }
 
+namespace {
+// a renderer worth drawing: kind, order and layer filled in; false for anything else
+bool Describe(Component* c, RenderItem& item, const std::string*& layer) {
+    if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
+        if (s->sprite.empty() || s->color.a <= 0.0f) return false;
+        item.Order = s->sortingOrder;
+        layer = &s->sortingLayerName;
+        return true;
+    }
+    if (auto* t = dynamic_cast<TextRenderer*>(c)) {
+        if (t->text.empty() || t->color.a <= 0.0f || t->maxVisibleCharacters == 0) return false;
+        item.Kind = RenderKind::Text;
+        item.Order = t->sortingOrder;
+        layer = &t->sortingLayerName;
+        return true;
+    }
+    if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
+        if (!p->isPlaying()) return false;
+        item.Kind = RenderKind::Particles;
+        item.Order = p->sortingOrder;
+        layer = &p->sortingLayerName;
+        return true;
+    }
+    return false;
+}
+}
+
+std::vector<RenderItem> RenderQueue::CollectInterface(const Scene& scene) {
+    std::vector<RenderItem> items;
+    size_t sequence = 0;
+    for (Component* c : scene.AllComponents()) {
+        ++sequence;
+        if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+        RenderItem item{RenderKind::Sprite, c, 0, 0, 0.0f, sequence};
+        const std::string* layer = nullptr;
+        if (!Describe(c, item, layer) || item.Kind == RenderKind::Particles) continue;
+        const UIRect* ui = c->gameObject()->GetComponent<UIRect>();
+        if (!ui || !ui->isActiveAndEnabled()) continue;
+        item.Interface = ui;
+        item.Layer = ui->order;
+        items.push_back(item);
+    }
+    std::sort(items.begin(), items.end(), DrawsBefore);
+    return items;
+}
+
 std::vector<RenderItem> RenderQueue::Collect(const Scene& scene, const Camera* camera) {
     std::vector<RenderItem> items;
     size_t sequence = 0;
@@ -29,23 +76,8 @@ std::vector<RenderItem> RenderQueue::Collect(const Scene& scene, const Camera* c
         if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
         RenderItem item{RenderKind::Sprite, c, 0, 0, 0.0f, sequence};
         const std::string* layer = nullptr;
-        if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
-            if (s->sprite.empty() || s->color.a <= 0.0f) continue;
-            item.Order = s->sortingOrder;
-            layer = &s->sortingLayerName;
-        } else if (auto* t = dynamic_cast<TextRenderer*>(c)) {
-            if (t->text.empty() || t->color.a <= 0.0f || t->maxVisibleCharacters == 0) continue;
-            item.Kind = RenderKind::Text;
-            item.Order = t->sortingOrder;
-            layer = &t->sortingLayerName;
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
-            if (!p->isPlaying()) continue;
-            item.Kind = RenderKind::Particles;
-            item.Order = p->sortingOrder;
-            layer = &p->sortingLayerName;
-        } else {
-            continue;
-        }
+        if (!Describe(c, item, layer)) continue;
+        if (item.Kind != RenderKind::Particles && c->gameObject()->GetComponent<UIRect>()) continue; // drawn with the interface
         item.Layer = SortingLayer::Index(*layer);
         const glm::vec3 at = c->transform()->position();
         item.Depth = camera ? camera->WorldToCamera(at).z : at.z;

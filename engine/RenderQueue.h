@@ -12,6 +12,7 @@ class Component;
 class SpriteRenderer;
 class TextRenderer;
 class ParticleSystem;
+class UIRect;
 
 enum class RenderKind : int32_t { Sprite, Text, Particles };
 
@@ -22,6 +23,7 @@ struct RenderItem {
     int Order;             // order in layer
     float Depth;           // camera-space distance of the object's origin
     size_t Sequence;       // scene order, the last tie-breaker
+    const UIRect* Interface = nullptr; // set for interface items: the rect they are drawn in
 
     [[nodiscard]] SpriteRenderer* Sprite() const;
     [[nodiscard]] TextRenderer* Text() const;
@@ -30,7 +32,11 @@ struct RenderItem {
 
 class RenderQueue {
 public:
-    // The camera may be null: depth is then the world z.
+    // The board as the camera sees it. The camera may be null: depth is then the world z.
+    // Renderers on interface objects (those with a UIRect) are not part of it.
     [[nodiscard]] static std::vector<RenderItem> Collect(const Scene& scene, const Camera* camera);
+    // The interface over the screen: sprites and texts on objects with an active UIRect, back to
+    // front by the UIRect's order, then the renderer's order in layer, then scene order.
+    [[nodiscard]] static std::vector<RenderItem> CollectInterface(const Scene& scene);
     [[nodiscard]] static bool DrawsBefore(const RenderItem& a, const RenderItem& b);
 };

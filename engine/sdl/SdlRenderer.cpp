@@ -9,11 +9,13 @@
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "engine/UIRect.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SoftwareCanvas.h"
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 struct SdlRenderer::View {
     glm::vec3 position;
@@ -94,14 +96,33 @@ void SdlRenderer::Draw(Scene& scene) {
            cam->orthographic ? cam->orthographicSize : std::tan(glm::radians(cam->fieldOfView) * 0.5f),
            r.w > 0 ? r.z / r.w : 1.0f, std::max(cam->nearClipPlane, 0.01f), r, static_cast<float>(h)};
     for (const RenderItem& item : RenderQueue::Collect(scene, cam)) {
-        if (SpriteRenderer* s = item.Sprite()) DrawSprite(v, *s);
-        else if (TextRenderer* t = item.Text()) DrawText(v, *t);
+        if (SpriteRenderer* s = item.Sprite()) DrawSprite(v, *s, s->transform()->localToWorldMatrix(), s->size);
+        else if (TextRenderer* t = item.Text()) DrawText(v, *t, t->transform()->localToWorldMatrix(), t->box);
         else if (ParticleSystem* p = item.Particles()) DrawParticles(v, *p);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     DrawBars(r, w, h);
+    DrawInterface(scene, w, h);
     texts.EndFrame();
     sprites.EndFrame();
+}
+
+void SdlRenderer::DrawInterface(Scene& scene, int w, int h) {
+    const std::vector<RenderItem> items = RenderQueue::CollectInterface(scene);
+    if (items.empty()) return;
+    // screen pixels as the world: a straight-on orthographic view of the whole output
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const View v{{fw * 0.5f, fh * 0.5f, -10.0f}, glm::mat3(1.0f), true, fh * 0.5f, fw / fh, 0.01f, {0, 0, fw, fh}, fh};
+    for (const RenderItem& item : items) {
+        const UIRect* ui = item.Interface;
+        // the rect grows and shrinks with the object's scale, about its centre, so a button can punch
+        const glm::vec3 scale = ui->transform()->lossyScale();
+        const glm::vec2 size{ui->rect.z * scale.x, ui->rect.w * scale.y};
+        const glm::vec3 centre{ui->rect.x + ui->rect.z * 0.5f, ui->rect.y + ui->rect.w * 0.5f, 0.0f};
+        const glm::mat4 at = glm::translate(glm::mat4(1.0f), centre);
+        if (SpriteRenderer* s = item.Sprite()) DrawSprite(v, *s, at, size);
+        else if (TextRenderer* t = item.Text()) DrawText(v, *t, at, size);
+    }
 }
 
 void SdlRenderer::DrawBars(const glm::vec4& r, int w, int h) {
@@ -182,9 +203,8 @@ bool SdlRenderer::DrawFlat(const View& v, SDL_Texture* tex, glm::vec3 bl, glm::v
     return true;
 }
 
-void SdlRenderer::DrawSprite(const View& v, SpriteRenderer& s) {
-    const glm::mat4 world = s.transform()->localToWorldMatrix();
-    const glm::vec2 half = s.size * 0.5f;
+void SdlRenderer::DrawSprite(const View& v, SpriteRenderer& s, const glm::mat4& world, glm::vec2 size) {
+    const glm::vec2 half = size * 0.5f;
     const float effect = std::clamp(s.GetFloat("_EffectAmount"), 0.0f, 1.0f);
     const bool oneSided = s.GetFloat("_Cull") >= 0.5f;
     if (effect < 0.999f)
@@ -215,9 +235,8 @@ int Utf8Count(const std::string& text) {
 }
 } // namespace
 
-void SdlRenderer::DrawText(const View& v, TextRenderer& t) {
+void SdlRenderer::DrawText(const View& v, TextRenderer& t, const glm::mat4& world, glm::vec2 box) {
     if (t.text.empty() || t.fontSize <= 0.0f || t.maxVisibleCharacters == 0) return;
-    const glm::mat4 world = t.transform()->localToWorldMatrix();
     const glm::vec3 o = v.ToCamera(glm::vec3(world * glm::vec4(0, 0, 0, 1)));
     if (!v.orthographic && o.z < v.nearPlane) return;
     // the size on screen picks the font size, so text stays crisp as cards lift and zoom
@@ -231,7 +250,7 @@ void SdlRenderer::DrawText(const View& v, TextRenderer& t) {
     const float k = t.fontSize / static_cast<float>(texts.LineSkip(size, t.bold)); // local units per pixel
     // The whole text is laid out and only its first characters are drawn, so revealing
     // letter by letter never moves a letter already shown.
-    const std::string laid = texts.Wrap(t.text, size, t.bold, t.box.x > 0.0f ? static_cast<int>(t.box.x / k) : 0);
+    const std::string laid = texts.Wrap(t.text, size, t.bold, box.x > 0.0f ? static_cast<int>(box.x / k) : 0);
     int visible = t.maxVisibleCharacters < 0 ? Utf8Count(laid) : t.maxVisibleCharacters;
     std::vector<std::string> lines;
     for (size_t start = 0;;) {
@@ -240,7 +259,7 @@ void SdlRenderer::DrawText(const View& v, TextRenderer& t) {
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
-    const float top = t.box.y > 0.0f ? t.box.y * 0.5f : static_cast<float>(lines.size()) * t.fontSize * 0.5f;
+    const float top = box.y > 0.0f ? box.y * 0.5f : static_cast<float>(lines.size()) * t.fontSize * 0.5f;
     const int outline = t.outlineColor.a > 0.0f ? std::max(1, size / 12) : 0;
     bool drawn = false;
     for (size_t i = 0; i < lines.size() && visible > 0; ++i) {
@@ -252,8 +271,8 @@ void SdlRenderer::DrawText(const View& v, TextRenderer& t) {
         if (!body) return;
         const float fullW = static_cast<float>(shown.size() == full.size() ? body->Width : texts.Measure(full, size, t.bold)) * k;
         float x0 = -fullW * 0.5f;
-        if (t.alignment == TextAlignment::Left) x0 = t.box.x > 0 ? -t.box.x * 0.5f : 0.0f;
-        if (t.alignment == TextAlignment::Right) x0 = t.box.x > 0 ? t.box.x * 0.5f - fullW : -fullW;
+        if (t.alignment == TextAlignment::Left) x0 = box.x > 0 ? -box.x * 0.5f : 0.0f;
+        if (t.alignment == TextAlignment::Right) x0 = box.x > 0 ? box.x * 0.5f - fullW : -fullW;
         const float lineTop = top - static_cast<float>(i) * t.fontSize;
         const glm::vec2 min{x0, lineTop - static_cast<float>(body->Height) * k}, max{x0 + static_cast<float>(body->Width) * k, lineTop};
         if (outline > 0)

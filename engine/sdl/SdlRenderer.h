@@ -9,6 +9,10 @@
 //   "_EffectAmount" 0..1  the sleeping look (desaturated, darkened)
 //   "_Cull"         1     one-sided: not drawn when seen from behind (a card's face or back)
 // Text is always one-sided: mirrored writing through the back of a card is never wanted.
+//
+// Interface: a sprite or text on an object with a UIRect is drawn over the whole screen, after
+// the board and the bars, in the UIRect's pixels: the sprite fills the rect, the text is laid
+// out in it with its fontSize in pixels per line (see RenderQueue::CollectInterface).
 #include "engine/sdl/SpriteLibrary.h"
 #include "engine/sdl/TextLibrary.h"
 
@@ -44,8 +48,9 @@ public:
 
 private:
     struct View;
-    void DrawSprite(const View& v, SpriteRenderer& s);
-    void DrawText(const View& v, TextRenderer& t);
+    void DrawSprite(const View& v, SpriteRenderer& s, const glm::mat4& world, glm::vec2 size);
+    void DrawText(const View& v, TextRenderer& t, const glm::mat4& world, glm::vec2 box);
+    void DrawInterface(Scene& scene, int width, int height);
     void DrawParticles(const View& v, ParticleSystem& p);
     // A flat quad given by its local corners and the object's matrix; uv rows go top to bottom.
     void DrawQuad(const View& v, SDL_Texture* tex, const glm::mat4& world, glm::vec2 min, glm::vec2 max,

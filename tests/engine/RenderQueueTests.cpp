@@ -5,6 +5,7 @@
 #include "engine/SortingLayer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "engine/UIRect.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
@@ -60,4 +61,17 @@ TEST(RenderQueue, LeavesOutWhatCannotBeSeen) {
     EXPECT_EQ(Names(RenderQueue::Collect(w.scene(), nullptr)), (std::vector<std::string>{"shown"}));
     p->GetComponent<ParticleSystem>()->Play();
     EXPECT_EQ(RenderQueue::Collect(w.scene(), nullptr).size(), 2u);
+}
+
+TEST(RenderQueue, InterfaceRenderersLeaveTheBoardAndSortByTheirRectsOrder) {
+    HeadlessWorld w;
+    Sprite(w.scene(), "board", "Default", 0, 0);
+    SpriteRenderer* top = Sprite(w.scene(), "top", "Default", -5, 0);
+    top->gameObject()->AddComponent<UIRect>()->order = 9;
+    SpriteRenderer* low = Sprite(w.scene(), "low", "Default", 50, 0);
+    low->gameObject()->AddComponent<UIRect>()->order = 1;
+    SpriteRenderer* hidden = Sprite(w.scene(), "hidden", "Default", 0, 0);
+    hidden->gameObject()->AddComponent<UIRect>()->SetEnabled(false);
+    EXPECT_EQ(Names(RenderQueue::Collect(w.scene(), nullptr)), (std::vector<std::string>{"board"}));
+    EXPECT_EQ(Names(RenderQueue::CollectInterface(w.scene())), (std::vector<std::string>{"low", "top"}));
 }

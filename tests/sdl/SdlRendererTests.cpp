@@ -2,6 +2,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/SortingLayer.h"
 #include "engine/TextRenderer.h"
+#include "engine/UIRect.h"
 #include "engine/Paths.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SpriteLibrary.h"
@@ -240,4 +241,46 @@ TEST(SdlRenderer, TextWrapsInItsBoxAndRevealingLettersNeverMovesTheOnesShown) {
         EXPECT_NEAR(some.x, firstLine.x, 2) << "the first letter stays where the whole text puts it";
         EXPECT_NEAR(some.w, all.w, 2) << "the first line stays at the top";
     }
+}
+
+TEST(SdlRenderer, InterfaceSpritesFillTheirRectOverTheBoardAndTheBarsInTheirOrder) {
+    DrawWorld w(320, 180);
+    w.camera->rect = {0.125f, 0.0f, 0.75f, 1.0f};
+    w.Square("board card", {0, 0, 0}, Blue, 100, {50, 50});
+    const auto panel = [&](const char* name, glm::vec4 rect, Color color, int order) {
+        GameObject* o = w.scene().CreateObject(name);
+        auto* ui = o->AddComponent<UIRect>();
+        ui->rect = rect;
+        ui->order = order;
+        auto* s = o->AddComponent<SpriteRenderer>();
+        s->sprite = "test/white";
+        s->color = color;
+        return s;
+    };
+    panel("dim", {0, 0, 320, 180}, Color::black.WithAlpha(0.5f), 0);
+    panel("button", {0, 100, 100, 40}, Red, 5);
+    panel("under", {50, 100, 100, 40}, Color::green, 2);
+    w.Draw();
+    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(160, 20), Color::RGB(15, 30, 115), 4)); // the board, dimmed by half
+    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(10, 120), Red));                       // over the left bar
+    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(80, 120), Red));                       // the higher order on top
+    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(120, 120), Color::green));
+    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(10, 95), Color::black, 0));            // the bar, outside the button
+}
+
+TEST(SdlRenderer, InterfaceTextIsLaidOutInItsRectInPixels) {
+    if (TextLibrary::FontFile(true).empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    DrawWorld w(320, 180);
+    GameObject* o = w.scene().CreateObject("label");
+    o->AddComponent<UIRect>()->rect = {20, 20, 120, 60};
+    auto* t = o->AddComponent<TextRenderer>();
+    t->text = "PLAY";
+    t->fontSize = 24.0f;
+    t->alignment = TextAlignment::Left;
+    w.Draw();
+    const glm::ivec4 b = CoveredBounds(w);
+    EXPECT_NEAR(b.x, 21, 3);      // from the rect's left edge
+    EXPECT_NEAR(b.w, 78, 5);      // from its top
+    EXPECT_GT(b.w - b.y, 12);
+    EXPECT_LT(b.w - b.y, 26);
 }
