@@ -62,9 +62,9 @@ inline constexpr float BannerFontSize = 1.1f;
 // place with, so a card in a slot takes the press before the slot does
 inline constexpr float TooltipZ = -2.0f;
 inline constexpr glm::vec2 TooltipPanelSize{5.0f, 2.5f};               // at scale 1; the triggers show it at 0.55
-inline constexpr glm::vec3 TooltipTextOffset{0.0f, 0.15f, -0.01f};     // the bubble's body, above its tail
-inline constexpr glm::vec2 TooltipTextBox{4.4f, 1.6f};
-inline constexpr float TooltipFontSize = 0.36f;
+inline constexpr glm::vec3 TooltipTextOffset{0.0f, 0.0f, -0.01f};      // the bubble's body, between its stripe and tail
+inline constexpr glm::vec2 TooltipTextBox{4.2f, 0.0f};                 // wraps; no height, so it centres on the body
+inline constexpr float TooltipFontSize = 0.32f;
 inline constexpr glm::vec3 TooltipClosePosition{2.17f, -0.6f, -0.01f}; // the paw print in the bubble's corner
 inline constexpr glm::vec2 TooltipCloseSize{0.8f, 0.8f};
 inline constexpr float TooltipAreaZ = 0.05f;

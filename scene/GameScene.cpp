@@ -164,6 +164,7 @@ GameObject* TooltipPanel(Scene& scene, const std::string& name, Transform* paren
     auto* text = textObject->AddComponent<TextRenderer>();
     text->fontSize = TooltipFontSize;
     text->box = TooltipTextBox;
+    text->bold = true;
     text->color = Color::RGB(70, 45, 30);
     text->sortingOrder = TooltipSortOrder + 1;
     // the paw print in the bubble's corner closes it; an interface element, so an attack
