@@ -719,6 +719,13 @@ def main():
     write('board/turn_banner', turn_banner())
     write('board/tooltip_panel', tooltip_panel())
     fx()
+    # interface pieces: a plain square for dims and curtains, a panel and buttons for menus
+    write('ui/white', svg(16, 16, '<rect width="16" height="16" fill="#ffffff"/>'))
+    write('ui/panel', svg(400, 300, f'<rect x="6" y="6" width="388" height="288" rx="30" fill="{CREAM}" stroke="{INK}" stroke-width="8"/>'
+                                    f'<rect x="22" y="20" width="356" height="18" rx="9" fill="{ORANGE}" fill-opacity="0.4"/>'))
+    for name, top, bottom in (('ui/button', '#ffb35c', DEEP), ('ui/button_pressed', DEEP, '#b24a1c')):
+        write(name, svg(300, 100, f'<rect x="6" y="8" width="288" height="84" rx="42" fill="url(#b)" stroke="{INK}" stroke-width="7"/>'
+                        f'<rect x="30" y="18" width="240" height="18" rx="9" fill="#ffffff" fill-opacity="0.3"/>', linear('b', top, bottom, 0, 100)))
     write('app/icon', svg(128, 128, f'<rect x="4" y="4" width="120" height="120" rx="28" fill="{RED}" stroke="{INK}" stroke-width="6"/>'
                              + paw(64, 70, 20, GOLD)))
 
