@@ -134,12 +134,14 @@ bool Autoplayer::BoardAtRest()
         }
         if (!found) moved = true;
     };
-    for (GameObject* o : ui->PlayerHandInstances()) note(o);
-    for (GameObject* o : ui->EnemyHandInstances()) note(o);
-    for (Tag t : PlayerSlots)
-        if (GameObject* o = ui->GetBattleCardInstance(t)) note(o);
-    for (Tag t : EnemySlots)
-        if (GameObject* o = ui->GetBattleCardInstance(t)) note(o);
+    // every card object lives under one of the three card parents
+    for (Transform* parent : {ui->PlayerHandInstancesParent(), ui->EnemyHandInstancesParent(), ui->CardInstanceParent()}) {
+        if (!parent) continue;
+        for (Transform* child : parent->Children()) {
+            GameObject* o = child->gameObject();
+            if (!o->IsDestroyPending() && !o->IsDestroyed()) note(o);
+        }
+    }
     if (now.size() != lastPositions.size()) moved = true;
     lastPositions = std::move(now);
     if (const Camera* cam = Camera::main()) {

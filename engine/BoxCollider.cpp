@@ -32,9 +32,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
     Scene* s = Scene::Active();
     if (!s) return false;
     bool found = false;
-    for (Component* c : s->AllComponents()) {
-        auto* box = dynamic_cast<BoxCollider*>(c);
-        if (!box || !box->isActiveAndEnabled()) continue;
+    for (BoxCollider* box : s->AllColliders()) {
+        if (box->IsDestroyed() || !box->isActiveAndEnabled()) continue;
         if (auto d = box->Intersect(ray); d && *d <= maxDistance && (!found || *d < hit.distance)) {
             found = true;
             hit = {box, ray.GetPoint(*d), *d};

@@ -12,6 +12,17 @@ int Screen::height = 720;
 Camera* Camera::main() {
     Scene* s = Scene::Active();
     if (!s) return nullptr;
+    // Usually one camera qualifies; with several, the first such object in creation order wins.
+    Camera* found = nullptr;
+    int candidates = 0;
+    for (Camera* c : s->AllCameras()) {
+        GameObject* o = c->gameObject();
+        if (c->IsDestroyed() || o->IsDestroyed() || o->tag != "MainCamera" || !o->activeInHierarchy()) continue;
+        if (o->GetComponent<Camera>() != c || !c->isActiveAndEnabled()) continue;
+        found = c;
+        ++candidates;
+    }
+    if (candidates <= 1) return found;
     for (GameObject* o : s->FindGameObjectsWithTag("MainCamera"))
         if (Camera* c = o->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
     return nullptr;

@@ -22,9 +22,8 @@ bool Input::GetMouseButtonUp(int button) { Scene* s = Scene::Active(); return bu
 GameObject* Input::HitAt(glm::vec2 at, bool* isInterface) const {
     if (isInterface) *isInterface = false;
     UIRect* best = nullptr;
-    for (Component* c : scene.AllComponents()) {
-        auto* ui = dynamic_cast<UIRect*>(c);
-        if (!ui || !ui->raycastTarget || !ui->isActiveAndEnabled() || !ui->Contains(at)) continue;
+    for (UIRect* ui : scene.AllUIRects()) {
+        if (ui->IsDestroyed() || !ui->raycastTarget || !ui->isActiveAndEnabled() || !ui->Contains(at)) continue;
         if (!best || ui->order >= best->order) best = ui;
     }
     if (best) {

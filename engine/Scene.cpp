@@ -1,5 +1,9 @@
 #include "engine/Scene.h"
 
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/UIRect.h"
+
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -65,6 +69,12 @@ Scene::BuildScope::~BuildScope() {
 
 void Scene::Register(Component* c) {
     components.push_back(c);
+    if (c->runsUpdate) updaters.push_back(c);
+    if (c->runsLateUpdate) lateUpdaters.push_back(c);
+    if (c->runsFixedUpdate) fixedUpdaters.push_back(c);
+    if (auto* box = dynamic_cast<BoxCollider*>(c)) colliders.push_back(box);
+    if (auto* rect = dynamic_cast<UIRect*>(c)) uiRects.push_back(rect);
+    if (auto* cam = dynamic_cast<Camera*>(c)) cameras.push_back(cam);
     if (buildDepth > 0) awakeQueue.push_back(c);
     else Activate(c);
 }
@@ -154,16 +164,16 @@ void Scene::Frame(double deltaSeconds) {
 
     input->ProcessFrame();
     RunStarts();
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c->runsUpdate && c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->Update();
+    const size_t count = updaters.size();
+    for (size_t i = 0; i < count && i < updaters.size(); ++i) {
+        Component* c = updaters[i];
+        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->Update();
     }
     RunInvokes();
     RunRoutines();
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i];
-        if (c->runsLateUpdate && c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->LateUpdate();
+    for (size_t i = 0; i < lateUpdaters.size(); ++i) {
+        Component* c = lateUpdaters[i];
+        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->LateUpdate();
     }
     tweens->Update(static_cast<float>(frameDelta));
     ProcessDestroyed();
@@ -171,10 +181,10 @@ void Scene::Frame(double deltaSeconds) {
 
 void Scene::RunFixedStep() {
     inFixedStep = true;
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c->runsFixedUpdate && c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->FixedUpdate();
+    const size_t count = fixedUpdaters.size();
+    for (size_t i = 0; i < count && i < fixedUpdaters.size(); ++i) {
+        Component* c = fixedUpdaters[i];
+        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->FixedUpdate();
     }
     inFixedStep = false;
 }
@@ -426,6 +436,12 @@ void Scene::DestroyNow(GameObject* object) {
 
 void Scene::ForgetComponent(Component* c) {
     std::erase(components, c);
+    if (c->runsUpdate) std::erase(updaters, c);
+    if (c->runsLateUpdate) std::erase(lateUpdaters, c);
+    if (c->runsFixedUpdate) std::erase(fixedUpdaters, c);
+    if (auto* box = dynamic_cast<BoxCollider*>(c)) std::erase(colliders, box);
+    if (auto* rect = dynamic_cast<UIRect*>(c)) std::erase(uiRects, rect);
+    if (auto* cam = dynamic_cast<Camera*>(c)) std::erase(cameras, cam);
     std::erase(startQueue, c);
     std::erase(awakeQueue, c);
     CancelInvoke(c, nullptr);

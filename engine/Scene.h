@@ -16,6 +16,9 @@
 
 class TweenManager;
 class Input;
+class BoxCollider;
+class Camera;
+class UIRect;
 
 class Scene {
 public:
@@ -64,6 +67,11 @@ public:
             if (!o->IsDestroyed()) f(o.get());
     }
     [[nodiscard]] const std::vector<Component*>& AllComponents() const { return components; }
+    // The colliders, interface rects and cameras among them, in the same order; kept as they
+    // are added and removed, so ray casts and look-ups need not sift every component.
+    [[nodiscard]] const std::vector<BoxCollider*>& AllColliders() const { return colliders; }
+    [[nodiscard]] const std::vector<UIRect*>& AllUIRects() const { return uiRects; }
+    [[nodiscard]] const std::vector<Camera*>& AllCameras() const { return cameras; }
 
     // the loop
     void Frame(double deltaSeconds);
@@ -120,6 +128,11 @@ private:
     mutable bool liveObjectsValid = false;
     bool objectsToSweep = false; // some object was destroyed since destroyed ones were last dropped
     std::vector<Component*> components;
+    // the components with their own Update / LateUpdate / FixedUpdate, in registration order
+    std::vector<Component*> updaters, lateUpdaters, fixedUpdaters;
+    std::vector<BoxCollider*> colliders;
+    std::vector<UIRect*> uiRects;
+    std::vector<Camera*> cameras;
     std::vector<Component*> awakeQueue;
     std::vector<Component*> startQueue;
     std::vector<PendingDestroy> destroyQueue;
