@@ -1,5 +1,7 @@
 #include "rules/battle/Player.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "board/CardExtensions.h"
@@ -127,20 +129,38 @@ std::shared_ptr<Card> Player::GetCardFromDeck(bool /*updateUI*/)
     return drawDeck.GetNext();
 }
 
+int32_t Player::FreeHandSlot() const
+{
+    const std::vector<GameObject*> hand = HandInstances();
+    if (UIManager::instance == nullptr) {
+        return static_cast<int32_t>(hand.size());
+    }
+    const std::vector<GameObject*> slots = isEnemy ? UIManager::instance->EnemyHandSlots() : UIManager::instance->PlayerHandSlots();
+    for (int32_t i = 0; i < static_cast<int32_t>(slots.size()); ++i) {
+        const std::string& name = slots[static_cast<std::size_t>(i)]->name;
+        const bool taken = std::any_of(hand.begin(), hand.end(), [&name](const GameObject* card) { return card->name == name; });
+        if (!taken) {
+            return i;
+        }
+    }
+    return static_cast<int32_t>(hand.size());
+}
+
 void Player::FillHand(int32_t amount)
 {
-    int32_t slot = static_cast<int32_t>(HandInstances().size());
     float delay = 0.0f;
     std::string dealt;
     while (static_cast<int32_t>(HandInstances().size()) < HAND_MAX_COUNT && amount > 0 && DeckCardCount() > 0) {
         const std::shared_ptr<Card> card = GetCardFromDeck(false);
-        DealOne(card, slot, delay);
+        // The computer places hand cards from anywhere in its hand and leaves gaps; a new card
+        // takes the first free slot rather than the one after the hand's count, which may still be
+        // held. A packed hand gets the same slots either way.
+        DealOne(card, FreeHandSlot(), delay);
         if (card->CurrHealth() == 0) {
             Log::Info("!!! {0} should not be 0 health coming from deck !!!", card->ToString());
         }
         dealt += fmt::format("{0}, ", card->ToString());
         --amount;
-        ++slot;
         delay += 0.2f;
     }
     if (!isEnemy && UIManager::instance != nullptr) {

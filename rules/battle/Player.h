@@ -76,6 +76,8 @@ public:
 private:
     [[nodiscard]] std::vector<GameObject*> HandInstances() const;
     void DealOne(const std::shared_ptr<Card>& card, int32_t slot, float delay);
+    // The first hand slot that no hand card of this side is named after.
+    [[nodiscard]] int32_t FreeHandSlot() const;
 
     int32_t id;
     std::string name;

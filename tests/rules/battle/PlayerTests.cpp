@@ -79,6 +79,25 @@ TEST_F(PlayerTest, FillHandDealsIntoTheNextFreeSlotsStaggered)
     EXPECT_TRUE(Log::Contains("FillHand: Player: Alfie ~ Deck: 15  - "));
 }
 
+TEST_F(PlayerTest, FillHandFillsTheGapsTheComputersPlacementLeftOneCardPerSlot)
+{
+    // the computer placed the cards of slots 1, 3 and 4, keeping those of slots 2 and 5
+    PutInHand(true, Plain(1, 1), 1);
+    PutInHand(true, Plain(2, 2), 4);
+    Holding(true, {Plain(3, 3), Plain(4, 4), Plain(5, 5), Plain(6, 6)});
+    board->Enemy->FillHand(5);
+    std::vector<std::string> names;
+    for (GameObject* card : ui->EnemyHandInstances()) {
+        names.push_back(card->name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"EnemyHand1", "EnemyHand2", "EnemyHand3", "EnemyHand4", "EnemyHand5"}));
+    std::vector<std::string> dealtTo;
+    for (const Posted& p : Requests()) {
+        dealtTo.push_back(p.Object);
+    }
+    EXPECT_EQ(dealtTo, (std::vector<std::string>{"EnemyHand1", "EnemyHand3", "EnemyHand4"}));
+}
+
 TEST_F(PlayerTest, TheEnemyIsDealtFaceDownWithoutADragHandle)
 {
     Holding(true, {Plain(1, 1), Plain(2, 2), Plain(3, 3)});
