@@ -418,9 +418,11 @@ void BoardManager::CheckGameOver()
     if (CurrentGamePhase() == GamePhases::InitialSetup) return;
     GameBoard* board = Board();
     if (!board || !board->Player || !board->Enemy) return;
+    // A card left in either pile settles it without searching the board's card objects.
+    const auto outOfCards = [](const Player& p) { return p.DeckCardCount() == 0 && p.TotalCardCount() == 0; };
     bool won = false;
-    if (board->Enemy->TotalCardCount() == 0) won = true; // tested first: when both are out, the player wins
-    else if (board->Player->TotalCardCount() == 0) won = false;
+    if (outOfCards(*board->Enemy)) won = true; // tested first: when both are out, the player wins
+    else if (outOfCards(*board->Player)) won = false;
     else return;
 
     if (Online()) {
