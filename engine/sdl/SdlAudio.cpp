@@ -43,7 +43,7 @@ SdlAudio::~SdlAudio() {
 }
 
 std::string SdlAudio::FileFor(const std::string& clip) {
-    if (clip.empty() || clip.find("..") != std::string::npos) return {};
+    if (clip.empty() || clip.find("..") != std::string::npos || clip.front() == '/') return {};
     std::vector<fs::path> dirs{fs::path(Paths::ContentDir()) / "sounds"};
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);

@@ -104,10 +104,11 @@ SpriteLibrary::~SpriteLibrary() {
 
 std::string SpriteLibrary::FileFor(const std::string& name) {
     // names are ours, but a stray "../" must still not leave the art folder
-    if (name.empty() || name.find("..") != std::string::npos) return {};
+    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return {};
     NameMap& map = Names();
     std::string base = name;
     if (auto it = map.files.find(name); it != map.files.end()) base = it->second;
+    if (base.empty() || base.find("..") != std::string::npos || base.front() == '/') return {};
     const fs::path art = fs::path(Paths::ContentDir()) / "art";
     std::error_code ec;
     for (const char* ext : {"", ".svg", ".png"}) {

@@ -194,11 +194,12 @@ TEST(SdlRenderer, RenderToPngWritesAFrameOfTheAskedSize) {
 TEST(SpriteNames, AnAliasInTheNameMapDrawsItsFileAndABrokenMapIsReported) {
     DrawWorld w;
     const std::filesystem::path art = std::filesystem::path(Paths::ContentDir()) / "art";
-    std::ofstream(art / "sprites.json") << R"({"aliases": {"card/portrait_Secret_Agent_Alfie": "test/white"}})";
+    std::ofstream(art / "sprites.json") << R"({"aliases": {"card/portrait_Secret_Agent_Alfie": "test/white", "sneaky": "../../../etc/passwd"}})";
     SpriteLibrary::ResetNameMap();
     EXPECT_EQ(SpriteLibrary::FileFor("card/portrait_Secret_Agent_Alfie"), (art / "test" / "white.svg").string());
     EXPECT_EQ(SpriteLibrary::FileFor("card/portrait_nobody"), "");
     EXPECT_EQ(SpriteLibrary::FileFor("../art/test/white"), "");
+    EXPECT_EQ(SpriteLibrary::FileFor("sneaky"), "") << "an alias never leads out of the art folder";
     std::ofstream(art / "sprites.json") << "{ not json";
     SpriteLibrary::ResetNameMap();
     EXPECT_EQ(SpriteLibrary::FileFor("test/white"), (art / "test" / "white.svg").string());
