@@ -234,3 +234,16 @@ TEST(TooltipCard, NothingAnswersWhileTheGameIsPaused) {
     Tap(w, PlayerSlot(2));
     EXPECT_NE(InterfaceTip(), "");
 }
+
+TEST(TooltipSlot, ATypeWithoutATextLogsAnErrorAndTheShownPanelKeepsItsText) {
+    BoardWorld w;
+    TooltipTextManager::instance->TooltipFile_English = "no/such/Tooltips.json";
+    TooltipManager::instance->Text->text = "earlier text";
+    Log::ClearCapture();
+    Tap(w, PlayerSlot(1));
+    EXPECT_EQ(InterfaceTip(), "earlier text");
+    int errors = 0;
+    for (const LogEntry& e : Log::Captured()) errors += e.Level == LogLevel::Error;
+    EXPECT_EQ(errors, 2); // the missing file, then the missing text
+    EXPECT_TRUE(Log::Contains("No tooltip text for 'Card_Slot'", LogLevel::Error));
+}
