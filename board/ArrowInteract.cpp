@@ -24,17 +24,17 @@ void ArrowInteract::Start() {
     if (BoardManager* board = BoardManager::instance) {
         board->OnGamePhaseEnter_Player_AttackOpponent.Subscribe(this, &ArrowInteract::EventEnableArrowInteract);
         board->OnGamePhaseExit_Player_AttackOpponent.Subscribe(this, &ArrowInteract::EventDisableArrowInteract);
-        subscription = 1;
+        subscribed = true;
     }
     SetShown(false);
 }
 
 void ArrowInteract::OnDestroy() {
-    if (BoardManager* board = BoardManager::instance; board && subscription) {
+    if (BoardManager* board = BoardManager::instance; board && subscribed) {
         board->OnGamePhaseEnter_Player_AttackOpponent.Unsubscribe(this, &ArrowInteract::EventEnableArrowInteract);
         board->OnGamePhaseExit_Player_AttackOpponent.Unsubscribe(this, &ArrowInteract::EventDisableArrowInteract);
     }
-    subscription = 0;
+    subscribed = false;
 }
 
 void ArrowInteract::EventEnableArrowInteract() {

@@ -45,5 +45,5 @@ private:
     [[nodiscard]] glm::vec3 ScreenToArrowPlane(glm::vec2 screen) const;
 
     bool enabledArrow = false;
-    int subscription = 0;   // 1 while subscribed to the phase machine
+    bool subscribed = false; // to the phase machine's events
 };

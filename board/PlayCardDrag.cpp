@@ -59,16 +59,16 @@ void PlayCardDrag::Start() {
     if (BoardManager* board = BoardManager::instance) {
         board->OnGamePhaseEnter_Player_AttackOpponent.Subscribe(this, &PlayCardDrag::EventEnablePlayCardDrag);
         board->OnGamePhaseExit_Player_AttackOpponent.Subscribe(this, &PlayCardDrag::EventDisablePlayCardDrag);
-        subscription = 1;
+        subscribed = true;
     }
 }
 
 void PlayCardDrag::OnDestroy() {
-    if (BoardManager* board = BoardManager::instance; board && subscription) {
+    if (BoardManager* board = BoardManager::instance; board && subscribed) {
         board->OnGamePhaseEnter_Player_AttackOpponent.Unsubscribe(this, &PlayCardDrag::EventEnablePlayCardDrag);
         board->OnGamePhaseExit_Player_AttackOpponent.Unsubscribe(this, &PlayCardDrag::EventDisablePlayCardDrag);
     }
-    subscription = 0;
+    subscribed = false;
 }
 
 void PlayCardDrag::EventEnablePlayCardDrag() {

@@ -39,5 +39,5 @@ private:
     void Retarget(Tag candidate);
 
     bool enabledDrag = false;
-    int subscription = 0;   // 1 while subscribed to the phase machine
+    bool subscribed = false; // to the phase machine's events
 };
