@@ -1,5 +1,6 @@
 #include "board/CardTemplate.h"
 #include "board/SpriteImageAnimation.h"
+#include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Paths.h"
 #include "engine/SpriteRenderer.h"
@@ -53,8 +54,15 @@ TEST(Art, EverySpriteTheGameNamesHasArtThatLoads) {
     }
 }
 
-TEST(Art, EveryCardSoundIsBuilt) {
-    for (const std::string& clip : CardTemplate::SoundClips()) EXPECT_FALSE(SdlAudio::FileFor(clip).empty()) << clip;
+TEST(Art, EverySoundTheGameNamesIsBuilt) {
+    HeadlessWorld w;
+    const std::vector<std::string> cardClips = CardTemplate::SoundClips();
+    std::set<std::string> clips(cardClips.begin(), cardClips.end());
+    GameSpriteNames(w.scene()); // builds the scene, its music and effect players and a card
+    for (Component* c : w.scene().AllComponents())
+        if (auto* a = dynamic_cast<AudioSource*>(c); a && !a->clip.empty()) clips.insert(a->clip);
+    EXPECT_GT(clips.size(), 20u);
+    for (const std::string& clip : clips) EXPECT_FALSE(SdlAudio::FileFor(clip).empty()) << clip;
 }
 
 TEST(Art, EveryNameInTheArtNameMapResolves) {
