@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include "engine/BoxCollider.h"
+#include "engine/CallbackGuard.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -42,7 +43,7 @@ void Input::Send(GameObject* o, void (*call)(Component*)) {
     // Pointer messages reach every component of the object, enabled or not: each handler
     // decides for itself whether it is listening.
     for (const auto& c : std::vector<std::shared_ptr<Component>>(o->Components()))
-        if (!c->IsDestroyed()) call(c.get());
+        if (!c->IsDestroyed()) GuardedCall(c.get(), "pointer", [&] { call(c.get()); });
 }
 
 void Input::ProcessFrame() {

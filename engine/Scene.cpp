@@ -4,6 +4,7 @@
 #include "engine/Camera.h"
 #include "engine/UIRect.h"
 
+#include "engine/CallbackGuard.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -95,11 +96,11 @@ void Scene::Activate(Component* c) {
     if (!o->activeInHierarchy() || c->IsDestroyed()) return;
     if (!c->awoken) {
         c->awoken = true;
-        c->Awake();
+        GuardedCall(c, "Awake", [c] { c->Awake(); });
     }
     if (c->enabledSelf && !c->enableCalled && !c->destroyPending && !o->IsDestroyPending() && o->activeInHierarchy()) {
         c->enableCalled = true;
-        c->OnEnable();
+        GuardedCall(c, "OnEnable", [c] { c->OnEnable(); });
         if (!c->started) startQueue.push_back(c);
     }
 }
@@ -167,13 +168,13 @@ void Scene::Frame(double deltaSeconds) {
     const size_t count = updaters.size();
     for (size_t i = 0; i < count && i < updaters.size(); ++i) {
         Component* c = updaters[i];
-        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->Update();
+        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) GuardedCall(c, "Update", [c] { c->Update(); });
     }
     RunInvokes();
     RunRoutines();
     for (size_t i = 0; i < lateUpdaters.size(); ++i) {
         Component* c = lateUpdaters[i];
-        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) GuardedCall(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
     tweens->Update(static_cast<float>(frameDelta));
     ProcessDestroyed();
@@ -184,7 +185,7 @@ void Scene::RunFixedStep() {
     const size_t count = fixedUpdaters.size();
     for (size_t i = 0; i < count && i < fixedUpdaters.size(); ++i) {
         Component* c = fixedUpdaters[i];
-        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) c->FixedUpdate();
+        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) GuardedCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
     inFixedStep = false;
 }
@@ -197,7 +198,7 @@ void Scene::RunStarts() {
         if (c->IsDestroyed() || c->started) continue;
         if (!c->isActiveAndEnabled()) continue; // OnEnable queues it again
         c->started = true;
-        c->Start();
+        GuardedCall(c, "Start", [c] { c->Start(); });
     }
 }
 
@@ -206,7 +207,7 @@ void Scene::SetApplicationFocus(bool hasFocus) {
     activeScene = this;
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i];
-        if (!c->IsDestroyed() && c->isActiveAndEnabled()) c->OnApplicationFocus(hasFocus);
+        if (!c->IsDestroyed() && c->isActiveAndEnabled()) GuardedCall(c, "OnApplicationFocus", [c, hasFocus] { c->OnApplicationFocus(hasFocus); });
     }
     activeScene = previous;
 }
@@ -239,9 +240,11 @@ void Scene::RunInvokes() {
         if (invokes[i].cancelled) continue;
         if (!invokes[i].owner) { invokes[i].cancelled = true; continue; }
         std::function<void()> call = invokes[i].call;
+        const Component* owner = invokes[i].ownerKey;
+        const std::string name = invokes[i].name;
         if (invokes[i].rate > 0) invokes[i].due += invokes[i].rate;
         else invokes[i].cancelled = true;
-        call();
+        GuardedCall(owner, name.c_str(), call);
     }
     std::erase_if(invokes, [](const InvokeEntry& e) { return e.cancelled; });
 }
@@ -385,9 +388,9 @@ void Scene::DestroyComponentNow(Component* c) {
     if (c->IsDestroyed()) return;
     if (c->enableCalled) {
         c->enableCalled = false;
-        c->OnDisable();
+        GuardedCall(c, "OnDisable", [c] { c->OnDisable(); });
     }
-    if (c->awoken) c->OnDestroy();
+    if (c->awoken) GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     c->destroyed = true;
     ForgetComponent(c);
     GameObject* o = c->gameObject();
@@ -411,13 +414,13 @@ void Scene::DestroyNow(GameObject* object) {
         for (const auto& c : std::vector<std::shared_ptr<Component>>(o->components)) {
             if (c->enableCalled) {
                 c->enableCalled = false;
-                c->OnDisable();
+                GuardedCall(c.get(), "OnDisable", [&c] { c->OnDisable(); });
             }
         }
     }
     for (GameObject* o : subtree) {
         for (const auto& c : std::vector<std::shared_ptr<Component>>(o->components)) {
-            if (c->awoken && !c->IsDestroyed()) c->OnDestroy();
+            if (c->awoken && !c->IsDestroyed()) GuardedCall(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
             c->destroyed = true;
             ForgetComponent(c.get());
         }

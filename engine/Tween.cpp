@@ -1,6 +1,7 @@
 #include "engine/Tween.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
@@ -299,6 +300,16 @@ void TweenManager::Add(const TweenRef& tween) {
     added.push_back(tween);
 }
 
+// A throwing callback ends its own tween, logged, and leaves every other tween playing.
+void TweenManager::SafeAdvance(const TweenRef& t, double to) {
+    try {
+        t->Advance(to);
+    } catch (const std::exception& e) {
+        Log::Error("Exception in a tween callback: {0}", e.what());
+        t->Kill(false);
+    }
+}
+
 void TweenManager::Update(float deltaSeconds) {
     const int64_t frame = Time::frameCount();
     for (auto& t : added) tweens.push_back(t);
@@ -310,7 +321,7 @@ void TweenManager::Update(float deltaSeconds) {
         if (!t->TargetAlive()) { t->Kill(false); continue; }
         if (!t->playing) continue;
         // a tween made during this frame has had no time yet
-        t->Advance(t->elapsed + (t->createdFrame == frame ? 0.0 : static_cast<double>(deltaSeconds)));
+        SafeAdvance(t, t->elapsed + (t->createdFrame == frame ? 0.0 : static_cast<double>(deltaSeconds)));
     }
     // tweens made by callbacks during this update start at once, with no time
     for (int round = 0; round < 8 && !added.empty(); ++round) {
@@ -318,7 +329,7 @@ void TweenManager::Update(float deltaSeconds) {
         batch.swap(added);
         for (auto& t : batch) {
             tweens.push_back(t);
-            if (!t->killed && !t->nested && t->playing && t->TargetAlive()) t->Advance(t->elapsed);
+            if (!t->killed && !t->nested && t->playing && t->TargetAlive()) SafeAdvance(t, t->elapsed);
         }
     }
     std::erase_if(tweens, [](const TweenRef& t) { return t->killed || t->nested; });

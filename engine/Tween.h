@@ -157,6 +157,7 @@ public:
     [[nodiscard]] bool IsTweening(const Object* target) const;
 
 private:
+    static void SafeAdvance(const TweenRef& tween, double to);
     std::vector<TweenRef> tweens;
     std::vector<TweenRef> added;
 };

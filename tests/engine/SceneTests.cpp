@@ -1,10 +1,13 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Log.h"
 #include "engine/SingleInstance.h"
+#include "engine/Tween.h"
 #include "tests/engine/Recorder.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gmock/gmock.h>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using ::testing::ElementsAre;
@@ -355,4 +358,23 @@ TEST(Focus, ReachesActiveComponents) {
     log.clear();
     w.scene().SetApplicationFocus(false);
     EXPECT_THAT(log, ElementsAre("a.Blur"));
+}
+
+TEST(Failures, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
+    HeadlessWorld w;
+    struct Broken : Component {
+        void Update() override { throw std::runtime_error("stored value names no member"); }
+    };
+    w.scene().CreateObject("broken")->AddComponent<Broken>();
+    Recorder* healthy = w.scene().CreateObject("healthy")->AddComponent<Recorder>();
+    bool tweenAfterwards = false;
+    healthy->Invoke("Throws", 0.0f, [] { throw std::runtime_error("invoke"); });
+    Tweens::NewSequence()->InsertCallback(0.0f, [] { throw std::runtime_error("tween"); });
+    Tweens::NewSequence()->InsertCallback(0.0f, [&] { tweenAfterwards = true; });
+    w.Frames(3);
+    EXPECT_EQ(healthy->updates, 3);
+    EXPECT_TRUE(tweenAfterwards);
+    EXPECT_EQ(Log::Count("Exception in broken.Update: stored value names no member"), 3);
+    EXPECT_TRUE(Log::Contains("Exception in healthy.Throws: invoke", LogLevel::Error));
+    EXPECT_EQ(Log::Count("Exception in a tween callback: tween"), 1);
 }
