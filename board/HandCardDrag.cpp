@@ -7,6 +7,8 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "flow/AnimationHelper.h"
 #include "flow/BoardManager.h"
 #include "online/match/MultiplayerManager.h"
@@ -93,6 +95,9 @@ void HandCardDrag::OnMouseDown() {
     if (!Accepting()) return;
     Camera* cam = Camera::main();
     if (!cam) return;
+    // The finger takes the card: a deal flip or slide still under way would otherwise go on
+    // moving it, and could carry a card just placed in battle back to the hand.
+    if (CardExtensions* view = View(); view && scene()) scene()->Tweens().Kill(view->gameObject());
     const glm::vec3 face = transform()->position();
     screenPoint = cam->WorldToScreenPoint(face);
     const glm::vec2 pointer = Input::mousePosition();

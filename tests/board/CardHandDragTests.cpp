@@ -1,6 +1,7 @@
 #include "tests/board/CardBoardFixture.h"
 
 #include "engine/Log.h"
+#include "flow/AnimationType.h"
 #include "shell/SettingsManager.h"
 
 using CardHandDrag = CardBoardTest;
@@ -119,4 +120,22 @@ TEST_F(CardHandDrag, EnablesOnlyInTheHand) {
     View(card)->State = CardState::Player_InBattle;
     drag->EventEnableHandCardDrag();
     EXPECT_FALSE(drag->enableHandCardDrag());
+}
+
+TEST_F(CardHandDrag, ACardGrabbedWhileStillBeingDealtStaysWhereItIsPlaced) {
+    // the last card of a deal waits at the deck before its flip to hand slot 1 begins
+    GameObject* card = HandCard(1, Plain(4));
+    const glm::vec3 deck{5.0f, -3.5f, 0.0f};
+    card->transform()->SetPosition(deck);
+    card->transform()->SetEulerAngles({0, 0, 0});
+    View(card)->CardFlip(handSlots[0]->transform(), AnimationType::CardFlipWest, 0.8f, nullptr);
+    world.Frames(3);
+    const glm::vec3 finger = At(playerSlots[0]) - glm::vec3(0.0f, 0.8f, 0.0f); // the card rides 0.8 above it
+    world.PressAt(deck);
+    world.DragTo(finger, 6);
+    world.ReleaseAt(finger);
+    Settle();
+    EXPECT_EQ(card->tag, "PlayerCard1");
+    EXPECT_LT(glm::distance(At(card), At(playerSlots[0])), 1e-3f);
+    EXPECT_GT(std::abs(glm::dot(card->transform()->rotation(), playerSlots[0]->transform()->rotation())), 0.999f);
 }
