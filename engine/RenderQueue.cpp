@@ -23,6 +23,9 @@ bool RenderQueue::DrawsBefore(const RenderItem& a, const RenderItem& b) {
 }
 
 namespace {
+// an element laid over a world object (worldSize set) is only a click area: its art stays in the world
+bool IsScreenElement(const UIRect& ui) { return ui.worldSize.x <= 0.0f || ui.worldSize.y <= 0.0f; }
+
 // a renderer worth drawing: kind, order and layer filled in; false for anything else
 bool Describe(Component* c, RenderItem& item, const std::string*& layer) {
     if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
@@ -59,7 +62,7 @@ std::vector<RenderItem> RenderQueue::CollectInterface(const Scene& scene) {
         const std::string* layer = nullptr;
         if (!Describe(c, item, layer) || item.Kind == RenderKind::Particles) continue;
         const UIRect* ui = c->gameObject()->GetComponent<UIRect>();
-        if (!ui || !ui->isActiveAndEnabled()) continue;
+        if (!ui || !IsScreenElement(*ui) || !ui->isActiveAndEnabled()) continue;
         item.Interface = ui;
         item.Layer = ui->order;
         items.push_back(item);
@@ -77,7 +80,8 @@ std::vector<RenderItem> RenderQueue::Collect(const Scene& scene, const Camera* c
         RenderItem item{RenderKind::Sprite, c, 0, 0, 0.0f, sequence};
         const std::string* layer = nullptr;
         if (!Describe(c, item, layer)) continue;
-        if (item.Kind != RenderKind::Particles && c->gameObject()->GetComponent<UIRect>()) continue; // drawn with the interface
+        if (item.Kind != RenderKind::Particles)
+            if (const UIRect* ui = c->gameObject()->GetComponent<UIRect>(); ui && IsScreenElement(*ui)) continue; // drawn with the interface
         item.Layer = SortingLayer::Index(*layer);
         const glm::vec3 at = c->transform()->position();
         item.Depth = camera ? camera->WorldToCamera(at).z : at.z;

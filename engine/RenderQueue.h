@@ -33,7 +33,8 @@ struct RenderItem {
 class RenderQueue {
 public:
     // The board as the camera sees it. The camera may be null: depth is then the world z.
-    // Renderers on interface objects (those with a UIRect) are not part of it.
+    // Renderers on screen interface objects (those with a UIRect in pixels) are not part of it;
+    // a UIRect laid over a world object (worldSize set) leaves its object's art in the world.
     [[nodiscard]] static std::vector<RenderItem> Collect(const Scene& scene, const Camera* camera);
     // The interface over the screen: sprites and texts on objects with an active UIRect, back to
     // front by the UIRect's order, then the renderer's order in layer, then scene order.

@@ -72,6 +72,8 @@ TEST(RenderQueue, InterfaceRenderersLeaveTheBoardAndSortByTheirRectsOrder) {
     low->gameObject()->AddComponent<UIRect>()->order = 1;
     SpriteRenderer* hidden = Sprite(w.scene(), "hidden", "Default", 0, 0);
     hidden->gameObject()->AddComponent<UIRect>()->SetEnabled(false);
-    EXPECT_EQ(Names(RenderQueue::Collect(w.scene(), nullptr)), (std::vector<std::string>{"board"}));
+    SpriteRenderer* button = Sprite(w.scene(), "world button", "Default", 1, 0);
+    button->gameObject()->AddComponent<UIRect>()->worldSize = {0.5f, 0.5f}; // a click area over a world object
+    EXPECT_EQ(Names(RenderQueue::Collect(w.scene(), nullptr)), (std::vector<std::string>{"board", "world button"}));
     EXPECT_EQ(Names(RenderQueue::CollectInterface(w.scene())), (std::vector<std::string>{"low", "top"}));
 }
