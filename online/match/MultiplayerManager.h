@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the online controller until it lands: no online match is ever playing, so the
-// phase machine takes its campaign branches.
+// Stand-in for the online controller until it lands: no online match plays unless a test sets
+// the state below, so the phase machine takes its campaign branches.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -21,11 +21,18 @@ public:
 
     void Awake() override { ClaimInstance(); }
 
-    [[nodiscard]] bool IsPlayingMultiplayer() const { return false; }
-    [[nodiscard]] bool IsHost() const { return false; }
-    [[nodiscard]] bool IsPublicRoom() const { return false; }
-    [[nodiscard]] bool HostGoesFirst() const { return false; }
-    [[nodiscard]] bool HasFlippedCoin() const { return false; }
+    // the room's state as the stand-in holds it
+    bool PlayingMultiplayer = false;
+    bool Host = false;
+    bool PublicRoom = false;
+    bool HostFirst = false;
+    bool CoinFlipped = false;
+
+    [[nodiscard]] bool IsPlayingMultiplayer() const { return PlayingMultiplayer; }
+    [[nodiscard]] bool IsHost() const { return Host; }
+    [[nodiscard]] bool IsPublicRoom() const { return PublicRoom; }
+    [[nodiscard]] bool HostGoesFirst() const { return HostFirst; }
+    [[nodiscard]] bool HasFlippedCoin() const { return CoinFlipped; }
     // The room's members starting with the local one, in the room's order.
     [[nodiscard]] std::vector<Participant> ParticipantsFromLocal() const { return {}; }
     // A decision of the local player for the other device; outside an online match nothing is sent.
