@@ -9,6 +9,9 @@
 #include "flow/GlobalMessageQueue.h"
 #include "online/match/MultiplayerGameOverManager.h"
 #include "online/match/MultiplayerManager.h"
+#include "online/match/PhotonExtensions.h"
+#include "rules/Card.h"
+#include "rules/CardDeck.h"
 #include "online/services/AnalyticsManager.h"
 #include "rules/battle/GameBoard.h"
 #include "rules/battle/Player.h"
@@ -555,13 +558,52 @@ void BoardManager::SetupTutorial()
 
 void BoardManager::StartTutorial()
 {
-    // The scripted decks and the single slot come with the tutorial lessons; until then the
-    // tutorial is marked and reset, and nothing is dealt.
     Log::Info(">>> StartTutorial <<<");
     if (GlobalMessageQueue::instance) GlobalMessageQueue::instance->Clear();
     IsTutorial = true;
     if (DialogueManager::instance) DialogueManager::instance->TutorialProgress = DialogueScene::Tutorial_01;
     ResetGamePhases();
+    GameBoard* board = Board();
+    if (!board) {
+        Log::Error("StartTutorial: no GameBoard in the scene");
+        return;
+    }
+    const std::string playerName = SettingsManager::instance ? SettingsManager::instance->PlayerName() : "Agent Alfie";
+    board->Player = std::make_shared<Player>(Characters::Secret_Agent_Alfie, 1, playerName, false, DeckType::Secret_Agent_Alfie);
+    GiveTutorialDeck(*board->Player, {{6, 6}, {5, 5}, {1, 1}});
+    board->Enemy = std::make_shared<Player>(Characters::Lieutenant_Luna, 2, ToString(DeckType::Lieutenant_Luna), true,
+                                            DeckType::Lieutenant_Luna);
+    GiveTutorialDeck(*board->Enemy, {{5, 5}, {5, 5}, {9, 9}});
+    Log::Info("Game Created [Tutorial]\n");
+    UIManager* ui = UI();
+    if (ui) {
+        ui->UpdateCardCount(*board->Player, board->Player->TotalCardCount());
+        ui->UpdateCardCount(*board->Enemy, board->Enemy->TotalCardCount());
+        ui->DisplayDecks(true);
+    }
+    board->Player->FillHand(1);
+    board->Enemy->FillHand(5);
+    board->CurrentPlayer = board->Player;
+    board->PlaceAIFirstHandBattleCards(1.0f, false, false);
+    if (ui) {
+        ui->DisplayPlayerDropZones(false, ui->PlayerDropZone1());
+        ui->DisplayPlayerDropZones(true, ui->PlayerDropZone2());
+        ui->DisplayPlayerDropZones(false, ui->PlayerDropZone3());
+        if (Transform* slot = ui->PlayerCardSlot1()) slot->gameObject()->SetActive(false);
+        if (Transform* slot = ui->PlayerCardSlot3()) slot->gameObject()->SetActive(false);
+        if (Transform* slot = ui->PlayerCardSlot2()) slot->gameObject()->SetActive(true);
+    }
+    FocusPlayer();
+    ProgressGamePhases();
+    Log::Info(board->ToString());
+}
+
+void BoardManager::GiveTutorialDeck(Player& p, std::initializer_list<std::pair<int32_t, int32_t>> cards)
+{
+    p.ClearDeck();
+    CardDeck deck(DeckType::None, PhotonExtensions::GetRandom(p));
+    for (const auto& [attack, health] : cards) deck.Add(std::make_shared<Card>(attack, health, CardSuit::Health, p.DeckType()));
+    p.GiveDeck(deck);
 }
 
 // ---- tear-down

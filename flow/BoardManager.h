@@ -8,7 +8,9 @@
 // Sections: phases · events · flags · operations · match set-up and tear-down · lifecycle
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/SingleInstance.h"
@@ -102,6 +104,8 @@ private:
     void StepEnemyAttackOpponent();
     bool StepFlipCoin();
     void RevealEnemyCards();
+    // The tutorial's fixed deck: these cards (attack, health), in this order.
+    static void GiveTutorialDeck(Player& p, std::initializer_list<std::pair<int32_t, int32_t>> cards);
     void CheckGameOver();
 
     bool initialTutorialDialogueDisplayed = false;

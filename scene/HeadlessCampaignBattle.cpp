@@ -40,7 +40,9 @@ public:
         Over = true;
         PlayerCards = board->Player->TotalCardCount();
         EnemyCards = board->Enemy->TotalCardCount();
-        PlayerWon = EnemyCards == 0; // the enemy is tested first, as the machine does
+        // the enemy is tested first, as the machine does; the tutorial's last lesson is a win too
+        const bool tutorialDone = BoardManager::instance && BoardManager::instance->IsTutorial && PlayerCards > 0;
+        PlayerWon = EnemyCards == 0 || tutorialDone;
         Attacks = board->Player->RoundsPlayed + board->Enemy->RoundsPlayed;
     }
 };
@@ -75,7 +77,8 @@ BattleOutcome HeadlessCampaignBattle::Play(Characters opponent, double maxVirtua
     SettingsManager::instance->SetCampaignSelectedCharacter(opponent);
     phases->GameType = GameStartEnum::Story;
     const double start = runner.Now();
-    phases->StartCampaign();
+    if (opponent == Characters::Lieutenant_Luna) phases->StartTutorial();
+    else phases->StartCampaign();
 
     while (!watcher->Over && runner.Now() - start < maxVirtualSeconds) {
         runner.Frame();

@@ -1,7 +1,8 @@
 #pragma once
 // One campaign battle played headless in virtual time, from BoardManager::StartCampaign to game
-// over, with the local side played by the Autoplayer through pointer gestures. The whole Game
-// scene is built fresh for each battle.
+// over (StartTutorial for Lieutenant_Luna, whose battle is the tutorial), with the local side
+// played by the Autoplayer through pointer gestures. The whole Game scene is built fresh for
+// each battle.
 #include <cstdint>
 #include <functional>
 

@@ -110,3 +110,25 @@ INSTANTIATE_TEST_SUITE_P(EachCampaignOpponent, CampaignBattleThroughGestures,
                          ::testing::Values(Characters::Major_Mittens, Characters::Private_Princess, Characters::Special_Ops_Oscar,
                                            Characters::Sergeant_Snowball, Characters::Captain_Cuddles, Characters::Commander_Catrat),
                          [](const ::testing::TestParamInfo<Characters>& info) { return ToString(info.param); });
+
+TEST(TutorialBattleThroughGestures, RunsItsThreeLessonsInTheMiddleSlotAndEndsWon) {
+    HeadlessWorld w;
+    MyExtensions::SeedRandom(5);
+    int slotsUsed[3] = {0, 0, 0};
+    HeadlessCampaignBattle battle;
+    battle.AfterFrame = [&](Scene&) {
+        if (!UIManager::instance) return;
+        if (UIManager::instance->PlayerCard1()) ++slotsUsed[0];
+        if (UIManager::instance->PlayerCard2()) ++slotsUsed[1];
+        if (UIManager::instance->PlayerCard3()) ++slotsUsed[2];
+    };
+    const BattleOutcome o = battle.Play(Characters::Lieutenant_Luna);
+    ASSERT_TRUE(o.Finished) << "stuck after " << o.VirtualSeconds << " s";
+    EXPECT_TRUE(o.PlayerWon);
+    EXPECT_TRUE(Log::Contains(">>> StartTutorial <<<"));
+    EXPECT_TRUE(Log::Contains("Game Created [Tutorial]\n"));
+    EXPECT_EQ(slotsUsed[0] + slotsUsed[2], 0);
+    EXPECT_GT(slotsUsed[1], 0);
+    EXPECT_EQ(Log::Count("Attack: \tPlayer:"), 3); // one per lesson, and the opponent never attacks
+    EXPECT_EQ(o.Attacks, 3);
+}
