@@ -132,3 +132,13 @@ TEST(TutorialBattleThroughGestures, RunsItsThreeLessonsInTheMiddleSlotAndEndsWon
     EXPECT_EQ(Log::Count("Attack: \tPlayer:"), 3); // one per lesson, and the opponent never attacks
     EXPECT_EQ(o.Attacks, 3);
 }
+
+TEST(CampaignBattleLimit, ABattleStillRunningAtTheLimitIsReportedUnfinished) {
+    HeadlessWorld w;
+    MyExtensions::SeedRandom(5);
+    HeadlessCampaignBattle battle;
+    const BattleOutcome o = battle.Play(Characters::Commander_Catrat, 5.0);
+    EXPECT_FALSE(o.Finished);
+    EXPECT_GE(o.VirtualSeconds, 5.0);
+    EXPECT_LT(o.VirtualSeconds, 5.1);
+}
