@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -82,6 +83,9 @@ void RunSimulate(const SimulateOptions& options)
     if (options.logOption->count() > 0) {
         std::error_code ec;
         std::filesystem::remove(options.log, ec); // a fresh log per run
+        if (!std::ofstream(options.log, std::ios::app)) {
+            throw CLI::ValidationError("--log", fmt::format("cannot write \"{}\"", options.log));
+        }
         Log::OpenFile(options.log);
     }
     RulesLog::SetSink([](RulesLog::Level level, std::string_view text) { Log::Write(static_cast<LogLevel>(level), text); });
