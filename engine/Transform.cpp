@@ -7,10 +7,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 glm::quat EulerToQuat(glm::vec3 d) {
+    // most turns are about one axis; skipping the others saves their sines
     const glm::vec3 r = glm::radians(d);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat qx = r.x != 0.0f ? glm::angleAxis(r.x, glm::vec3(1, 0, 0)) : glm::quat(1, 0, 0, 0);
+    const glm::quat qy = r.y != 0.0f ? glm::angleAxis(r.y, glm::vec3(0, 1, 0)) : glm::quat(1, 0, 0, 0);
+    const glm::quat qz = r.z != 0.0f ? glm::angleAxis(r.z, glm::vec3(0, 0, 1)) : glm::quat(1, 0, 0, 0);
     return qy * qx * qz;
 }
 

@@ -110,8 +110,6 @@ void Tween::Advance(double newElapsed) {
     const double previous = elapsed;
     elapsed = std::max(0.0, newElapsed);
     if (elapsed + Eps < delay) return;
-    std::shared_ptr<Tween> self; // callbacks may drop the last other owner; a sequence holds its children
-    if (!nested) self = shared_from_this();
     if (!startedUp) {
         startedUp = true;
         Startup();
