@@ -477,6 +477,17 @@ void BoardManager::SetupGame()
     }
 }
 
+namespace {
+// Both card counts at their full piles, and the decks on the table, as a match begins.
+void ShowPiles(UIManager* ui, GameBoard& board)
+{
+    if (!ui) return;
+    ui->UpdateCardCount(*board.Player, board.Player->TotalCardCount());
+    ui->UpdateCardCount(*board.Enemy, board.Enemy->TotalCardCount());
+    ui->DisplayDecks(true);
+}
+} // namespace
+
 void BoardManager::StartCampaign()
 {
     const Characters c = SelectedCharacter();
@@ -494,11 +505,7 @@ void BoardManager::StartCampaign()
     Log::Info("Game Created [Campaign]\n");
     board->NewCampaign();
     UIManager* ui = UI();
-    if (ui) {
-        ui->UpdateCardCount(*board->Player, board->Player->TotalCardCount());
-        ui->UpdateCardCount(*board->Enemy, board->Enemy->TotalCardCount());
-        ui->DisplayDecks(true);
-    }
+    ShowPiles(ui, *board);
     board->Player->FillHand(5);
     board->Enemy->FillHand(5);
     board->CurrentPlayer = board->Player;
@@ -526,11 +533,7 @@ void BoardManager::StartMultiplayer()
         else board->Enemy = p;
     }
     UIManager* ui = UI();
-    if (ui) {
-        ui->UpdateCardCount(*board->Player, board->Player->TotalCardCount());
-        ui->UpdateCardCount(*board->Enemy, board->Enemy->TotalCardCount());
-        ui->DisplayDecks(true);
-    }
+    ShowPiles(ui, *board);
     board->Player->FillHand(5);
     board->Enemy->FillHand(5);
     board->ProcessAbilityCards();
@@ -576,11 +579,7 @@ void BoardManager::StartTutorial()
     GiveTutorialDeck(*board->Enemy, {{5, 5}, {5, 5}, {9, 9}});
     Log::Info("Game Created [Tutorial]\n");
     UIManager* ui = UI();
-    if (ui) {
-        ui->UpdateCardCount(*board->Player, board->Player->TotalCardCount());
-        ui->UpdateCardCount(*board->Enemy, board->Enemy->TotalCardCount());
-        ui->DisplayDecks(true);
-    }
+    ShowPiles(ui, *board);
     board->Player->FillHand(1);
     board->Enemy->FillHand(5);
     board->CurrentPlayer = board->Player;
