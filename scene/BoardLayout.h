@@ -2,8 +2,9 @@
 // Where the board's fixed objects stand: every number of the board's layout, in world units.
 //
 // The board lies in the plane z = 0, seen by a perspective camera at z = -10 looking along +z
-// with a vertical field of view of 50 degrees. At z = 0 that shows y from -4.66 to 4.66 and, on
-// a 16:9 landscape screen, x from -8.29 to 8.29. The player's side is the bottom half.
+// with a vertical field of view of 50 degrees, widened where the board would not fit (about 52 on
+// 16:9, about 55 on 4:3, so the deck piles and count badges stay in view wherever the camera
+// moves). The player's side is the bottom half.
 //
 // Cards are 1 x 1.4. The card template shows its back; turned half a turn about Y (0, 180, 0)
 // it shows its face, upright, the same turn the sideways flips make, so a flipping card's face
@@ -21,6 +22,15 @@ inline constexpr float CameraFieldOfView = 50.0f;                 // vertical, d
 inline constexpr glm::vec3 CameraOverview{0.0f, 0.0f, -10.0f};    // whole board; the title view
 inline constexpr glm::vec3 CameraPlayerView{0.0f, -0.35f, -10.0f};
 inline constexpr glm::vec3 CameraEnemyView{0.0f, 0.35f, -10.0f};
+// the board's outermost pieces with a margin (the deck count badges right, the turn timers
+// left, the deck piles at the bottom): where the view would cut them off, the camera widens it
+inline constexpr float BoardHalfWidth = 6.95f;
+inline constexpr float BoardHalfHeight = 4.5f;
+
+// the wooden table with its felt mat, behind everything, kept large enough to fill the view
+inline constexpr float TableZ = 1.0f;
+inline constexpr glm::vec2 TableArtSize{16.0f, 9.0f}; // its aspect
+inline constexpr const char* BackgroundLayer = "Background";
 
 // cards
 inline constexpr glm::vec2 CardSize{1.0f, 1.4f};

@@ -18,12 +18,14 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/SortingLayer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/UIRect.h"
 #include "flow/GlobalMessageQueue.h"
 #include "rules/Tag.h"
 #include "scene/BoardLayout.h"
+#include "scene/BoardViewFit.h"
 #include "shell/CameraManager.h"
 
 #include <fmt/format.h>
@@ -195,7 +197,9 @@ TooltipExtension* TooltipArea(Scene& scene, Transform* canvas, const std::string
 
 void GameScene::Build(Scene& scene) {
     Scene::BuildScope scope(scene);
+    SortingLayer::SetLayers({BackgroundLayer, "Default"});
     BuildCamera(scene);
+    BuildTable(scene);
     BuildFlow(scene);
     BuildBoard(scene);
     BuildTurnBanner(scene);
@@ -215,7 +219,24 @@ GameObject* GameScene::BuildCamera(Scene& scene) {
     moves->PlayerCameraPos = playerView;
     moves->EnemyCameraPos = enemyView;
     moves->MainMenuCameraPos = CameraOverview;
+    auto* fit = cameraObject->AddComponent<BoardViewFit>();
+    fit->TargetCamera = camera;
+    fit->BaseFieldOfView = CameraFieldOfView;
+    fit->BoardHalfWidth = BoardHalfWidth;
+    fit->BoardHalfHeight = BoardHalfHeight;
+    fit->BoardDistance = -CameraOverview.z;
+    fit->CameraTravel = CameraEnemyView.y - CameraOverview.y;
+    fit->TableAspect = TableArtSize.x / TableArtSize.y;
     return cameraObject;
+}
+
+GameObject* GameScene::BuildTable(Scene& scene) {
+    GameObject* table = Make(scene, "Table", nullptr, {0.0f, 0.0f, TableZ});
+    SpriteRenderer* art = Sprite(table, "board/table", TableArtSize, 0);
+    art->sortingLayerName = BackgroundLayer;
+    if (GameObject* cameraObject = scene.FindWithTag("MainCamera"))
+        if (auto* fit = cameraObject->GetComponent<BoardViewFit>()) fit->Table = art;
+    return table;
 }
 
 GameObject* GameScene::BuildFlow(Scene& scene) {

@@ -10,8 +10,11 @@ public:
     // Everything built so far, inside one build scope: components wake once all objects exist.
     static void Build(Scene& scene);
 
-    // The main camera (tag "MainCamera") with its player and enemy viewpoints.
+    // The main camera (tag "MainCamera") with its player and enemy viewpoints, fitted so the
+    // whole board shows on every supported screen.
     static GameObject* BuildCamera(Scene& scene);
+    // The wooden table under the board, on the background layer, sized by the camera's fit.
+    static GameObject* BuildTable(Scene& scene);
     // The message queue.
     static GameObject* BuildFlow(Scene& scene);
     // The board: registry and palette, decks, hand and battle slots, drop zones, card counts,

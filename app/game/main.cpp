@@ -14,6 +14,7 @@
 #include "flow/BoardManager.h"
 #include "rules/Characters.h"
 #include "rules/EnumNames.h"
+#include "rules/MyExtensions.h"
 #include "rules/RulesLog.h"
 #include "scene/GameScene.h"
 #include "scene/HeadlessCampaignBattle.h"
@@ -23,6 +24,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -67,7 +69,7 @@ int Headless(Characters opponent, double at, const std::string& screenshot, int 
 int Windowed(Characters opponent, bool autoplay, int width, int height, double quitAfter) {
     SdlWindow window;
     if (!window.Open("Clawbrook", width, height)) {
-        std::fprintf(stderr, "No display for a window; try --headless --screenshot out.png\n");
+        std::fprintf(stderr, "No display to open a window on; run with --headless (for example --headless --screenshot out.png)\n");
         return 1;
     }
     Scene scene("Game");
@@ -99,7 +101,10 @@ int main(int argc, char** argv) {
     int width = 1280, height = 720;
     app.add_option("--data-dir", dataDir, "Where preferences and logs are kept");
     app.add_option("--content", contentDir, "The content folder (art, sounds, texts)");
-    app.add_option("--opponent", opponentName, "Campaign opponent to battle, Major_Mittens to Commander_Catrat");
+    // a developer switch until the title menu is in: straight into a campaign battle
+    app.add_option("--battle,--opponent", opponentName, "Campaign opponent to battle, Major_Mittens to Commander_Catrat");
+    std::optional<int32_t> seed;
+    app.add_option("--seed", seed, "Seed of the shared random source, so a battle repeats exactly (headless)");
     app.add_flag("--headless", headless, "Run without a window, in virtual time, the autoplayer playing your side");
     app.add_flag("--autoplay", autoplay, "In a window too, let the autoplayer play your side");
     app.add_option("--screenshot", screenshot, "Headless: write the frame at --at seconds to this PNG file");
@@ -114,12 +119,16 @@ int main(int argc, char** argv) {
     }
     Characters opponent = Characters::Major_Mittens;
     if (!ParseOpponent(opponentName, opponent)) {
-        std::fprintf(stderr, "--opponent: \"%s\" is not a campaign opponent\n", opponentName.c_str());
+        std::fprintf(stderr,
+                     "--battle: \"%s\" is not a campaign opponent; choose one of Major_Mittens, Private_Princess, "
+                     "Special_Ops_Oscar, Sergeant_Snowball, Captain_Cuddles, Commander_Catrat\n",
+                     opponentName.c_str());
         return 2;
     }
     if (!dataDir.empty()) Paths::SetDataDir(dataDir);
     if (!contentDir.empty()) Paths::SetContentDir(contentDir);
     if (Paths::EnsureDataDir()) Log::OpenFile((std::filesystem::path(Paths::DataDir()) / "clawbrook.log").string());
+    if (seed) MyExtensions::SeedRandom(*seed);
     RulesLog::SetSink([](RulesLog::Level level, std::string_view text) { Log::Write(static_cast<LogLevel>(level), text); });
     return headless ? Headless(opponent, at, screenshot, width, height) : Windowed(opponent, autoplay, width, height, quitAfter);
 }

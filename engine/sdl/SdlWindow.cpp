@@ -18,6 +18,14 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::Open(const std::string& title, int width, int height) {
     if (!SdlSystem::Start(true)) return false;
+    // With no display SDL falls back to a driver that draws nowhere; a window there is only
+    // wanted when asked for by name (tests, smoke runs).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
+        Log::Error("No display: SDL found only its {0} video driver", driver);
+        return false;
+    }
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {

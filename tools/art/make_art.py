@@ -571,7 +571,7 @@ def arrow_tip():
 
 def table():
     w, h = 1600, 900
-    defs = (linear('wood', '#b77a47', '#8a5632', 0, h) + radial('felt', '#4f9a6c', '#2c6448', 800, 450, 700)
+    defs = (linear('wood', '#b77a47', '#8a5632', 0, h) + radial('felt', '#4f9a6c', '#2c6448', 800, 450, 800)
             + radial('vig', '#00000000', '#0000004d', 800, 450, 950))
     b = f'<rect width="{w}" height="{h}" fill="url(#wood)"/>'
     for i, y in enumerate(range(0, h, 75)):
@@ -580,13 +580,14 @@ def table():
         for k in range(4):
             x = (i * 397 + k * 431) % w
             b += f'<path d="M{x} {y + 20 + k * 9} q60 -8 130 0 t130 0" fill="none" stroke="#6e4428" stroke-width="2" stroke-opacity="0.35"/>'
-    b += (f'<rect x="300" y="40" width="1000" height="820" rx="60" fill="#3b2416" fill-opacity="0.35"/>'
-          f'<rect x="310" y="30" width="980" height="820" rx="56" fill="url(#felt)" stroke="#e8c26a" stroke-width="10"/>'
-          f'<rect x="334" y="54" width="932" height="772" rx="44" fill="none" stroke="#e8c26a" stroke-width="3" stroke-opacity="0.6" stroke-dasharray="18 12"/>'
-          f'<path d="M340 440 L1260 440" stroke="#e8c26a" stroke-width="4" stroke-opacity="0.5" stroke-dasharray="24 16"/>'
+    # the mat is wide enough for the decks and their counts at the sides of a 16:9 board
+    b += (f'<rect x="140" y="40" width="1320" height="820" rx="60" fill="#3b2416" fill-opacity="0.35"/>'
+          f'<rect x="150" y="30" width="1300" height="820" rx="56" fill="url(#felt)" stroke="#e8c26a" stroke-width="10"/>'
+          f'<rect x="174" y="54" width="1252" height="772" rx="44" fill="none" stroke="#e8c26a" stroke-width="3" stroke-opacity="0.6" stroke-dasharray="18 12"/>'
+          f'<path d="M180 440 L1420 440" stroke="#e8c26a" stroke-width="4" stroke-opacity="0.5" stroke-dasharray="24 16"/>'
           f'<circle cx="800" cy="440" r="70" fill="none" stroke="#e8c26a" stroke-width="4" stroke-opacity="0.5"/>'
           + paw(800, 446, 26, '#e8c26a', 0.35))
-    for x, y in ((420, 160), (1180, 720), (1180, 160), (420, 720)):
+    for x, y in ((300, 160), (1300, 720), (1300, 160), (300, 720)):
         b += paw(x, y, 16, '#ffffff', 0.06)
     b += f'<rect width="{w}" height="{h}" fill="url(#vig)"/>'
     return svg(w, h, b, defs)

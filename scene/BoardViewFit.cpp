@@ -1,0 +1,29 @@
+#include "scene/BoardViewFit.h"
+
+#include "engine/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+
+float BoardViewFit::FieldOfViewFor(float aspect, float baseFieldOfView, glm::vec2 halfSize, float travel, float distance) {
+    if (aspect <= 0.0f || distance <= 0.0f) return baseFieldOfView;
+    const float halfHeight = std::max(halfSize.x / aspect, halfSize.y + std::abs(travel));
+    return std::max(baseFieldOfView, glm::degrees(2.0f * std::atan(halfHeight / distance)));
+}
+
+void BoardViewFit::Fit() {
+    Camera* camera = TargetCamera ? TargetCamera.Get() : Camera::main();
+    if (!camera || camera->orthographic) return;
+    const float aspect = camera->aspect();
+    camera->fieldOfView = FieldOfViewFor(aspect, BaseFieldOfView, {BoardHalfWidth, BoardHalfHeight}, CameraTravel, BoardDistance);
+
+    SpriteRenderer* table = Table.Get();
+    if (!table) return;
+    // the table stands behind the board, so it is measured at its own distance
+    const float distance = BoardDistance + table->transform()->position().z;
+    const float halfHeight = distance * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float height = 2.0f * (halfHeight + CameraTravel) * 1.02f;
+    const float width = std::max(height * TableAspect, 2.0f * halfHeight * aspect * 1.02f);
+    table->size = {width, width / TableAspect};
+}
