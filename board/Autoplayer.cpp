@@ -169,6 +169,10 @@ void Autoplayer::Feed(const Step& step)
     const Camera* cam = Camera::main();
     if (!cam) return;
     const glm::vec3 s = cam->WorldToScreenPoint(step.World);
+    if (Send) {
+        Send(step.Kind, {s.x, s.y});
+        return;
+    }
     Input& pointer = scene()->Pointer();
     switch (step.Kind) {
     case StepKind::Down: pointer.PointerDown({s.x, s.y}); break;

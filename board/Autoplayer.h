@@ -8,6 +8,7 @@
 // Sections: tuning · choices · lifecycle
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -42,11 +43,16 @@ public:
 
     [[nodiscard]] int64_t Gestures() const { return gestures; }
 
+    // Where the gestures go: unset, straight into the scene's pointer; set, to this instead (a
+    // window's event queue, say), one call per press, move and release at a screen point.
+    enum class PointerStep : int32_t { Down, Move, Up };
+    std::function<void(PointerStep, glm::vec2 screen)> Send;
+
     // lifecycle
     void Update() override;
 
 private:
-    enum class StepKind : int32_t { Down, Move, Up };
+    using StepKind = PointerStep;
     struct Step {
         StepKind Kind;
         glm::vec3 World;
