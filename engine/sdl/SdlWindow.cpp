@@ -77,8 +77,11 @@ bool SdlWindow::Frame(Scene& scene, double dt) {
     if (closing || Application::QuitRequested()) return false;
     scene.Frame(dt);
     audio->Update();
-    drawer->Draw(scene);
-    SDL_RenderPresent(renderer);
+    if (DrawEvery <= 1 || framesRun % DrawEvery == 0) {
+        drawer->Draw(scene);
+        SDL_RenderPresent(renderer);
+    }
+    ++framesRun;
     return true;
 }
 

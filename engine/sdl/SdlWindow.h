@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     // One frame: events, the scene's frame of dt seconds, sounds, drawing. False once closing.
     bool Frame(Scene& scene, double dt);
 
+    // Draws one frame in this many and skips the rest (fast-forwarding, as tests do); 1 draws all.
+    int DrawEvery = 1;
+
     [[nodiscard]] SDL_Window* Handle() const { return window; }
     [[nodiscard]] SdlRenderer* Drawer() const { return drawer.get(); }
 
@@ -39,4 +43,5 @@ private:
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlPointer> pointer;
     bool closing = false;
+    int64_t framesRun = 0;
 };
