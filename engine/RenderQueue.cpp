@@ -52,7 +52,10 @@ bool Describe(Component* c, RenderItem& item, const std::string*& layer) {
 }
 }
 
-std::vector<RenderItem> RenderQueue::CollectInterface(const Scene& scene) {
+namespace {
+// Every drawable renderer of the scene, in creation order, kept where keep() says so; sorted to draw.
+template <class Keep>
+std::vector<RenderItem> CollectWhere(const Scene& scene, Keep&& keep) {
     std::vector<RenderItem> items;
     size_t sequence = 0;
     for (Component* c : scene.AllComponents()) {
@@ -60,33 +63,32 @@ std::vector<RenderItem> RenderQueue::CollectInterface(const Scene& scene) {
         if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
         RenderItem item{RenderKind::Sprite, c, 0, 0, 0.0f, sequence};
         const std::string* layer = nullptr;
-        if (!Describe(c, item, layer) || item.Kind == RenderKind::Particles) continue;
-        const UIRect* ui = c->gameObject()->GetComponent<UIRect>();
-        if (!ui || !IsScreenElement(*ui) || !ui->isActiveAndEnabled()) continue;
-        item.Interface = ui;
-        item.Layer = ui->order;
+        if (!Describe(c, item, layer) || !keep(c, item, *layer)) continue;
         items.push_back(item);
     }
-    std::sort(items.begin(), items.end(), DrawsBefore);
+    std::sort(items.begin(), items.end(), RenderQueue::DrawsBefore);
     return items;
+}
+} // namespace
+
+std::vector<RenderItem> RenderQueue::CollectInterface(const Scene& scene) {
+    return CollectWhere(scene, [](Component* c, RenderItem& item, const std::string&) {
+        if (item.Kind == RenderKind::Particles) return false;
+        const UIRect* ui = c->gameObject()->GetComponent<UIRect>();
+        if (!ui || !IsScreenElement(*ui) || !ui->isActiveAndEnabled()) return false;
+        item.Interface = ui;
+        item.Layer = ui->order;
+        return true;
+    });
 }
 
 std::vector<RenderItem> RenderQueue::Collect(const Scene& scene, const Camera* camera) {
-    std::vector<RenderItem> items;
-    size_t sequence = 0;
-    for (Component* c : scene.AllComponents()) {
-        ++sequence;
-        if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
-        RenderItem item{RenderKind::Sprite, c, 0, 0, 0.0f, sequence};
-        const std::string* layer = nullptr;
-        if (!Describe(c, item, layer)) continue;
+    return CollectWhere(scene, [camera](Component* c, RenderItem& item, const std::string& layer) {
         if (item.Kind != RenderKind::Particles)
-            if (const UIRect* ui = c->gameObject()->GetComponent<UIRect>(); ui && IsScreenElement(*ui)) continue; // drawn with the interface
-        item.Layer = SortingLayer::Index(*layer);
+            if (const UIRect* ui = c->gameObject()->GetComponent<UIRect>(); ui && IsScreenElement(*ui)) return false; // drawn with the interface
+        item.Layer = SortingLayer::Index(layer);
         const glm::vec3 at = c->transform()->position();
         item.Depth = camera ? camera->WorldToCamera(at).z : at.z;
-        items.push_back(item);
-    }
-    std::sort(items.begin(), items.end(), DrawsBefore);
-    return items;
+        return true;
+    });
 }
