@@ -11,14 +11,16 @@
 
 #include <filesystem>
 
-static void BM_CampaignBattle(benchmark::State& state) {
+static void BM_CampaignBattle(benchmark::State& state)
+{
     Log::SetConsole(false);
     Log::SetCaptureLimit(0);
     RulesLog::SetSink([](RulesLog::Level level, std::string_view text) { Log::Write(static_cast<LogLevel>(level), text); });
     PlayerPrefs::SetAutoSave(false);
     PlayerPrefs::SetPath((std::filesystem::temp_directory_path() / "clawbrook-bench-prefs.json").string());
-    constexpr Characters opponents[] = {Characters::Major_Mittens,     Characters::Private_Princess, Characters::Special_Ops_Oscar,
-                                        Characters::Sergeant_Snowball, Characters::Captain_Cuddles,  Characters::Commander_Catrat};
+    constexpr Characters opponents[] = {Characters::Major_Mittens,     Characters::Private_Princess,
+                                        Characters::Special_Ops_Oscar, Characters::Sergeant_Snowball,
+                                        Characters::Captain_Cuddles,   Characters::Commander_Catrat};
     int64_t frames = 0;
     int64_t stuck = 0;
     for (auto _ : state) {

@@ -14,7 +14,8 @@
 #include <memory>
 #include <vector>
 
-static void BM_SoftwareBattle600Frames(benchmark::State& state) {
+static void BM_SoftwareBattle600Frames(benchmark::State& state)
+{
     Log::SetConsole(false);
     std::vector<double> frameMs;
     for (auto _ : state) {

@@ -8,7 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-static void BM_TweenScene200x10min(benchmark::State& state) {
+static void BM_TweenScene200x10min(benchmark::State& state)
+{
     Log::SetConsole(false);
     for (auto _ : state) {
         Scene scene("Bench");

@@ -11,16 +11,19 @@
 #include <cmath>
 
 namespace {
-bool Paused() {
+bool Paused()
+{
     return SettingsManager::instance && SettingsManager::instance->IsPaused();
 }
 } // namespace
 
-void ArrowInteract::Awake() {
+void ArrowInteract::Awake()
+{
     cardExtensions = gameObject()->GetComponentInParent<CardExtensions>();
 }
 
-void ArrowInteract::Start() {
+void ArrowInteract::Start()
+{
     if (BoardManager* board = BoardManager::instance) {
         board->OnGamePhaseEnter_Player_AttackOpponent.Subscribe(this, &ArrowInteract::EventEnableArrowInteract);
         board->OnGamePhaseExit_Player_AttackOpponent.Subscribe(this, &ArrowInteract::EventDisableArrowInteract);
@@ -29,7 +32,8 @@ void ArrowInteract::Start() {
     SetShown(false);
 }
 
-void ArrowInteract::OnDestroy() {
+void ArrowInteract::OnDestroy()
+{
     if (BoardManager* board = BoardManager::instance; board && subscribed) {
         board->OnGamePhaseEnter_Player_AttackOpponent.Unsubscribe(this, &ArrowInteract::EventEnableArrowInteract);
         board->OnGamePhaseExit_Player_AttackOpponent.Unsubscribe(this, &ArrowInteract::EventDisableArrowInteract);
@@ -37,21 +41,25 @@ void ArrowInteract::OnDestroy() {
     subscribed = false;
 }
 
-void ArrowInteract::EventEnableArrowInteract() {
+void ArrowInteract::EventEnableArrowInteract()
+{
     if (!cardExtensions) cardExtensions = gameObject()->GetComponentInParent<CardExtensions>();
     if (cardExtensions && cardExtensions->State == CardState::Player_InBattle) enabledArrow = true;
 }
 
-void ArrowInteract::EventDisableArrowInteract() {
+void ArrowInteract::EventDisableArrowInteract()
+{
     enabledArrow = false;
 }
 
-void ArrowInteract::OnMouseDown() {
+void ArrowInteract::OnMouseDown()
+{
     if (!enabledArrow || !enabled() || Paused()) return;
     if (ArrowBase) arrowBasePos = ArrowBase->transform()->position();
 }
 
-void ArrowInteract::OnMouseDrag() {
+void ArrowInteract::OnMouseDrag()
+{
     if (!enabledArrow || !enabled() || Paused()) return;
     if (!cardExtensions || !cardExtensions->Card() || cardExtensions->Card()->Exhausted()) return;
     defaultZ = transform()->position().z;
@@ -59,16 +67,19 @@ void ArrowInteract::OnMouseDrag() {
     if (!show) SetShown(true);
 }
 
-void ArrowInteract::OnMouseUp() {
+void ArrowInteract::OnMouseUp()
+{
     if (!show || Paused()) return;
     SetShown(false);
 }
 
-void ArrowInteract::AnimateArrow(Transform* otherCard, float delay, std::function<void()> callback) {
+void ArrowInteract::AnimateArrow(Transform* otherCard, float delay, std::function<void()> callback)
+{
     StartCoroutine(AnimateArrowRoutine(otherCard, delay, std::move(callback)));
 }
 
-Routine ArrowInteract::AnimateArrowRoutine(Transform* otherCard, float delay, std::function<void()> callback) {
+Routine ArrowInteract::AnimateArrowRoutine(Transform* otherCard, float delay, std::function<void()> callback)
+{
     // the target may leave the board while we wait; only its handle is kept
     Ref<GameObject> target(otherCard ? otherCard->gameObject() : nullptr);
     if (delay > 0) co_await WaitForSeconds{delay};
@@ -90,13 +101,15 @@ Routine ArrowInteract::AnimateArrowRoutine(Transform* otherCard, float delay, st
     if (callback) callback();
 }
 
-void ArrowInteract::SetShown(bool value) {
+void ArrowInteract::SetShown(bool value)
+{
     show = value;
     for (GameObject* piece : {ArrowTip, ArrowStem, ArrowBase})
         if (piece) piece->SetActive(value);
 }
 
-glm::vec3 ArrowInteract::ScreenToArrowPlane(glm::vec2 screen) const {
+glm::vec3 ArrowInteract::ScreenToArrowPlane(glm::vec2 screen) const
+{
     Camera* cam = Camera::main();
     if (!cam) return {screen.x, screen.y, defaultZ};
     if (cam->orthographic) {
@@ -112,7 +125,8 @@ glm::vec3 ArrowInteract::ScreenToArrowPlane(glm::vec2 screen) const {
     return p;
 }
 
-void ArrowInteract::ApplyGeometry(glm::vec3 tip) {
+void ArrowInteract::ApplyGeometry(glm::vec3 tip)
+{
     const glm::vec3 base = arrowBasePos;
     if (ArrowTip) ArrowTip->transform()->SetPosition(tip);
     if (ArrowStem) {

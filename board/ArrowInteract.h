@@ -12,14 +12,14 @@ class Transform;
 
 class ArrowInteract : public Component {
 public:
-    GameObject* ArrowTip = nullptr;   // the three pieces are shown and hidden together
+    GameObject* ArrowTip = nullptr; // the three pieces are shown and hidden together
     GameObject* ArrowStem = nullptr;
     GameObject* ArrowBase = nullptr;
-    float animationTime = 0.2f;       // seconds an animated arrow stays shown
+    float animationTime = 0.2f; // seconds an animated arrow stays shown
     CardExtensions* cardExtensions = nullptr;
-    float Mod_yScale = 0.28f;         // stem Y scale per world unit of half the arrow's length
-    glm::vec3 arrowBasePos{0.0f};     // the base's position when the gesture or animation began
-    float defaultZ = 0.0f;            // depth of the arrow: this object's own Z
+    float Mod_yScale = 0.28f;     // stem Y scale per world unit of half the arrow's length
+    glm::vec3 arrowBasePos{0.0f}; // the base's position when the gesture or animation began
+    float defaultZ = 0.0f;        // depth of the arrow: this object's own Z
     bool show = false;
 
     void Awake() override;

@@ -19,7 +19,10 @@ constexpr Tag PlayerSlots[] = {Tag::PlayerCard1, Tag::PlayerCard2, Tag::PlayerCa
 constexpr Tag EnemySlots[] = {Tag::EnemyCard1, Tag::EnemyCard2, Tag::EnemyCard3};
 constexpr int32_t UnknownValue = 5; // what an unrevealed value is guessed to be
 
-int32_t Seen(int32_t value) { return value == Card::HiddenValue ? UnknownValue : value; }
+int32_t Seen(int32_t value)
+{
+    return value == Card::HiddenValue ? UnknownValue : value;
+}
 
 template <class T>
 T* OnFace(GameObject* card)
@@ -30,10 +33,14 @@ T* OnFace(GameObject* card)
 Transform* SlotOf(UIManager& ui, Tag t)
 {
     switch (t) {
-    case Tag::PlayerCard1: return ui.PlayerCardSlot1();
-    case Tag::PlayerCard2: return ui.PlayerCardSlot2();
-    case Tag::PlayerCard3: return ui.PlayerCardSlot3();
-    default: return nullptr;
+    case Tag::PlayerCard1:
+        return ui.PlayerCardSlot1();
+    case Tag::PlayerCard2:
+        return ui.PlayerCardSlot2();
+    case Tag::PlayerCard3:
+        return ui.PlayerCardSlot3();
+    default:
+        return nullptr;
     }
 }
 
@@ -175,9 +182,15 @@ void Autoplayer::Feed(const Step& step)
     }
     Input& pointer = scene()->Pointer();
     switch (step.Kind) {
-    case StepKind::Down: pointer.PointerDown({s.x, s.y}); break;
-    case StepKind::Move: pointer.PointerMove({s.x, s.y}); break;
-    case StepKind::Up: pointer.PointerUp({s.x, s.y}); break;
+    case StepKind::Down:
+        pointer.PointerDown({s.x, s.y});
+        break;
+    case StepKind::Move:
+        pointer.PointerMove({s.x, s.y});
+        break;
+    case StepKind::Up:
+        pointer.PointerUp({s.x, s.y});
+        break;
     }
 }
 
@@ -211,6 +224,7 @@ void Autoplayer::Update()
                  ui.GetBattleCardInstance(a->Victim)->transform()->position());
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }

@@ -23,8 +23,8 @@
 class Autoplayer : public Component {
 public:
     // tuning
-    int DragFrames = 4;      // pointer moves between press and release
-    int SettleFrames = 2;    // frames the board must stay still before the next gesture
+    int DragFrames = 4;        // pointer moves between press and release
+    int SettleFrames = 2;      // frames the board must stay still before the next gesture
     float PopUpYOnDrag = 0.8f; // a carried hand card rides this far above the finger
 
     // choices, from the board as it stands

@@ -8,8 +8,8 @@ class TextRenderer;
 
 class CardCountExt : public Component {
 public:
-    Ref<GameObject> DeckUI_Top;      // shown above 3 cards
-    Ref<GameObject> DeckUI_Middle;   // above 4
-    Ref<GameObject> DeckUI_Bottom;   // above 5
+    Ref<GameObject> DeckUI_Top;    // shown above 3 cards
+    Ref<GameObject> DeckUI_Middle; // above 4
+    Ref<GameObject> DeckUI_Bottom; // above 5
     Ref<TextRenderer> Count;
 };

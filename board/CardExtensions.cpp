@@ -2,8 +2,10 @@
 
 #include "board/CardFrontExtension.h"
 #include "board/CardParticleEffects.h"
+#include "board/GlobalColorPalette.h"
 #include "board/PlayCardDrag.h"
 #include "board/SpriteImageAnimation.h"
+#include "board/UIManager.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -11,8 +13,6 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/Tween.h"
-#include "board/GlobalColorPalette.h"
-#include "board/UIManager.h"
 #include "rules/MyExtensions.h"
 #include "rules/battle/GameBoard.h"
 #include "shell/SettingsManager.h"
@@ -24,42 +24,58 @@ namespace {
 
 // ---- what the view needs from the rest of the board
 
-const GlobalColorPalette& Palette() {
+const GlobalColorPalette& Palette()
+{
     static const GlobalColorPalette defaults; // the board's colours when the scene has no palette
     return GlobalColorPalette::instance ? *GlobalColorPalette::instance : defaults;
 }
-Color PaletteColor(CardHighlightColor c) {
+Color PaletteColor(CardHighlightColor c)
+{
     switch (c) {
-    case CardHighlightColor::Red: return Palette().Red_Highlight;
-    case CardHighlightColor::Grey: return Palette().DarkGrey_Highlight;
-    default: return Palette().Yellow_Highlight;
+    case CardHighlightColor::Red:
+        return Palette().Red_Highlight;
+    case CardHighlightColor::Grey:
+        return Palette().DarkGrey_Highlight;
+    default:
+        return Palette().Yellow_Highlight;
     }
 }
-Color NumberDarkGrey() { return Palette().DarkGrey; }
-Color NumberRed() { return Palette().Red; }
-Transform* BattleSlotOf(const std::string& cardTag) {
+Color NumberDarkGrey()
+{
+    return Palette().DarkGrey;
+}
+Color NumberRed()
+{
+    return Palette().Red;
+}
+Transform* BattleSlotOf(const std::string& cardTag)
+{
     if (!UIManager::instance) return nullptr;
     const auto& names = EnumNames<Tag>::Names;
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == cardTag) return UIManager::instance->GetCardSlotLocation(static_cast<Tag>(i));
     return nullptr;
 }
-void RunAbilityPass() {
+void RunAbilityPass()
+{
     if (GameBoard::instance) GameBoard::instance->ProcessAbilityCards();
 }
 
 // ---- helpers
 
-void Call(const CardExtensions::Action& cb) {
+void Call(const CardExtensions::Action& cb)
+{
     if (cb) cb();
 }
 
 // Completion of a sequence, exactly once, even when the card is destroyed first.
-void CompleteWith(const SequenceRef& seq, CardExtensions::Action cb) {
+void CompleteWith(const SequenceRef& seq, CardExtensions::Action cb)
+{
     if (cb) seq->OnComplete(std::move(cb));
 }
 
-TweenRef MoveAxis(Transform* t, int axis, float to, float duration) {
+TweenRef MoveAxis(Transform* t, int axis, float to, float duration)
+{
     return Tweens::Float(
         t->gameObject(), [t, axis] { return t->position()[axis]; },
         [t, axis](float v) {
@@ -70,11 +86,15 @@ TweenRef MoveAxis(Transform* t, int axis, float to, float duration) {
         to, duration);
 }
 
-std::string Number(int32_t v) { return std::to_string(v); }
+std::string Number(int32_t v)
+{
+    return std::to_string(v);
+}
 
 } // namespace
 
-void CardExtensions::Awake() {
+void CardExtensions::Awake()
+{
     if (!CardParent) CardParent = transform();
     if (Mod_CatScratch) Mod_CatScratchSprite = Mod_CatScratch->gameObject()->GetComponent<SpriteRenderer>();
     if (Mod_Shimmer) Mod_ShimmerSprite = Mod_Shimmer->GetComponent<SpriteRenderer>();
@@ -83,13 +103,15 @@ void CardExtensions::Awake() {
 
 // ---- binding and drawing
 
-void CardExtensions::SetNumberTexts(const std::string& attack, const std::string& health) {
+void CardExtensions::SetNumberTexts(const std::string& attack, const std::string& health)
+{
     if (!CardFront) return;
     if (CardFront->AttackNum) CardFront->AttackNum->text = attack;
     if (CardFront->HealthNum) CardFront->HealthNum->text = health;
 }
 
-void CardExtensions::UpdateCardDisplay(std::shared_ptr<::Card> c, Action syncCallback, bool includePendingDamage) {
+void CardExtensions::UpdateCardDisplay(std::shared_ptr<::Card> c, Action syncCallback, bool includePendingDamage)
+{
     if (c) card = std::move(c);
     if (!card || !CardFront) {
         Call(syncCallback);
@@ -148,7 +170,8 @@ void CardExtensions::UpdateCardDisplay(std::shared_ptr<::Card> c, Action syncCal
     Call(syncCallback);
 }
 
-void CardExtensions::UpdateIndicators() {
+void CardExtensions::UpdateIndicators()
+{
     const auto has = [this](CardSuit s) {
         for (CardSuit a : card->ActiveAbilities())
             if (a == s) return true;
@@ -193,11 +216,13 @@ void CardExtensions::UpdateIndicators() {
     }
 }
 
-void CardExtensions::UpdateTag(Tag tag) {
+void CardExtensions::UpdateTag(Tag tag)
+{
     gameObject()->tag = ToString(tag);
 }
 
-void CardExtensions::SetBaseSortOrder(int s) {
+void CardExtensions::SetBaseSortOrder(int s)
+{
     BaseSortOrder = s;
     auto order = [](Component* c, int value) {
         if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) sprite->sortingOrder = value;
@@ -208,14 +233,14 @@ void CardExtensions::SetBaseSortOrder(int s) {
     if (CardFrontExtension* f = CardFront) {
         order(f->BackgroundSprite, s + 1);
         order(f->BackgroundSleepSprite, s + 1);
-        for (Component* c : {static_cast<Component*>(f->Alfie), static_cast<Component*>(f->Luna), static_cast<Component*>(f->Catrat),
-                             static_cast<Component*>(f->Cuddles), static_cast<Component*>(f->Mittens),
-                             static_cast<Component*>(f->Princess), static_cast<Component*>(f->Snowball),
-                             static_cast<Component*>(f->Oscar), static_cast<Component*>(f->Ability_Catnip),
-                             static_cast<Component*>(f->Abilty_Cheese), static_cast<Component*>(f->Ability_CopyCat),
-                             static_cast<Component*>(f->Ability_LitterBox), static_cast<Component*>(f->Ability_ScratchingPost),
-                             static_cast<Component*>(f->Ability_WaterGun), static_cast<Component*>(f->Ability_Name),
-                             static_cast<Component*>(f->Death)})
+        for (Component* c :
+             {static_cast<Component*>(f->Alfie), static_cast<Component*>(f->Luna), static_cast<Component*>(f->Catrat),
+              static_cast<Component*>(f->Cuddles), static_cast<Component*>(f->Mittens), static_cast<Component*>(f->Princess),
+              static_cast<Component*>(f->Snowball), static_cast<Component*>(f->Oscar), static_cast<Component*>(f->Ability_Catnip),
+              static_cast<Component*>(f->Abilty_Cheese), static_cast<Component*>(f->Ability_CopyCat),
+              static_cast<Component*>(f->Ability_LitterBox), static_cast<Component*>(f->Ability_ScratchingPost),
+              static_cast<Component*>(f->Ability_WaterGun), static_cast<Component*>(f->Ability_Name),
+              static_cast<Component*>(f->Death)})
             order(c, s + 2);
         order(f->AttackSprite, s + 3);
         order(f->HeartSprite, s + 3);
@@ -235,7 +260,8 @@ void CardExtensions::SetBaseSortOrder(int s) {
     order(Mod_CatScratchSprite, s + 9);
 }
 
-void CardExtensions::ExhaustCard(int num) {
+void CardExtensions::ExhaustCard(int num)
+{
     if (card) {
         card->Exhaust(num);
         Log::Info("!!! {0} was Exhausted !!!", card->ToString());
@@ -247,57 +273,75 @@ void CardExtensions::ExhaustCard(int num) {
 
 // ---- outline, shimmer, shine
 
-void CardExtensions::ShowShimmer(bool show) {
+void CardExtensions::ShowShimmer(bool show)
+{
     if (Mod_Shimmer)
         if (auto* anim = Mod_Shimmer->GetComponent<SpriteImageAnimation>()) anim->Show(show);
 }
 
-void CardExtensions::ShowShine(bool show) {
+void CardExtensions::ShowShine(bool show)
+{
     if (Mod_Shine)
         if (auto* anim = Mod_Shine->GetComponent<SpriteImageAnimation>()) anim->Show(show);
 }
 
-void CardExtensions::HighlightCard(bool highlight, CardHighlightColor color) {
+void CardExtensions::HighlightCard(bool highlight, CardHighlightColor color)
+{
     if (!Mod_Highlight) return;
     Mod_Highlight->SetEnabled(highlight);
     Mod_Highlight->color = PaletteColor(color);
 }
 
-void CardExtensions::LowerAndDim() {
+void CardExtensions::LowerAndDim()
+{
     HighlightCard(true, CardHighlightColor::Grey);
     MoveAxis(CardParent, 1, CardParent->position().y - 1.0f, 0.5f);
 }
 
-void CardExtensions::RaiseAndRemoveDim(Transform* targetLocation) {
+void CardExtensions::RaiseAndRemoveDim(Transform* targetLocation)
+{
     HighlightCard(false, CardHighlightColor::Yellow);
     if (targetLocation) MoveAxis(CardParent, 1, targetLocation->position().y, 0.5f);
 }
 
 // ---- animations
 
-void CardExtensions::PlaySound(AudioSource* source, float delay) {
+void CardExtensions::PlaySound(AudioSource* source, float delay)
+{
     if (!source) return;
     if (SettingsManager::instance) source->volume = SettingsManager::instance->VolumeSFX();
     source->PlayDelayed(delay);
 }
 
-void CardExtensions::PlayCardSlideSound(float delay) {
+void CardExtensions::PlayCardSlideSound(float delay)
+{
     // the shared general source, as the rest of the game's presentation draws from it
     PlaySound(MyExtensions::Random()->Next(0, 2) == 0 ? CardSlide3 : CardSlide5, delay);
 }
 
-void CardExtensions::CardFlip(Transform* destination, AnimationType direction, float delay, Action cb) {
+void CardExtensions::CardFlip(Transform* destination, AnimationType direction, float delay, Action cb)
+{
     auto seq = Tweens::NewSequence();
     seq->SetLink(gameObject());
     Transform* t = CardParent;
     glm::vec3 turn{0.0f};
     bool turns = true;
     switch (direction) {
-    case AnimationType::CardFlipSouth: turn = {180, 0, 0}; break;
-    case AnimationType::CardFlipNorth: turn = {-180, 0, 0}; break;
-    case AnimationType::CardFlipWest: turn = {0, 180, 0}; break;
-    case AnimationType::CardFlipEast: turn = {0, -180, 0}; break;
-    default: turns = false; break;
+    case AnimationType::CardFlipSouth:
+        turn = {180, 0, 0};
+        break;
+    case AnimationType::CardFlipNorth:
+        turn = {-180, 0, 0};
+        break;
+    case AnimationType::CardFlipWest:
+        turn = {0, 180, 0};
+        break;
+    case AnimationType::CardFlipEast:
+        turn = {0, -180, 0};
+        break;
+    default:
+        turns = false;
+        break;
     }
     if (turns) seq->Insert(delay, Tweens::Rotate(t, turn, 0.5f));
     if (destination) {
@@ -310,7 +354,8 @@ void CardExtensions::CardFlip(Transform* destination, AnimationType direction, f
     CompleteWith(seq, std::move(cb));
 }
 
-void CardExtensions::CardSlide(Transform* destination, float delay, Action cb) {
+void CardExtensions::CardSlide(Transform* destination, float delay, Action cb)
+{
     auto seq = Tweens::NewSequence();
     seq->SetLink(gameObject());
     if (destination) {
@@ -320,7 +365,8 @@ void CardExtensions::CardSlide(Transform* destination, float delay, Action cb) {
     CompleteWith(seq, std::move(cb));
 }
 
-void CardExtensions::CardRotate(bool counterClock, float delay, Action cb) {
+void CardExtensions::CardRotate(bool counterClock, float delay, Action cb)
+{
     auto seq = Tweens::NewSequence();
     seq->SetLink(gameObject());
     glm::vec3 to = CardParent->eulerAngles();
@@ -329,7 +375,8 @@ void CardExtensions::CardRotate(bool counterClock, float delay, Action cb) {
     CompleteWith(seq, std::move(cb));
 }
 
-void CardExtensions::CardRaise(CardHighlightColor highlightColor, float delay, Action cb) {
+void CardExtensions::CardRaise(CardHighlightColor highlightColor, float delay, Action cb)
+{
     if (Raised) {
         Call(cb);
         return;
@@ -342,7 +389,8 @@ void CardExtensions::CardRaise(CardHighlightColor highlightColor, float delay, A
     CompleteWith(seq, std::move(cb));
 }
 
-void CardExtensions::CardLower(float delay, Action cb) {
+void CardExtensions::CardLower(float delay, Action cb)
+{
     if (!Raised) {
         Call(cb);
         return;
@@ -356,14 +404,16 @@ void CardExtensions::CardLower(float delay, Action cb) {
     CompleteWith(seq, std::move(cb));
 }
 
-void CardExtensions::CardExhaustAnim(float delay, Action cb) {
+void CardExtensions::CardExhaustAnim(float delay, Action cb)
+{
     auto seq = Tweens::NewSequence();
     seq->SetLink(gameObject());
     seq->InsertCallback(delay, [this] { UpdateCardDisplay(nullptr, nullptr, false); });
     CompleteWith(seq, std::move(cb));
 }
 
-void CardExtensions::MoveOffscreen(int axis, float to, float duration, Action cb) {
+void CardExtensions::MoveOffscreen(int axis, float to, float duration, Action cb)
+{
     auto seq = Tweens::NewSequence();
     seq->SetLink(gameObject());
     seq->Insert(1.1f, MoveAxis(CardParent, axis, to, duration));
@@ -371,13 +421,29 @@ void CardExtensions::MoveOffscreen(int axis, float to, float duration, Action cb
     CompleteWith(seq, std::move(cb));
 }
 
-void CardExtensions::MoveOffscreenLeft(Action cb) { MoveOffscreen(0, -12.0f, 0.4f, std::move(cb)); }
-void CardExtensions::MoveOffscreenRight(Action cb) { MoveOffscreen(0, 12.0f, 0.4f, std::move(cb)); }
-void CardExtensions::MoveOffscreenDown(Action cb) { MoveOffscreen(1, -9.0f, 0.4f, std::move(cb)); }
-void CardExtensions::MoveOffscreenUp(Action cb) { MoveOffscreen(1, 9.0f, 0.6f, std::move(cb)); }
-void CardExtensions::DeathAnimation(Action cb) { MoveOffscreen(1, 9.0f, 0.6f, std::move(cb)); }
+void CardExtensions::MoveOffscreenLeft(Action cb)
+{
+    MoveOffscreen(0, -12.0f, 0.4f, std::move(cb));
+}
+void CardExtensions::MoveOffscreenRight(Action cb)
+{
+    MoveOffscreen(0, 12.0f, 0.4f, std::move(cb));
+}
+void CardExtensions::MoveOffscreenDown(Action cb)
+{
+    MoveOffscreen(1, -9.0f, 0.4f, std::move(cb));
+}
+void CardExtensions::MoveOffscreenUp(Action cb)
+{
+    MoveOffscreen(1, 9.0f, 0.6f, std::move(cb));
+}
+void CardExtensions::DeathAnimation(Action cb)
+{
+    MoveOffscreen(1, 9.0f, 0.6f, std::move(cb));
+}
 
-void CardExtensions::CatScratch(Action cb) {
+void CardExtensions::CatScratch(Action cb)
+{
     auto seq = Tweens::NewSequence();
     seq->SetLink(gameObject());
     if (Mod_CatScratchSprite) Mod_CatScratchSprite->SetEnabled(true);
@@ -395,7 +461,8 @@ void CardExtensions::CatScratch(Action cb) {
     CompleteWith(seq, std::move(cb));
 }
 
-void CardExtensions::CardSpinToReveal(float delay, Action cb) {
+void CardExtensions::CardSpinToReveal(float delay, Action cb)
+{
     auto seq = Tweens::NewSequence();
     seq->SetLink(gameObject());
     seq->Insert(delay, Tweens::RotateAdd(CardParent, {0.0f, 360.0f, 0.0f}, 0.8f));
@@ -404,12 +471,14 @@ void CardExtensions::CardSpinToReveal(float delay, Action cb) {
     CompleteWith(seq, std::move(cb));
 }
 
-void CardExtensions::SlotMachineToReveal(float delay, Action cb) {
+void CardExtensions::SlotMachineToReveal(float delay, Action cb)
+{
     PlaySound(LitterBox_Card, delay);
     StartCoroutine(SlotMachineNum(std::move(cb)));
 }
 
-Routine CardExtensions::SlotMachineNum(Action cb) {
+Routine CardExtensions::SlotMachineNum(Action cb)
+{
     for (int i = 0; i < SlotMachineSteps; ++i) {
         const std::string value = Number(MyExtensions::Random()->Next(1, 9));
         SetNumberTexts(value, value);
@@ -420,12 +489,14 @@ Routine CardExtensions::SlotMachineNum(Action cb) {
     Call(cb);
 }
 
-void CardExtensions::FlashToReveal(float /*delay*/, Action cb) {
+void CardExtensions::FlashToReveal(float /*delay*/, Action cb)
+{
     if (ParticleEffects) ParticleEffects->Play_CameraFlashReveal();
     StartCoroutine(FlashNum(std::move(cb)));
 }
 
-Routine CardExtensions::FlashNum(Action cb) {
+Routine CardExtensions::FlashNum(Action cb)
+{
     UpdateCardDisplay(nullptr, nullptr, false);
     co_await WaitForSeconds{RevealHoldSeconds};
     Call(cb);

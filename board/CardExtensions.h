@@ -26,7 +26,7 @@ public:
     using Action = std::function<void()>;
 
     // parts; all of them live in this card's own object tree, so they last as long as the view
-    Transform* CardParent = nullptr;                // the root; every move, rotation and shake acts on it
+    Transform* CardParent = nullptr; // the root; every move, rotation and shake acts on it
     CardState State = CardState::None;
     int BaseSortOrder = 0;
     CardFrontExtension* CardFront = nullptr;

@@ -7,7 +7,8 @@
 #include "engine/TextRenderer.h"
 #include "engine/Tween.h"
 
-void CardFrontExtension::Awake() {
+void CardFrontExtension::Awake()
+{
     if (SleepIndicator) SleepIndicatorSprite = SleepIndicator->gameObject()->GetComponent<SpriteRenderer>();
     auto remember = [](SpriteRenderer* r, glm::vec3& full) {
         if (r) full = r->transform()->localScale;
@@ -18,11 +19,13 @@ void CardFrontExtension::Awake() {
     remember(Indicator_ScratcherShield, shieldFull);
 }
 
-void CardFrontExtension::EnableRenderer(Component* renderer, bool enable) {
+void CardFrontExtension::EnableRenderer(Component* renderer, bool enable)
+{
     if (renderer) renderer->SetEnabled(enable);
 }
 
-void CardFrontExtension::UpdateCardDisplay(CardSuit cs, bool sleep, DeckType dt) {
+void CardFrontExtension::UpdateCardDisplay(CardSuit cs, bool sleep, DeckType dt)
+{
     EnableRenderer(currentCharacter, false);
     bool hasArt = true;
     auto ability = [&](SpriteRenderer* art, const char* name) {
@@ -33,23 +36,52 @@ void CardFrontExtension::UpdateCardDisplay(CardSuit cs, bool sleep, DeckType dt)
         }
     };
     switch (cs) {
-    case CardSuit::LitterBox: ability(Ability_LitterBox, "LITTER BOX"); break;
-    case CardSuit::Catnip: ability(Ability_Catnip, "CATNIP"); break;
-    case CardSuit::ScratchingPost: ability(Ability_ScratchingPost, "SCRATCH POST"); break;
-    case CardSuit::WaterGun: ability(Ability_WaterGun, "WATER GUN"); break;
-    case CardSuit::CopyCat: ability(Ability_CopyCat, "COPY CAT"); break;
-    case CardSuit::Cheese: ability(Abilty_Cheese, "CHEESE"); break;
+    case CardSuit::LitterBox:
+        ability(Ability_LitterBox, "LITTER BOX");
+        break;
+    case CardSuit::Catnip:
+        ability(Ability_Catnip, "CATNIP");
+        break;
+    case CardSuit::ScratchingPost:
+        ability(Ability_ScratchingPost, "SCRATCH POST");
+        break;
+    case CardSuit::WaterGun:
+        ability(Ability_WaterGun, "WATER GUN");
+        break;
+    case CardSuit::CopyCat:
+        ability(Ability_CopyCat, "COPY CAT");
+        break;
+    case CardSuit::Cheese:
+        ability(Abilty_Cheese, "CHEESE");
+        break;
     case CardSuit::Health:
         switch (dt) {
-        case DeckType::Lieutenant_Luna: currentCharacter = Luna; break;
-        case DeckType::Secret_Agent_Alfie: currentCharacter = Alfie; break;
-        case DeckType::Major_Mittens: currentCharacter = Mittens; break;
-        case DeckType::Private_Princess: currentCharacter = Princess; break;
-        case DeckType::Special_Ops_Oscar: currentCharacter = Oscar; break;
-        case DeckType::Sergeant_Snowball: currentCharacter = Snowball; break;
-        case DeckType::Captain_Cuddles: currentCharacter = Cuddles; break;
-        case DeckType::Commander_Catrat: currentCharacter = Catrat; break;
-        default: break;
+        case DeckType::Lieutenant_Luna:
+            currentCharacter = Luna;
+            break;
+        case DeckType::Secret_Agent_Alfie:
+            currentCharacter = Alfie;
+            break;
+        case DeckType::Major_Mittens:
+            currentCharacter = Mittens;
+            break;
+        case DeckType::Private_Princess:
+            currentCharacter = Princess;
+            break;
+        case DeckType::Special_Ops_Oscar:
+            currentCharacter = Oscar;
+            break;
+        case DeckType::Sergeant_Snowball:
+            currentCharacter = Snowball;
+            break;
+        case DeckType::Captain_Cuddles:
+            currentCharacter = Cuddles;
+            break;
+        case DeckType::Commander_Catrat:
+            currentCharacter = Catrat;
+            break;
+        default:
+            break;
         }
         EnableRenderer(Ability_Name, false);
         break;
@@ -68,36 +100,54 @@ void CardFrontExtension::UpdateCardDisplay(CardSuit cs, bool sleep, DeckType dt)
     if (hasArt) EnableRenderer(currentCharacter, true);
 }
 
-size_t CardFrontExtension::IndicatorSlot(CardSuit cs) {
+size_t CardFrontExtension::IndicatorSlot(CardSuit cs)
+{
     switch (cs) {
-    case CardSuit::Catnip: return 0;
-    case CardSuit::WaterGun: return 1;
-    case CardSuit::Cheese: return 2;
-    default: return 3;
+    case CardSuit::Catnip:
+        return 0;
+    case CardSuit::WaterGun:
+        return 1;
+    case CardSuit::Cheese:
+        return 2;
+    default:
+        return 3;
     }
 }
 
-SpriteRenderer* CardFrontExtension::IndicatorFor(CardSuit cs) const {
+SpriteRenderer* CardFrontExtension::IndicatorFor(CardSuit cs) const
+{
     switch (cs) {
-    case CardSuit::Catnip: return Indicator_Catnip;
-    case CardSuit::WaterGun: return Indicator_WaterGun;
-    case CardSuit::Cheese: return Indicator_Cheese;
-    case CardSuit::ScratchingPost: return Indicator_ScratcherShield;
-    default: return nullptr;
+    case CardSuit::Catnip:
+        return Indicator_Catnip;
+    case CardSuit::WaterGun:
+        return Indicator_WaterGun;
+    case CardSuit::Cheese:
+        return Indicator_Cheese;
+    case CardSuit::ScratchingPost:
+        return Indicator_ScratcherShield;
+    default:
+        return nullptr;
     }
 }
 
-glm::vec3 CardFrontExtension::IndicatorFullSize(CardSuit cs) const {
+glm::vec3 CardFrontExtension::IndicatorFullSize(CardSuit cs) const
+{
     switch (cs) {
-    case CardSuit::Catnip: return catnipFull;
-    case CardSuit::WaterGun: return waterGunFull;
-    case CardSuit::Cheese: return cheeseFull;
-    case CardSuit::ScratchingPost: return shieldFull;
-    default: return glm::vec3(1.0f);
+    case CardSuit::Catnip:
+        return catnipFull;
+    case CardSuit::WaterGun:
+        return waterGunFull;
+    case CardSuit::Cheese:
+        return cheeseFull;
+    case CardSuit::ScratchingPost:
+        return shieldFull;
+    default:
+        return glm::vec3(1.0f);
     }
 }
 
-void CardFrontExtension::RevealAbilityIndicator(CardSuit cs, bool reveal) {
+void CardFrontExtension::RevealAbilityIndicator(CardSuit cs, bool reveal)
+{
     SpriteRenderer* indicator = IndicatorFor(cs);
     if (!indicator) return;
     const size_t slot = IndicatorSlot(cs);
@@ -113,7 +163,8 @@ void CardFrontExtension::RevealAbilityIndicator(CardSuit cs, bool reveal) {
     else ZoomFadeReveal(indicator, IndicatorFullSize(cs));
 }
 
-void CardFrontExtension::PunchReveal(SpriteRenderer* indicator, glm::vec3 full) {
+void CardFrontExtension::PunchReveal(SpriteRenderer* indicator, glm::vec3 full)
+{
     Transform* t = indicator->transform();
     t->localScale = glm::vec3(0.0f);
     indicator->SetEnabled(true);
@@ -123,7 +174,8 @@ void CardFrontExtension::PunchReveal(SpriteRenderer* indicator, glm::vec3 full) 
     seq->Insert(0.2f, Tweens::Scale(t, full, 0.2f));
 }
 
-void CardFrontExtension::ZoomFadeReveal(SpriteRenderer* indicator, glm::vec3 full) {
+void CardFrontExtension::ZoomFadeReveal(SpriteRenderer* indicator, glm::vec3 full)
+{
     Transform* t = indicator->transform();
     indicator->color.a = 0.9f;
     t->localScale = glm::vec3(0.0f);
@@ -134,7 +186,8 @@ void CardFrontExtension::ZoomFadeReveal(SpriteRenderer* indicator, glm::vec3 ful
     seq->Insert(0.4f, Tweens::Fade(indicator, 0.0f, 0.4f));
 }
 
-void CardFrontExtension::ShrinkHide(SpriteRenderer* indicator, size_t slot) {
+void CardFrontExtension::ShrinkHide(SpriteRenderer* indicator, size_t slot)
+{
     Transform* t = indicator->transform();
     auto seq = Tweens::NewSequence();
     seq->SetLink(indicator->gameObject());

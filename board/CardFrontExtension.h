@@ -17,10 +17,10 @@ class CardFrontExtension : public Component {
 public:
     // numbers
     SpriteRenderer* HeartSprite = nullptr;
-    SpriteRenderer* HeartPoweredSprite = nullptr;   // Cheese
+    SpriteRenderer* HeartPoweredSprite = nullptr; // Cheese
     SpriteRenderer* AttackSprite = nullptr;
-    SpriteRenderer* AttackPoweredSprite = nullptr;  // Catnip
-    SpriteRenderer* AttackReducedSprite = nullptr;  // Water Gun
+    SpriteRenderer* AttackPoweredSprite = nullptr; // Catnip
+    SpriteRenderer* AttackReducedSprite = nullptr; // Water Gun
     TextRenderer* AttackNum = nullptr;
     TextRenderer* HealthNum = nullptr;
 
@@ -39,7 +39,7 @@ public:
     SpriteRenderer* Princess = nullptr;
     SpriteRenderer* Snowball = nullptr;
     SpriteRenderer* Oscar = nullptr;
-    SpriteRenderer* currentCharacter = nullptr;     // the art in use; Alfie at creation
+    SpriteRenderer* currentCharacter = nullptr; // the art in use; Alfie at creation
     TextRenderer* Ability_Name = nullptr;
     SpriteRenderer* Ability_Catnip = nullptr;
     SpriteRenderer* Abilty_Cheese = nullptr;
@@ -72,6 +72,6 @@ private:
     void ShrinkHide(SpriteRenderer* indicator, size_t slot);
     [[nodiscard]] static size_t IndicatorSlot(CardSuit cs);
 
-    std::array<bool, 4> hiding{};   // a shrink-hide is under way, by IndicatorSlot
+    std::array<bool, 4> hiding{}; // a shrink-hide is under way, by IndicatorSlot
     glm::vec3 catnipFull{1.0f}, waterGunFull{1.0f}, cheeseFull{1.0f}, shieldFull{1.0f};
 };

@@ -5,10 +5,12 @@
 #include "engine/SpriteRenderer.h"
 
 namespace {
-void PlayIf(ParticleSystem* p) {
+void PlayIf(ParticleSystem* p)
+{
     if (p) p->Play();
 }
-void Enable(SpriteRenderer* r, bool on) {
+void Enable(SpriteRenderer* r, bool on)
+{
     CardFrontExtension::EnableRenderer(r, on);
 }
 // Names of the delayed swaps, so that a hide can cancel a reveal's swap still waiting.
@@ -18,29 +20,39 @@ constexpr const char* AttackReduceSwap = "AttackReduceSwap";
 constexpr const char* HeartPoweredSwap = "HeartPoweredSwap";
 } // namespace
 
-void CardParticleEffects::Play_CardReveal() { PlayIf(CardReveal); }
+void CardParticleEffects::Play_CardReveal()
+{
+    PlayIf(CardReveal);
+}
 
-void CardParticleEffects::Play_CopyCatFlas() { PlayIf(CopyCatFlas); }
+void CardParticleEffects::Play_CopyCatFlas()
+{
+    PlayIf(CopyCatFlas);
+}
 
-void CardParticleEffects::Play_CameraFlashReveal() {
+void CardParticleEffects::Play_CameraFlashReveal()
+{
     PlayIf(CameraFlash);
     PlayIf(SmokeReveal);
 }
 
-void CardParticleEffects::Play_DeathReveal() {
+void CardParticleEffects::Play_DeathReveal()
+{
     if (DeathRevealed) return;
     PlayIf(CardDeath);
     Invoke(DeathSwap, DeathSwapSeconds, [this] { Enable(CardFront->Death, true); });
     DeathRevealed = true;
 }
 
-void CardParticleEffects::Play_DeathHide() {
+void CardParticleEffects::Play_DeathHide()
+{
     CancelInvoke(DeathSwap);
     Enable(CardFront->Death, false);
     DeathRevealed = false;
 }
 
-void CardParticleEffects::Play_AttackPoweredReveal() {
+void CardParticleEffects::Play_AttackPoweredReveal()
+{
     if (AttackPoweredRevealed) return;
     PlayIf(AttackPoweredReveal_1);
     PlayIf(AttackPoweredReveal_2);
@@ -51,27 +63,31 @@ void CardParticleEffects::Play_AttackPoweredReveal() {
     AttackPoweredRevealed = true;
 }
 
-void CardParticleEffects::Play_AttackPoweredHide() {
+void CardParticleEffects::Play_AttackPoweredHide()
+{
     CancelInvoke(AttackPoweredSwap);
     Enable(CardFront->AttackSprite, true);
     Enable(CardFront->AttackPoweredSprite, false);
     AttackPoweredRevealed = false;
 }
 
-void CardParticleEffects::Play_AttackReduceReveal() {
+void CardParticleEffects::Play_AttackReduceReveal()
+{
     if (AttackReduceRevealed) return;
     PlayIf(AttackReduceReveal);
     Invoke(AttackReduceSwap, AttackReduceSwapSeconds, [this] { Enable(CardFront->AttackReducedSprite, true); });
     AttackReduceRevealed = true;
 }
 
-void CardParticleEffects::Play_AttackReduceHide() {
+void CardParticleEffects::Play_AttackReduceHide()
+{
     CancelInvoke(AttackReduceSwap);
     Enable(CardFront->AttackReducedSprite, false);
     AttackReduceRevealed = false;
 }
 
-void CardParticleEffects::Play_HeartPoweredReveal() {
+void CardParticleEffects::Play_HeartPoweredReveal()
+{
     if (HeartPoweredRevealed) return;
     PlayIf(HeartPoweredReveal);
     Invoke(HeartPoweredSwap, HeartPoweredSwapSeconds, [this] {
@@ -81,7 +97,8 @@ void CardParticleEffects::Play_HeartPoweredReveal() {
     HeartPoweredRevealed = true;
 }
 
-void CardParticleEffects::Play_HeartReduceHide() {
+void CardParticleEffects::Play_HeartReduceHide()
+{
     CancelInvoke(HeartPoweredSwap);
     Enable(CardFront->HeartSprite, true);
     Enable(CardFront->HeartPoweredSprite, false);

@@ -37,14 +37,16 @@ const std::vector<std::string> ShineFrames{"card/shine_1", "card/shine_2", "card
                                            "card/shine_5", "card/shine_6", "card/shine_7", "card/shine_8"};
 const std::vector<std::string> SleepFrames{"card/sleep_1", "card/sleep_2", "card/sleep_3"};
 
-GameObject* Child(GameObject& parent, const std::string& name, glm::vec3 at = {0, 0, 0}) {
+GameObject* Child(GameObject& parent, const std::string& name, glm::vec3 at = {0, 0, 0})
+{
     GameObject* o = parent.scene()->CreateObject(name, parent.transform());
     o->transform()->localPosition = at;
     return o;
 }
 
 SpriteRenderer* Sprite(GameObject& parent, const std::string& name, const std::string& sprite, glm::vec3 at, glm::vec2 size,
-                       bool on) {
+                       bool on)
+{
     GameObject* o = Child(parent, name, at);
     auto* r = o->AddComponent<SpriteRenderer>();
     r->sprite = sprite;
@@ -54,7 +56,8 @@ SpriteRenderer* Sprite(GameObject& parent, const std::string& name, const std::s
     return r;
 }
 
-TextRenderer* Text(GameObject& parent, const std::string& name, glm::vec3 at, float fontSize) {
+TextRenderer* Text(GameObject& parent, const std::string& name, glm::vec3 at, float fontSize)
+{
     GameObject* o = Child(parent, name, at);
     auto* t = o->AddComponent<TextRenderer>();
     t->fontSize = fontSize;
@@ -62,7 +65,8 @@ TextRenderer* Text(GameObject& parent, const std::string& name, glm::vec3 at, fl
     return t;
 }
 
-SpriteImageAnimation* FrameAnimation(GameObject& owner, const std::vector<std::string>& frames, float speed, float pause) {
+SpriteImageAnimation* FrameAnimation(GameObject& owner, const std::vector<std::string>& frames, float speed, float pause)
+{
     auto* a = owner.AddComponent<SpriteImageAnimation>();
     a->sprites = frames;
     a->animationSpeed = speed;
@@ -71,7 +75,8 @@ SpriteImageAnimation* FrameAnimation(GameObject& owner, const std::vector<std::s
     return a;
 }
 
-ParticleSystem* Particles(GameObject& root, const std::string& name, const std::string& effect, Color color, float duration) {
+ParticleSystem* Particles(GameObject& root, const std::string& name, const std::string& effect, Color color, float duration)
+{
     GameObject* o = Child(root, name);
     o->transform()->localRotation = FaceSide;
     auto* p = o->AddComponent<ParticleSystem>();
@@ -82,13 +87,15 @@ ParticleSystem* Particles(GameObject& root, const std::string& name, const std::
     return p;
 }
 
-AudioSource* Sound(GameObject& root, const std::string& clip) {
+AudioSource* Sound(GameObject& root, const std::string& clip)
+{
     auto* s = root.AddComponent<AudioSource>();
     s->clip = clip;
     return s;
 }
 
-void BuildFace(GameObject& face, CardFrontExtension& f) {
+void BuildFace(GameObject& face, CardFrontExtension& f)
+{
     const glm::vec3 art{0.0f, 0.12f, 0.0f};
     const glm::vec2 artSize{0.82f, 0.82f};
     f.BackgroundSprite = Sprite(face, "Background", "card/background_awake", {}, CardSize, true);
@@ -142,7 +149,8 @@ void BuildFace(GameObject& face, CardFrontExtension& f) {
     f.SleepIndicator = sleep->transform();
 }
 
-void BuildArrow(GameObject& face, ArrowInteract& arrow) {
+void BuildArrow(GameObject& face, ArrowInteract& arrow)
+{
     auto piece = [&](const std::string& name, const std::string& sprite, glm::vec2 size) {
         SpriteRenderer* r = Sprite(face, name, sprite, {}, size, true);
         r->SetFloat(OneSided, 0.0f);
@@ -156,7 +164,8 @@ void BuildArrow(GameObject& face, ArrowInteract& arrow) {
     arrow.ArrowTip = piece("ArrowTip", "card/arrow_tip", {0.7f, 0.7f});
 }
 
-void BuildCard(GameObject& root) {
+void BuildCard(GameObject& root)
+{
     auto* view = root.AddComponent<CardExtensions>();
     auto* effects = root.AddComponent<CardParticleEffects>();
     view->CardSlide3 = Sound(root, "card_slide_3");
@@ -233,27 +242,54 @@ void BuildCard(GameObject& root) {
 
 } // namespace
 
-const ::Prefab& CardTemplate::Prefab() {
+const ::Prefab& CardTemplate::Prefab()
+{
     static const ::Prefab card{"Card", BuildCard};
     return card;
 }
 
-std::vector<std::string> CardTemplate::SpriteNames() {
+std::vector<std::string> CardTemplate::SpriteNames()
+{
     std::vector<std::string> names{
-        "card/back", "card/background_awake", "card/background_sleeping",
-        "card/portrait_alfie", "card/portrait_luna", "card/portrait_catrat", "card/portrait_cuddles",
-        "card/portrait_mittens", "card/portrait_princess", "card/portrait_snowball", "card/portrait_oscar",
-        "card/ability_catnip", "card/ability_cheese", "card/ability_copycat", "card/ability_litterbox",
-        "card/ability_scratchingpost", "card/ability_watergun", "card/death_mark",
-        "card/icon_attack", "card/icon_attack_powered", "card/icon_attack_reduced", "card/icon_heart",
-        "card/icon_heart_powered", "card/indicator_catnip", "card/indicator_watergun", "card/indicator_cheese",
-        "card/indicator_scratcher_shield", "card/outline", "card/scratch",
-        "card/arrow_base", "card/arrow_stem", "card/arrow_tip",
+        "card/back",
+        "card/background_awake",
+        "card/background_sleeping",
+        "card/portrait_alfie",
+        "card/portrait_luna",
+        "card/portrait_catrat",
+        "card/portrait_cuddles",
+        "card/portrait_mittens",
+        "card/portrait_princess",
+        "card/portrait_snowball",
+        "card/portrait_oscar",
+        "card/ability_catnip",
+        "card/ability_cheese",
+        "card/ability_copycat",
+        "card/ability_litterbox",
+        "card/ability_scratchingpost",
+        "card/ability_watergun",
+        "card/death_mark",
+        "card/icon_attack",
+        "card/icon_attack_powered",
+        "card/icon_attack_reduced",
+        "card/icon_heart",
+        "card/icon_heart_powered",
+        "card/indicator_catnip",
+        "card/indicator_watergun",
+        "card/indicator_cheese",
+        "card/indicator_scratcher_shield",
+        "card/outline",
+        "card/scratch",
+        "card/arrow_base",
+        "card/arrow_stem",
+        "card/arrow_tip",
     };
-    for (const auto* frames : {&ShimmerFrames, &ShineFrames, &SleepFrames}) names.insert(names.end(), frames->begin(), frames->end());
+    for (const auto* frames : {&ShimmerFrames, &ShineFrames, &SleepFrames})
+        names.insert(names.end(), frames->begin(), frames->end());
     return names;
 }
 
-std::vector<std::string> CardTemplate::SoundClips() {
+std::vector<std::string> CardTemplate::SoundClips()
+{
     return {"card_slide_3", "card_slide_5", "card_woosh_1", "slash_1", "litter_box_card"};
 }

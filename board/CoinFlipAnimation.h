@@ -6,10 +6,10 @@
 
 class CoinFlipAnimation : public Component {
 public:
-    float timePerFlip = 0.2f;      // seconds per half turn
-    float delayAfterFlip = 1.5f;   // seconds the landed coin is shown before it reports
+    float timePerFlip = 0.2f;    // seconds per half turn
+    float delayAfterFlip = 1.5f; // seconds the landed coin is shown before it reports
 
-    static constexpr int HalfTurnsHeads = 6;  // whole turns: lands on its starting face
+    static constexpr int HalfTurnsHeads = 6; // whole turns: lands on its starting face
     static constexpr int HalfTurnsTails = 7;
 
     // Spins the coin from its resting pose; HasFlipped stays false until it has landed and

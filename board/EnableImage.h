@@ -6,7 +6,8 @@
 
 class EnableImage : public Component {
 public:
-    void Awake() override {
+    void Awake() override
+    {
         if (SpriteRenderer* r = gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(true);
     }
 };

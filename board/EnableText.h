@@ -6,7 +6,8 @@
 
 class EnableText : public Component {
 public:
-    void Awake() override {
+    void Awake() override
+    {
         if (TextRenderer* t = gameObject()->GetComponent<TextRenderer>()) t->SetEnabled(true);
     }
 };

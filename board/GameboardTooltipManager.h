@@ -5,7 +5,8 @@
 
 class GameboardTooltipManager : public SingleInstance<GameboardTooltipManager, TooltipBase> {
 public:
-    void Awake() override {
+    void Awake() override
+    {
         if (!ClaimInstance()) return;
         TooltipBase::Awake();
     }

@@ -25,17 +25,20 @@
 
 namespace {
 
-bool Paused() {
+bool Paused()
+{
     return SettingsManager::instance && SettingsManager::instance->IsPaused();
 }
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
+bool SameNameIgnoringCase(const std::string& a, const std::string& b)
+{
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
                return std::tolower(x) == std::tolower(y);
            });
 }
 
-std::string HandSlotName(int k) {
+std::string HandSlotName(int k)
+{
     return "Hand" + std::to_string(k);
 }
 
@@ -43,24 +46,29 @@ constexpr Tag BattleTags[] = {Tag::PlayerCard1, Tag::PlayerCard2, Tag::PlayerCar
 
 } // namespace
 
-void HandCardDrag::Awake() {
+void HandCardDrag::Awake()
+{
     cardExtensions = gameObject()->GetComponentInParent<CardExtensions>();
 }
 
-CardExtensions* HandCardDrag::View() {
+CardExtensions* HandCardDrag::View()
+{
     if (!cardExtensions) cardExtensions = gameObject()->GetComponentInParent<CardExtensions>();
     return cardExtensions;
 }
 
-void HandCardDrag::Start() {
+void HandCardDrag::Start()
+{
     Subscribe(true);
 }
 
-void HandCardDrag::OnDestroy() {
+void HandCardDrag::OnDestroy()
+{
     Subscribe(false);
 }
 
-void HandCardDrag::Subscribe(bool on) {
+void HandCardDrag::Subscribe(bool on)
+{
     BoardManager* board = BoardManager::instance;
     if (!board || subscribed == on) return;
     subscribed = on;
@@ -77,21 +85,25 @@ void HandCardDrag::Subscribe(bool on) {
     }
 }
 
-void HandCardDrag::EventEnableHandCardDrag() {
+void HandCardDrag::EventEnableHandCardDrag()
+{
     if (CardExtensions* view = View(); view && view->State == CardState::Player_InHand) enabledDrag = true;
 }
 
-void HandCardDrag::EventDisableHandCardDrag() {
+void HandCardDrag::EventDisableHandCardDrag()
+{
     enabledDrag = false;
 }
 
-bool HandCardDrag::Accepting() const {
+bool HandCardDrag::Accepting() const
+{
     return enabledDrag && enabled() && !Paused();
 }
 
 // ---- gesture
 
-void HandCardDrag::OnMouseDown() {
+void HandCardDrag::OnMouseDown()
+{
     if (!Accepting()) return;
     Camera* cam = Camera::main();
     if (!cam) return;
@@ -107,7 +119,8 @@ void HandCardDrag::OnMouseDown() {
     if (SoundFXManager::instance) SoundFXManager::instance->Play_HandCardSelect(0);
 }
 
-void HandCardDrag::OnMouseDrag() {
+void HandCardDrag::OnMouseDrag()
+{
     if (!Accepting()) return;
     Camera* cam = Camera::main();
     CardExtensions* view = View();
@@ -119,7 +132,8 @@ void HandCardDrag::OnMouseDrag() {
     root->SetEulerAngles({e.x, e.y, 0.0f}); // a tilted hand card straightens while carried
 }
 
-void HandCardDrag::OnMouseUp() {
+void HandCardDrag::OnMouseUp()
+{
     if (!Accepting()) return;
     try {
         DropAtNearestEmptySlot();
@@ -129,7 +143,8 @@ void HandCardDrag::OnMouseUp() {
     }
 }
 
-void HandCardDrag::DropAtNearestEmptySlot() {
+void HandCardDrag::DropAtNearestEmptySlot()
+{
     UIManager* ui = UIManager::instance;
     if (!ui) {
         ReturnCardToHandSlot();
@@ -151,7 +166,8 @@ void HandCardDrag::DropAtNearestEmptySlot() {
 
 // ---- placement
 
-void HandCardDrag::CardDroppedInEmptySlot(Tag cardTag) {
+void HandCardDrag::CardDroppedInEmptySlot(Tag cardTag)
+{
     CardExtensions* view = View();
     UIManager* ui = UIManager::instance;
     if (!view || !ui) return;
@@ -166,15 +182,24 @@ void HandCardDrag::CardDroppedInEmptySlot(Tag cardTag) {
     int boardIndex = -1;
     Transform* slot = nullptr;
     switch (cardTag) {
-    case Tag::PlayerCard1: boardIndex = 0; slot = ui->PlayerCardSlot1(); break;
-    case Tag::PlayerCard2: boardIndex = 1; slot = ui->PlayerCardSlot2(); break;
-    case Tag::PlayerCard3: boardIndex = 2; slot = ui->PlayerCardSlot3(); break;
-    default: break;
+    case Tag::PlayerCard1:
+        boardIndex = 0;
+        slot = ui->PlayerCardSlot1();
+        break;
+    case Tag::PlayerCard2:
+        boardIndex = 1;
+        slot = ui->PlayerCardSlot2();
+        break;
+    case Tag::PlayerCard3:
+        boardIndex = 2;
+        slot = ui->PlayerCardSlot3();
+        break;
+    default:
+        break;
     }
 
     AnimationHelper::QueueAnimateCard(root, slot, AnimationType::CardSlide, 0.0f, false);
-    if (MultiplayerManager::instance)
-        MultiplayerManager::instance->SendMove(PlacingMove(handIndex, boardIndex), false);
+    if (MultiplayerManager::instance) MultiplayerManager::instance->SendMove(PlacingMove(handIndex, boardIndex), false);
 
     view->State = CardState::Player_InBattle;
     view->ShowShimmer(false);
@@ -193,12 +218,14 @@ void HandCardDrag::CardDroppedInEmptySlot(Tag cardTag) {
     Component::Destroy(this);
 }
 
-std::map<std::string, int32_t> HandCardDrag::PlacingMove(int32_t cardInHandIndex, int32_t cardOnBoardIndex) {
+std::map<std::string, int32_t> HandCardDrag::PlacingMove(int32_t cardInHandIndex, int32_t cardOnBoardIndex)
+{
     return {{"Phase", 0}, {"CardInHandIndex", cardInHandIndex}, {"CardOnBoardIndex", cardOnBoardIndex}};
 }
 
 // Slides every hand card after the vacated slot one slot toward slot 1, so the hand stays packed.
-void HandCardDrag::RepackHandAfter(const std::string& vacatedSlotName) {
+void HandCardDrag::RepackHandAfter(const std::string& vacatedSlotName)
+{
     UIManager* ui = UIManager::instance;
     const std::vector<GameObject*> slots = ui->PlayerHandSlots();
     int vacated = 0; // hand slot number, from 1
@@ -220,7 +247,8 @@ void HandCardDrag::RepackHandAfter(const std::string& vacatedSlotName) {
     }
 }
 
-void HandCardDrag::ReturnCardToHandSlot() {
+void HandCardDrag::ReturnCardToHandSlot()
+{
     CardExtensions* view = View();
     if (!view) return;
     if (UIManager* ui = UIManager::instance) {

@@ -13,12 +13,12 @@ class CardExtensions;
 
 class HandCardDrag : public Component {
 public:
-    glm::vec3 screenPoint{0.0f};          // the face's screen position at the press; its depth is kept while dragging
-    glm::vec3 offset{0.0f};               // face minus pointer at the press, raised by the pop-up values
-    float PopUpYOnDrag = 0.8f;            // world units the card rises in Y while carried
-    float PopUpZOnDrag = 0.0f;            // world units added in Z while carried
+    glm::vec3 screenPoint{0.0f}; // the face's screen position at the press; its depth is kept while dragging
+    glm::vec3 offset{0.0f};      // face minus pointer at the press, raised by the pop-up values
+    float PopUpYOnDrag = 0.8f;   // world units the card rises in Y while carried
+    float PopUpZOnDrag = 0.0f;   // world units added in Z while carried
     CardExtensions* cardExtensions = nullptr;
-    float DropDistanceThreshold = 1.5f;   // world distance under which a battle slot takes the card
+    float DropDistanceThreshold = 1.5f; // world distance under which a battle slot takes the card
 
     void Awake() override;
     void Start() override;

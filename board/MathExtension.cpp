@@ -6,7 +6,8 @@ namespace {
 constexpr float DegreesPerRadian = 57.29578f;
 }
 
-float MathExtension::RightAngleRotationAngle(float tipX, float tipY, float anchorX, float anchorY) {
+float MathExtension::RightAngleRotationAngle(float tipX, float tipY, float anchorX, float anchorY)
+{
     const float dx = std::fabs(tipX - anchorX);
     const float dy = std::fabs(tipY - anchorY);
     const bool right = tipX > anchorX;

@@ -4,7 +4,8 @@
 
 #include <cstdlib>
 
-std::string MultiplayerExt::FormatSeconds(int time) {
+std::string MultiplayerExt::FormatSeconds(int time)
+{
     const std::string digits = std::to_string(std::llabs(static_cast<long long>(time)));
     std::string grouped;
     for (size_t i = 0; i < digits.size(); ++i) {
@@ -14,7 +15,8 @@ std::string MultiplayerExt::FormatSeconds(int time) {
     return (time < 0 ? "-" : "") + grouped + "s";
 }
 
-void MultiplayerExt::UpdateTimer(int time) {
+void MultiplayerExt::UpdateTimer(int time)
+{
     if (time == lastRecordedTime) return;
     lastRecordedTime = time;
     if (TextRenderer* text = Timer.Get()) text->text = FormatSeconds(time);

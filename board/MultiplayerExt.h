@@ -10,7 +10,7 @@ class TextRenderer;
 class MultiplayerExt : public Component {
 public:
     Ref<TextRenderer> Timer;
-    int lastRecordedTime = -1;   // the last value written
+    int lastRecordedTime = -1; // the last value written
 
     // Writes "{0:N0}s" (whole seconds with group separators) unless time is the last one written.
     void UpdateTimer(int time);

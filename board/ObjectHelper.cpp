@@ -6,7 +6,9 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 
-GameObject* ObjectHelper::CreateCard(Transform* parent, std::shared_ptr<Card> card, glm::vec3 position, CardDirection dir, Tag tag, CardState state) {
+GameObject* ObjectHelper::CreateCard(Transform* parent, std::shared_ptr<Card> card, glm::vec3 position, CardDirection dir,
+                                     Tag tag, CardState state)
+{
     Scene* scene = Scene::Active();
     GameObject* object = scene->Instantiate(CardTemplate::Prefab(), parent);
     if (tag != Tag::None) object->tag = ToString(tag);

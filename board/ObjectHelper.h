@@ -15,5 +15,6 @@ class ObjectHelper {
 public:
     // Instantiates the template under parent, tags it (unless None), places it at the world
     // position, turns it face up for Up, binds card and sets the view's state.
-    static GameObject* CreateCard(Transform* parent, std::shared_ptr<Card> card, glm::vec3 position, CardDirection dir, Tag tag, CardState state);
+    static GameObject* CreateCard(Transform* parent, std::shared_ptr<Card> card, glm::vec3 position, CardDirection dir, Tag tag,
+                                  CardState state);
 };

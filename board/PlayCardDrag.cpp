@@ -20,42 +20,50 @@
 
 namespace {
 
-bool Paused() {
+bool Paused()
+{
     return SettingsManager::instance && SettingsManager::instance->IsPaused();
 }
 
-std::optional<Tag> TagNamed(const std::string& text) {
+std::optional<Tag> TagNamed(const std::string& text)
+{
     const auto& names = EnumNames<Tag>::Names;
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == text) return static_cast<Tag>(i);
     return std::nullopt;
 }
 
-bool IsEnemyBattleTag(Tag t) {
+bool IsEnemyBattleTag(Tag t)
+{
     return t == Tag::EnemyCard1 || t == Tag::EnemyCard2 || t == Tag::EnemyCard3;
 }
 
-int SlotIndex(Tag t, Tag first) {
+int SlotIndex(Tag t, Tag first)
+{
     const int i = static_cast<int>(t) - static_cast<int>(first);
     return i >= 0 && i <= 2 ? i : -1;
 }
 
-GameObject* CardAt(Tag t) {
+GameObject* CardAt(Tag t)
+{
     return UIManager::instance ? UIManager::instance->GetBattleCardInstance(t) : nullptr;
 }
 
-std::string CardText(Tag t) {
+std::string CardText(Tag t)
+{
     auto card = UIManager::instance ? UIManager::instance->GetBattleCardInstanceCard(t) : nullptr;
     return card ? card->ToString() : std::string("null");
 }
 
 } // namespace
 
-void PlayCardDrag::Awake() {
+void PlayCardDrag::Awake()
+{
     cardExtensions = gameObject()->GetComponentInParent<CardExtensions>();
 }
 
-void PlayCardDrag::Start() {
+void PlayCardDrag::Start()
+{
     if (BoardManager* board = BoardManager::instance) {
         board->OnGamePhaseEnter_Player_AttackOpponent.Subscribe(this, &PlayCardDrag::EventEnablePlayCardDrag);
         board->OnGamePhaseExit_Player_AttackOpponent.Subscribe(this, &PlayCardDrag::EventDisablePlayCardDrag);
@@ -63,7 +71,8 @@ void PlayCardDrag::Start() {
     }
 }
 
-void PlayCardDrag::OnDestroy() {
+void PlayCardDrag::OnDestroy()
+{
     if (BoardManager* board = BoardManager::instance; board && subscribed) {
         board->OnGamePhaseEnter_Player_AttackOpponent.Unsubscribe(this, &PlayCardDrag::EventEnablePlayCardDrag);
         board->OnGamePhaseExit_Player_AttackOpponent.Unsubscribe(this, &PlayCardDrag::EventDisablePlayCardDrag);
@@ -71,20 +80,24 @@ void PlayCardDrag::OnDestroy() {
     subscribed = false;
 }
 
-void PlayCardDrag::EventEnablePlayCardDrag() {
+void PlayCardDrag::EventEnablePlayCardDrag()
+{
     if (!cardExtensions) cardExtensions = gameObject()->GetComponentInParent<CardExtensions>();
     if (cardExtensions && cardExtensions->State == CardState::Player_InBattle) enabledDrag = true;
 }
 
-void PlayCardDrag::EventDisablePlayCardDrag() {
+void PlayCardDrag::EventDisablePlayCardDrag()
+{
     enabledDrag = false;
 }
 
-bool PlayCardDrag::Accepting() const {
+bool PlayCardDrag::Accepting() const
+{
     return enabledDrag && enabled() && !Paused() && cardExtensions && UIManager::instance;
 }
 
-Tag PlayCardDrag::GetEnemyScratcherCard() {
+Tag PlayCardDrag::GetEnemyScratcherCard()
+{
     if (!UIManager::instance) return Tag::None;
     for (Tag t : {Tag::EnemyCard1, Tag::EnemyCard2, Tag::EnemyCard3}) {
         auto card = UIManager::instance->GetBattleCardInstanceCard(t);
@@ -93,13 +106,17 @@ Tag PlayCardDrag::GetEnemyScratcherCard() {
     return Tag::None;
 }
 
-std::map<std::string, int32_t> PlayCardDrag::AttackingMove(Tag attacker, Tag defender) {
-    return {{"Phase", 1}, {"AttackerIndex", SlotIndex(attacker, Tag::PlayerCard1)}, {"DefenderIndex", SlotIndex(defender, Tag::EnemyCard1)}};
+std::map<std::string, int32_t> PlayCardDrag::AttackingMove(Tag attacker, Tag defender)
+{
+    return {{"Phase", 1},
+            {"AttackerIndex", SlotIndex(attacker, Tag::PlayerCard1)},
+            {"DefenderIndex", SlotIndex(defender, Tag::EnemyCard1)}};
 }
 
 // ---- gesture
 
-void PlayCardDrag::OnMouseDown() {
+void PlayCardDrag::OnMouseDown()
+{
     if (!Accepting()) return;
     GameObject* root = cardExtensions->gameObject();
     Log::Info("PlayCardDrag.OnMouseDown => {0} (CardExtensions)", root->name);
@@ -109,7 +126,8 @@ void PlayCardDrag::OnMouseDown() {
     UIManager::instance->ShowPlayerCardsInPlayShimmer(true, own);
 }
 
-void PlayCardDrag::OnMouseDrag() {
+void PlayCardDrag::OnMouseDrag()
+{
     if (!Accepting()) return;
     Camera* cam = Camera::main();
     if (!cam) return;
@@ -135,7 +153,8 @@ void PlayCardDrag::OnMouseDrag() {
     Retarget(candidate);
 }
 
-void PlayCardDrag::Retarget(Tag candidate) {
+void PlayCardDrag::Retarget(Tag candidate)
+{
     if (candidate == currentEnemyCardHitTag) return;
     if (currentEnemyCardHitTag != Tag::None)
         AnimationHelper::QueueHighlightCard(CardAt(currentEnemyCardHitTag), false, CardHighlightColor::Yellow);
@@ -143,7 +162,8 @@ void PlayCardDrag::Retarget(Tag candidate) {
     currentEnemyCardHitTag = candidate;
 }
 
-void PlayCardDrag::OnMouseUp() {
+void PlayCardDrag::OnMouseUp()
+{
     if (!Accepting()) return;
     Log::Info("PlayCardDrag.OnMouseUp");
     UIManager* ui = UIManager::instance;
@@ -158,8 +178,7 @@ void PlayCardDrag::OnMouseUp() {
     GameObject* targetRoot = CardAt(target);
     try {
         AnimationHelper::QueueAnimateBattleCardUp(targetRoot, 0, true);
-        if (MultiplayerManager::instance)
-            MultiplayerManager::instance->SendMove(AttackingMove(attacker, target), false);
+        if (MultiplayerManager::instance) MultiplayerManager::instance->SendMove(AttackingMove(attacker, target), false);
         if (GameBoard::instance) GameBoard::instance->AttackBattleCard(attacker, target);
     } catch (const InsufficientCardsException&) {
         // the attack did not happen: the target goes down, the selection and the phase stay

@@ -13,7 +13,7 @@ class GameObject;
 
 class PlayCardDrag : public Component {
 public:
-    Tag currentEnemyCardHitTag = Tag::None;  // the enemy battle card now targeted
+    Tag currentEnemyCardHitTag = Tag::None;   // the enemy battle card now targeted
     CardExtensions* cardExtensions = nullptr; // the root's view
 
     void Awake() override;

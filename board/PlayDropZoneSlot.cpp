@@ -2,6 +2,7 @@
 
 #include "board/SpriteImageAnimation.h"
 
-void PlayDropZoneSlot::ShowShine(bool show) {
+void PlayDropZoneSlot::ShowShine(bool show)
+{
     if (Shine) Shine->Show(show);
 }

@@ -5,7 +5,8 @@
 #include "engine/GameObject.h"
 #include "rules/battle/GameBoard.h"
 
-void PlayerExtensions::UpdateTimer(const Player& player, bool showTimer, int time) {
+void PlayerExtensions::UpdateTimer(const Player& player, bool showTimer, int time)
+{
     UIManager* ui = UIManager::instance;
     if (!ui) return;
     const bool local = GameBoard::instance && GameBoard::instance->Player.get() == &player;

@@ -6,9 +6,13 @@
 #include "flow/GlobalMessage.h"
 #include "flow/GlobalMessageQueue.h"
 
-void PlayerTurnSwipe::Awake() { ClaimInstance(); }
+void PlayerTurnSwipe::Awake()
+{
+    ClaimInstance();
+}
 
-void PlayerTurnSwipe::ShowTurnSwipe(const std::string& message, bool freezeQueue) {
+void PlayerTurnSwipe::ShowTurnSwipe(const std::string& message, bool freezeQueue)
+{
     if (TurnSwipe) Sweep(message);
     if (freezeQueue) {
         GlobalMessage freeze(GlobalMessageType::FreezeQueue, false);
@@ -17,7 +21,8 @@ void PlayerTurnSwipe::ShowTurnSwipe(const std::string& message, bool freezeQueue
     }
 }
 
-void PlayerTurnSwipe::Sweep(const std::string& message) {
+void PlayerTurnSwipe::Sweep(const std::string& message)
+{
     Transform* banner = TurnSwipe;
     GameObject* bannerObject = banner->gameObject();
     GameObject* textObject = TurnSwipeTXT ? TurnSwipeTXT->gameObject() : nullptr;
@@ -39,8 +44,12 @@ void PlayerTurnSwipe::Sweep(const std::string& message) {
     sweep->Insert(0.0f, move);
     if (textObject) {
         Ref<GameObject> text(textObject);
-        sweep->InsertCallback(TextShownAt, [text] { if (GameObject* o = text.Get()) o->SetActive(true); });
-        sweep->InsertCallback(TextHiddenAt, [text] { if (GameObject* o = text.Get()) o->SetActive(false); });
+        sweep->InsertCallback(TextShownAt, [text] {
+            if (GameObject* o = text.Get()) o->SetActive(true);
+        });
+        sweep->InsertCallback(TextHiddenAt, [text] {
+            if (GameObject* o = text.Get()) o->SetActive(false);
+        });
     }
     sweep->SetEase(Ease::Linear);
     sweep->OnComplete([banner, bannerObject] {

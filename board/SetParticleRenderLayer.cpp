@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 
-void SetParticleRenderLayer::Start() {
+void SetParticleRenderLayer::Start()
+{
     if (auto* particles = gameObject()->GetComponent<ParticleSystem>()) particles->sortingLayerName = LayerName;
 }

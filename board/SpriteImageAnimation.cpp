@@ -4,24 +4,28 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 
-void SpriteImageAnimation::Awake() {
+void SpriteImageAnimation::Awake()
+{
     target = gameObject()->GetComponent<SpriteRenderer>();
 }
 
-void SpriteImageAnimation::Update() {
+void SpriteImageAnimation::Update()
+{
     if (!loop || isPlaying) return;
     if (!gameObject()->activeInHierarchy()) gameObject()->SetActive(true);
     isPlaying = true;
     routine = StartCoroutine(AnimateSprite());
 }
 
-void SpriteImageAnimation::OnDisable() {
+void SpriteImageAnimation::OnDisable()
+{
     if (routine) StopCoroutine(routine);
     routine = 0;
     isPlaying = false;
 }
 
-void SpriteImageAnimation::Show(bool show) {
+void SpriteImageAnimation::Show(bool show)
+{
     if (show) {
         gameObject()->SetActive(true);
         return;
@@ -32,11 +36,13 @@ void SpriteImageAnimation::Show(bool show) {
     isPlaying = false;
 }
 
-void SpriteImageAnimation::ShowFrame(size_t index) {
+void SpriteImageAnimation::ShowFrame(size_t index)
+{
     if (target && index < sprites.size()) target->sprite = sprites[index];
 }
 
-Routine SpriteImageAnimation::AnimateSprite() {
+Routine SpriteImageAnimation::AnimateSprite()
+{
     const size_t first = initialSpriteIndex < 0 ? 0 : static_cast<size_t>(initialSpriteIndex);
     for (size_t i = first; i < sprites.size(); ++i) {
         ShowFrame(i);

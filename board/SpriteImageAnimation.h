@@ -11,9 +11,9 @@ class SpriteRenderer;
 
 class SpriteImageAnimation : public Component {
 public:
-    std::vector<std::string> sprites;  // frames
+    std::vector<std::string> sprites; // frames
     int initialSpriteIndex = 0;
-    float animationSpeed = 0.1f;       // seconds per frame
+    float animationSpeed = 0.1f; // seconds per frame
     bool loop = true;
     float secondsBetweenLoop = 0.0f;
 
@@ -29,7 +29,7 @@ private:
     Routine AnimateSprite();
     void ShowFrame(size_t index);
 
-    SpriteRenderer* target = nullptr;  // found at creation
+    SpriteRenderer* target = nullptr; // found at creation
     bool isPlaying = false;
     RoutineId routine = 0;
 };

@@ -12,7 +12,8 @@ struct StoreTransform {
 
     [[nodiscard]] static StoreTransform Of(const Transform& t) { return {t.position(), t.eulerAngles(), t.localScale}; }
     // Puts the pose on t.
-    void ApplyTo(Transform& t) const {
+    void ApplyTo(Transform& t) const
+    {
         t.SetPosition(position);
         t.SetEulerAngles(eulerAngles);
         t.localScale = localScale;

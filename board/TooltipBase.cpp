@@ -12,9 +12,13 @@
 #include <cmath>
 #include <fmt/format.h>
 
-void TooltipBase::Awake() { HideTooltip(); }
+void TooltipBase::Awake()
+{
+    HideTooltip();
+}
 
-void TooltipBase::ShowTooltip(glm::vec3 position, float scale, bool flipX) {
+void TooltipBase::ShowTooltip(glm::vec3 position, float scale, bool flipX)
+{
     CancelInvoke(HideCall);
     if (GameObject* panel = Panel.Get()) {
         panel->transform()->SetPosition(position);
@@ -30,14 +34,19 @@ void TooltipBase::ShowTooltip(glm::vec3 position, float scale, bool flipX) {
     Invoke(HideCall, TimeToShow, [this] { HideTooltip(); });
 }
 
-void TooltipBase::HideTooltip() {
+void TooltipBase::HideTooltip()
+{
     if (GameObject* panel = Panel.Get()) panel->SetActive(false);
     if (TextRenderer* text = Text.Get()) text->gameObject()->SetActive(false);
 }
 
-void TooltipBase::UpdateText(TooltipType tooltip) { SetText(tooltip); }
+void TooltipBase::UpdateText(TooltipType tooltip)
+{
+    SetText(tooltip);
+}
 
-void TooltipBase::UpdateCardText(TooltipType tooltip, const Card& c) {
+void TooltipBase::UpdateCardText(TooltipType tooltip, const Card& c)
+{
     const std::string key = c.Exhausted() ? fmt::format("{0}_Sleeping", tooltip) : fmt::format("{0}_{1}", tooltip, c.Suit);
     try {
         SetText(EnumParser::StringToTooltipType(key));
@@ -46,7 +55,8 @@ void TooltipBase::UpdateCardText(TooltipType tooltip, const Card& c) {
     }
 }
 
-void TooltipBase::SetText(TooltipType tooltip) {
+void TooltipBase::SetText(TooltipType tooltip)
+{
     TooltipTextManager* texts = TooltipTextManager::instance;
     if (!texts) {
         Log::Error("No tooltip texts for '{0}'", tooltip);

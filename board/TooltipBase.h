@@ -14,9 +14,9 @@ class TextRenderer;
 
 class TooltipBase : public Component {
 public:
-    Ref<GameObject> Panel;    // the bubble; its local scale is set on each show
-    Ref<TextRenderer> Text;   // world-space text inside the panel
-    float TimeToShow = 3.0f;  // seconds a shown panel stays up
+    Ref<GameObject> Panel;   // the bubble; its local scale is set on each show
+    Ref<TextRenderer> Text;  // world-space text inside the panel
+    float TimeToShow = 3.0f; // seconds a shown panel stays up
 
     void Awake() override;
 

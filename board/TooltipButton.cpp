@@ -4,9 +4,13 @@
 #include "engine/GameObject.h"
 #include "shell/SettingsManager.h"
 
-void TooltipButton::Awake() { tooltip = gameObject()->GetComponentInParent<TooltipBase>(); }
+void TooltipButton::Awake()
+{
+    tooltip = gameObject()->GetComponentInParent<TooltipBase>();
+}
 
-void TooltipButton::Pressed() {
+void TooltipButton::Pressed()
+{
     if (SettingsManager::instance && SettingsManager::instance->IsPaused()) return;
     if (TooltipBase* panel = tooltip.Get()) panel->HideTooltip();
 }

@@ -7,7 +7,7 @@ class TooltipBase;
 
 class TooltipButton : public Component {
 public:
-    Ref<TooltipBase> tooltip;  // the panel this button closes, found above it at creation
+    Ref<TooltipBase> tooltip; // the panel this button closes, found above it at creation
 
     void Awake() override;
     // pressed as an interface element, or as a collider where one is given instead

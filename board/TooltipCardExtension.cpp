@@ -12,17 +12,22 @@
 
 namespace {
 
-bool Paused() { return SettingsManager::instance && SettingsManager::instance->IsPaused(); }
+bool Paused()
+{
+    return SettingsManager::instance && SettingsManager::instance->IsPaused();
+}
 
 } // namespace
 
-void TooltipCardExtension::Awake() {
+void TooltipCardExtension::Awake()
+{
     cardExtensions = gameObject()->GetComponentInParent<CardExtensions>();
     playCardDrag = gameObject()->GetComponent<PlayCardDrag>();
     arrowInteract = gameObject()->GetComponent<ArrowInteract>();
 }
 
-bool TooltipCardExtension::GestureEnabled() const {
+bool TooltipCardExtension::GestureEnabled() const
+{
     if (const PlayCardDrag* attack = playCardDrag.Get(); attack && attack->enablePlayCardDrag()) return true;
     if (const ArrowInteract* arrow = arrowInteract.Get(); arrow && arrow->enableArrowInteract()) return true;
     // a hand card's drag is added when it is dealt and removes itself once the card is placed
@@ -30,7 +35,8 @@ bool TooltipCardExtension::GestureEnabled() const {
     return place && place->enableHandCardDrag();
 }
 
-bool TooltipCardExtension::FacesViewer() const {
+bool TooltipCardExtension::FacesViewer() const
+{
     // the face is drawn from its -z side; a card showing its back keeps its kind to itself
     const Transform* face = transform();
     const glm::vec3 front = face->rotation() * glm::vec3(0.0f, 0.0f, -1.0f);
@@ -39,7 +45,8 @@ bool TooltipCardExtension::FacesViewer() const {
     return glm::dot(front, toViewer) > 0.0f;
 }
 
-void TooltipCardExtension::OnMouseDown() {
+void TooltipCardExtension::OnMouseDown()
+{
     if (Paused() || GestureEnabled()) return;
     const CardExtensions* view = cardExtensions.Get();
     if (!view || !view->Card() || !FacesViewer()) return;

@@ -12,11 +12,11 @@ class PlayCardDrag;
 
 class TooltipCardExtension : public Component {
 public:
-    TooltipType Type = TooltipType::CardSuit;  // combined with the card's suit
+    TooltipType Type = TooltipType::CardSuit; // combined with the card's suit
     bool FlipX = false;
-    float offsetX = 0.0f;    // panel position relative to the face, world units
+    float offsetX = 0.0f; // panel position relative to the face, world units
     float offsetY = 0.0f;
-    float offsetZ = 0.0f;    // the panel's own Z, not added to the face's
+    float offsetZ = 0.0f; // the panel's own Z, not added to the face's
     float scale = 0.55f;
 
     // found at creation; a removed input reads as missing, which counts as disabled

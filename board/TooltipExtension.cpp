@@ -8,27 +8,37 @@
 
 namespace {
 
-bool Paused() { return SettingsManager::instance && SettingsManager::instance->IsPaused(); }
+bool Paused()
+{
+    return SettingsManager::instance && SettingsManager::instance->IsPaused();
+}
 
 // The card standing in the player battle slot a slot type names; none for other types.
-GameObject* CardInSlot(TooltipType t) {
+GameObject* CardInSlot(TooltipType t)
+{
     UIManager* ui = UIManager::instance;
     if (!ui) return nullptr;
     switch (t) {
-    case TooltipType::Card_Slot1: return ui->PlayerCard1();
-    case TooltipType::Card_Slot2: return ui->PlayerCard2();
-    case TooltipType::Card_Slot3: return ui->PlayerCard3();
-    default: return nullptr;
+    case TooltipType::Card_Slot1:
+        return ui->PlayerCard1();
+    case TooltipType::Card_Slot2:
+        return ui->PlayerCard2();
+    case TooltipType::Card_Slot3:
+        return ui->PlayerCard3();
+    default:
+        return nullptr;
     }
 }
 
-bool IsPlayerSlot(TooltipType t) {
+bool IsPlayerSlot(TooltipType t)
+{
     return t == TooltipType::Card_Slot1 || t == TooltipType::Card_Slot2 || t == TooltipType::Card_Slot3;
 }
 
 } // namespace
 
-void TooltipExtension::Clicked() {
+void TooltipExtension::Clicked()
+{
     if (Paused()) return;
     if (CardInSlot(ToolTip)) return;
     TooltipManager* panel = TooltipManager::instance;

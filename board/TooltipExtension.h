@@ -7,10 +7,10 @@
 class TooltipExtension : public Component {
 public:
     TooltipType ToolTip = TooltipType::Card_Slot;
-    bool FlipX = false;      // mirror the panel, e.g. for an object near the right edge
-    float offsetX = 0.0f;    // panel position relative to this object, world units
+    bool FlipX = false;   // mirror the panel, e.g. for an object near the right edge
+    float offsetX = 0.0f; // panel position relative to this object, world units
     float offsetY = 0.0f;
-    float offsetZ = 0.0f;    // the panel's own Z, not added to this object's
+    float offsetZ = 0.0f; // the panel's own Z, not added to this object's
     float scale = 0.55f;
 
     // the board's objects are hit by ray as colliders, interface elements by rectangle

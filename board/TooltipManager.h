@@ -5,7 +5,8 @@
 
 class TooltipManager : public SingleInstance<TooltipManager, TooltipBase> {
 public:
-    void Awake() override {
+    void Awake() override
+    {
         if (!ClaimInstance()) return;
         TooltipBase::Awake();
     }

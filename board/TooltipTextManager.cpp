@@ -17,7 +17,8 @@ namespace {
 
 constexpr const char* ItemsKey = "TooltipItems";
 
-std::string Member(const json& item, const char* key, size_t index) {
+std::string Member(const json& item, const char* key, size_t index)
+{
     auto it = item.find(key);
     if (it == item.end() || !it->is_string())
         throw std::runtime_error(fmt::format("tooltip item {0} has no text member \"{1}\"", index, key));
@@ -26,16 +27,21 @@ std::string Member(const json& item, const char* key, size_t index) {
 
 } // namespace
 
-void TooltipTextManager::Awake() { ClaimInstance(); }
+void TooltipTextManager::Awake()
+{
+    ClaimInstance();
+}
 
-std::string TooltipTextManager::GetText(TooltipType tt) {
+std::string TooltipTextManager::GetText(TooltipType tt)
+{
     if (!xmlLoaded) LoadFromXML(Language::English);
     auto it = TooltipTypeLookup.find(tt);
     if (it == TooltipTypeLookup.end()) throw ArgumentException(fmt::format("No tooltip text for '{0}'", tt), "tt");
     return it->second;
 }
 
-void TooltipTextManager::LoadFromXML(Language lang) {
+void TooltipTextManager::LoadFromXML(Language lang)
+{
     TooltipTypeLookup.clear();
     const std::string name = lang == Language::English ? TooltipFile_English : std::string();
     Log::Info("Loading XML '{0}'...", name);
@@ -49,7 +55,8 @@ void TooltipTextManager::LoadFromXML(Language lang) {
     Log::Info("XML '{0}' Loaded.", name);
 }
 
-void TooltipTextManager::Read(const std::string& path) {
+void TooltipTextManager::Read(const std::string& path)
+{
     std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error(fmt::format("cannot open {0}", path));
     std::stringstream content;
@@ -64,7 +71,8 @@ void TooltipTextManager::Read(const std::string& path) {
         const std::string enumName = Member(item, "Enum", index);
         const std::string text = Member(item, "Text", index);
         const TooltipType type = EnumParser::StringToTooltipType(enumName);
-        if (TooltipTypeLookup.count(type)) throw std::runtime_error(fmt::format("tooltip item {0} repeats '{1}'", index, enumName));
+        if (TooltipTypeLookup.count(type))
+            throw std::runtime_error(fmt::format("tooltip item {0} repeats '{1}'", index, enumName));
         std::string shown;
         try {
             shown = fmt::format(fmt::runtime(text), "\n");

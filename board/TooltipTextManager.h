@@ -15,8 +15,8 @@
 
 class TooltipTextManager : public SingleInstance<TooltipTextManager> {
 public:
-    std::string TooltipFile_English = "Tooltips_English.json";  // under the content root, or an absolute path
-    std::map<TooltipType, std::string> TooltipTypeLookup;       // texts with their line breaks in place
+    std::string TooltipFile_English = "Tooltips_English.json"; // under the content root, or an absolute path
+    std::map<TooltipType, std::string> TooltipTypeLookup;      // texts with their line breaks in place
     bool xmlLoaded = false;
 
     void Awake() override;

@@ -21,11 +21,21 @@
 
 namespace {
 
-bool IsPlayerBattleTag(Tag t) { return t == Tag::PlayerCard1 || t == Tag::PlayerCard2 || t == Tag::PlayerCard3; }
-bool IsEnemyBattleTag(Tag t) { return t == Tag::EnemyCard1 || t == Tag::EnemyCard2 || t == Tag::EnemyCard3; }
-bool IsBattleTag(Tag t) { return IsPlayerBattleTag(t) || IsEnemyBattleTag(t); }
+bool IsPlayerBattleTag(Tag t)
+{
+    return t == Tag::PlayerCard1 || t == Tag::PlayerCard2 || t == Tag::PlayerCard3;
+}
+bool IsEnemyBattleTag(Tag t)
+{
+    return t == Tag::EnemyCard1 || t == Tag::EnemyCard2 || t == Tag::EnemyCard3;
+}
+bool IsBattleTag(Tag t)
+{
+    return IsPlayerBattleTag(t) || IsEnemyBattleTag(t);
+}
 
-std::vector<GameObject*> Live(const std::vector<Ref<GameObject>>& refs) {
+std::vector<GameObject*> Live(const std::vector<Ref<GameObject>>& refs)
+{
     std::vector<GameObject*> out;
     out.reserve(refs.size());
     for (const Ref<GameObject>& r : refs)
@@ -37,14 +47,16 @@ std::vector<GameObject*> Live(const std::vector<Ref<GameObject>>& refs) {
 
 // ---- lifecycle
 
-void UIManager::Awake() {
+void UIManager::Awake()
+{
     if (!ClaimInstance()) return;
     ShowByTag(ToString(Tag::LayoutDemo), false);
 }
 
 // ---- helpers
 
-std::vector<GameObject*> UIManager::FindAllWithTag(const std::string& tag) {
+std::vector<GameObject*> UIManager::FindAllWithTag(const std::string& tag)
+{
     std::vector<GameObject*> out;
     Scene* scene = Scene::Active();
     if (!scene) return out;
@@ -54,7 +66,8 @@ std::vector<GameObject*> UIManager::FindAllWithTag(const std::string& tag) {
     return out;
 }
 
-GameObject* UIManager::FindOneWithTag(const std::string& tag) {
+GameObject* UIManager::FindOneWithTag(const std::string& tag)
+{
     Scene* scene = Scene::Active();
     if (!scene) return nullptr;
     GameObject* found = nullptr;
@@ -64,12 +77,14 @@ GameObject* UIManager::FindOneWithTag(const std::string& tag) {
     return found;
 }
 
-int UIManager::CompareObNames(const GameObject* x, const GameObject* y) {
+int UIManager::CompareObNames(const GameObject* x, const GameObject* y)
+{
     const int c = x->name.compare(y->name);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-GameObject* UIManager::Cached(Ref<GameObject>& cache, Tag tag) {
+GameObject* UIManager::Cached(Ref<GameObject>& cache, Tag tag)
+{
     GameObject* o = cache.Get();
     if (!o || o->IsDestroyPending()) {
         o = FindOneWithTag(ToString(tag));
@@ -78,13 +93,15 @@ GameObject* UIManager::Cached(Ref<GameObject>& cache, Tag tag) {
     return o;
 }
 
-Transform* UIManager::CachedTransform(Ref<GameObject>& cache, Tag tag) {
+Transform* UIManager::CachedTransform(Ref<GameObject>& cache, Tag tag)
+{
     GameObject* o = Cached(cache, tag);
     return o ? o->transform() : nullptr;
 }
 
 template <class T>
-T* UIManager::CachedComponent(Ref<T>& cache, Tag tag) {
+T* UIManager::CachedComponent(Ref<T>& cache, Tag tag)
+{
     T* c = cache.Get();
     if (!c || c->gameObject()->IsDestroyPending()) {
         GameObject* o = FindOneWithTag(ToString(tag));
@@ -94,7 +111,8 @@ T* UIManager::CachedComponent(Ref<T>& cache, Tag tag) {
     return c;
 }
 
-std::vector<GameObject*> UIManager::CachedSlots(std::optional<std::vector<Ref<GameObject>>>& cache, Tag tag) {
+std::vector<GameObject*> UIManager::CachedSlots(std::optional<std::vector<Ref<GameObject>>>& cache, Tag tag)
+{
     if (!cache || cache->empty()) {
         std::vector<Ref<GameObject>> found;
         for (GameObject* o : SortedWithTag(tag)) found.emplace_back(o);
@@ -103,7 +121,8 @@ std::vector<GameObject*> UIManager::CachedSlots(std::optional<std::vector<Ref<Ga
     return Live(*cache);
 }
 
-std::vector<GameObject*> UIManager::SortedWithTag(Tag tag) const {
+std::vector<GameObject*> UIManager::SortedWithTag(Tag tag) const
+{
     std::vector<GameObject*> out = FindAllWithTag(ToString(tag));
     std::stable_sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return CompareObNames(a, b) < 0; });
     return out;
@@ -111,85 +130,173 @@ std::vector<GameObject*> UIManager::SortedWithTag(Tag tag) const {
 
 // ---- fixed objects
 
-Transform* UIManager::Canvas() { return CachedTransform(canvas, Tag::Canvas); }
-CardCountExt* UIManager::PlayerCardCount() { return CachedComponent(playerCardCount, Tag::PlayerCardCount); }
-CardCountExt* UIManager::EnemyCardCount() { return CachedComponent(enemyCardCount, Tag::EnemyCardCount); }
-MultiplayerExt* UIManager::PlayerMultiplayer() { return CachedComponent(playerMultiplayer, Tag::PlayerMultiplayerUI); }
-MultiplayerExt* UIManager::EnemyMultiplayer() { return CachedComponent(enemyMultiplayer, Tag::EnemyMultiplayerUI); }
-Transform* UIManager::CardInstanceParent() { return CachedTransform(cardInstanceParent, Tag::CardInstanceParent); }
-Transform* UIManager::PlayerHandInstancesParent() { return CachedTransform(playerHandInstancesParent, Tag::PlayerHandInstances); }
-Transform* UIManager::EnemyHandInstancesParent() { return CachedTransform(enemyHandInstancesParent, Tag::EnemyHandInstances); }
-Transform* UIManager::PlayerDeck() { return CachedTransform(playerDeck, Tag::PlayerDeck); }
-Transform* UIManager::EnemyDeck() { return CachedTransform(enemyDeck, Tag::EnemyDeck); }
-std::vector<GameObject*> UIManager::PlayerHandSlots() { return CachedSlots(playerHandSlots, Tag::PlayerHand); }
-std::vector<GameObject*> UIManager::EnemyHandSlots() { return CachedSlots(enemyHandSlots, Tag::EnemyHand); }
-Transform* UIManager::PlayerCardSlot1() { return CachedTransform(playerCardSlot1, Tag::PlayerCardSlot1); }
-Transform* UIManager::PlayerCardSlot2() { return CachedTransform(playerCardSlot2, Tag::PlayerCardSlot2); }
-Transform* UIManager::PlayerCardSlot3() { return CachedTransform(playerCardSlot3, Tag::PlayerCardSlot3); }
-Transform* UIManager::EnemyCardSlot1() { return CachedTransform(enemyCardSlot1, Tag::EnemyCardSlot1); }
-Transform* UIManager::EnemyCardSlot2() { return CachedTransform(enemyCardSlot2, Tag::EnemyCardSlot2); }
-Transform* UIManager::EnemyCardSlot3() { return CachedTransform(enemyCardSlot3, Tag::EnemyCardSlot3); }
-GameObject* UIManager::PlayerDropZone1() { return Cached(playerDropZone1, Tag::PlayerDropZone1); }
-GameObject* UIManager::PlayerDropZone2() { return Cached(playerDropZone2, Tag::PlayerDropZone2); }
-GameObject* UIManager::PlayerDropZone3() { return Cached(playerDropZone3, Tag::PlayerDropZone3); }
-CoinFlipAnimation* UIManager::Coin() { return CachedComponent(coin, Tag::Coin); }
+Transform* UIManager::Canvas()
+{
+    return CachedTransform(canvas, Tag::Canvas);
+}
+CardCountExt* UIManager::PlayerCardCount()
+{
+    return CachedComponent(playerCardCount, Tag::PlayerCardCount);
+}
+CardCountExt* UIManager::EnemyCardCount()
+{
+    return CachedComponent(enemyCardCount, Tag::EnemyCardCount);
+}
+MultiplayerExt* UIManager::PlayerMultiplayer()
+{
+    return CachedComponent(playerMultiplayer, Tag::PlayerMultiplayerUI);
+}
+MultiplayerExt* UIManager::EnemyMultiplayer()
+{
+    return CachedComponent(enemyMultiplayer, Tag::EnemyMultiplayerUI);
+}
+Transform* UIManager::CardInstanceParent()
+{
+    return CachedTransform(cardInstanceParent, Tag::CardInstanceParent);
+}
+Transform* UIManager::PlayerHandInstancesParent()
+{
+    return CachedTransform(playerHandInstancesParent, Tag::PlayerHandInstances);
+}
+Transform* UIManager::EnemyHandInstancesParent()
+{
+    return CachedTransform(enemyHandInstancesParent, Tag::EnemyHandInstances);
+}
+Transform* UIManager::PlayerDeck()
+{
+    return CachedTransform(playerDeck, Tag::PlayerDeck);
+}
+Transform* UIManager::EnemyDeck()
+{
+    return CachedTransform(enemyDeck, Tag::EnemyDeck);
+}
+std::vector<GameObject*> UIManager::PlayerHandSlots()
+{
+    return CachedSlots(playerHandSlots, Tag::PlayerHand);
+}
+std::vector<GameObject*> UIManager::EnemyHandSlots()
+{
+    return CachedSlots(enemyHandSlots, Tag::EnemyHand);
+}
+Transform* UIManager::PlayerCardSlot1()
+{
+    return CachedTransform(playerCardSlot1, Tag::PlayerCardSlot1);
+}
+Transform* UIManager::PlayerCardSlot2()
+{
+    return CachedTransform(playerCardSlot2, Tag::PlayerCardSlot2);
+}
+Transform* UIManager::PlayerCardSlot3()
+{
+    return CachedTransform(playerCardSlot3, Tag::PlayerCardSlot3);
+}
+Transform* UIManager::EnemyCardSlot1()
+{
+    return CachedTransform(enemyCardSlot1, Tag::EnemyCardSlot1);
+}
+Transform* UIManager::EnemyCardSlot2()
+{
+    return CachedTransform(enemyCardSlot2, Tag::EnemyCardSlot2);
+}
+Transform* UIManager::EnemyCardSlot3()
+{
+    return CachedTransform(enemyCardSlot3, Tag::EnemyCardSlot3);
+}
+GameObject* UIManager::PlayerDropZone1()
+{
+    return Cached(playerDropZone1, Tag::PlayerDropZone1);
+}
+GameObject* UIManager::PlayerDropZone2()
+{
+    return Cached(playerDropZone2, Tag::PlayerDropZone2);
+}
+GameObject* UIManager::PlayerDropZone3()
+{
+    return Cached(playerDropZone3, Tag::PlayerDropZone3);
+}
+CoinFlipAnimation* UIManager::Coin()
+{
+    return CachedComponent(coin, Tag::Coin);
+}
 
 // ---- card objects
 
-std::vector<GameObject*> UIManager::PlayerHandInstances() const { return SortedWithTag(Tag::PlayerHandInstance); }
-std::vector<GameObject*> UIManager::EnemyHandInstances() const { return SortedWithTag(Tag::EnemyHandInstance); }
+std::vector<GameObject*> UIManager::PlayerHandInstances() const
+{
+    return SortedWithTag(Tag::PlayerHandInstance);
+}
+std::vector<GameObject*> UIManager::EnemyHandInstances() const
+{
+    return SortedWithTag(Tag::EnemyHandInstance);
+}
 
-std::vector<GameObject*> UIManager::GetHandInstances(const Player& p) const {
+std::vector<GameObject*> UIManager::GetHandInstances(const Player& p) const
+{
     return p.IsEnemy() ? EnemyHandInstances() : PlayerHandInstances();
 }
 
 // ---- battle-slot queries
 
-GameObject* UIManager::GetBattleCardInstance(Tag tag) const {
+GameObject* UIManager::GetBattleCardInstance(Tag tag) const
+{
     return IsBattleTag(tag) ? FindOneWithTag(ToString(tag)) : nullptr;
 }
 
-std::shared_ptr<Player> UIManager::GetBattleCardInstancePlayer(Tag tag) const {
+std::shared_ptr<Player> UIManager::GetBattleCardInstancePlayer(Tag tag) const
+{
     if (!GameBoard::instance) return nullptr;
     if (IsEnemyBattleTag(tag)) return GameBoard::instance->Enemy;
     if (IsPlayerBattleTag(tag)) return GameBoard::instance->Player;
     return nullptr;
 }
 
-CardExtensions* UIManager::GetBattleCardInstanceCardExtensions(Tag tag) const {
+CardExtensions* UIManager::GetBattleCardInstanceCardExtensions(Tag tag) const
+{
     GameObject* o = GetBattleCardInstance(tag);
     return o ? o->GetComponent<CardExtensions>() : nullptr;
 }
 
-std::shared_ptr<Card> UIManager::GetBattleCardInstanceCard(Tag tag) const {
+std::shared_ptr<Card> UIManager::GetBattleCardInstanceCard(Tag tag) const
+{
     CardExtensions* view = GetBattleCardInstanceCardExtensions(tag);
     return view ? view->Card() : nullptr;
 }
 
-Transform* UIManager::GetCardSlotLocation(Tag tag) {
+Transform* UIManager::GetCardSlotLocation(Tag tag)
+{
     switch (tag) {
-    case Tag::PlayerCard1: return PlayerCardSlot1();
-    case Tag::PlayerCard2: return PlayerCardSlot2();
-    case Tag::PlayerCard3: return PlayerCardSlot3();
-    case Tag::EnemyCard1: return EnemyCardSlot1();
-    case Tag::EnemyCard2: return EnemyCardSlot2();
-    case Tag::EnemyCard3: return EnemyCardSlot3();
-    default: return nullptr;
+    case Tag::PlayerCard1:
+        return PlayerCardSlot1();
+    case Tag::PlayerCard2:
+        return PlayerCardSlot2();
+    case Tag::PlayerCard3:
+        return PlayerCardSlot3();
+    case Tag::EnemyCard1:
+        return EnemyCardSlot1();
+    case Tag::EnemyCard2:
+        return EnemyCardSlot2();
+    case Tag::EnemyCard3:
+        return EnemyCardSlot3();
+    default:
+        return nullptr;
     }
 }
 
-bool UIManager::GetCardIsExhausted(Tag tag) const {
+bool UIManager::GetCardIsExhausted(Tag tag) const
+{
     std::shared_ptr<Card> card = GetBattleCardInstanceCard(tag);
     return card && card->Exhausted();
 }
 
-void UIManager::UpdateSortOrder(CardExtensions* cardExt, const CardExtensionsBaseSortOrder* referenceCardExt) {
+void UIManager::UpdateSortOrder(CardExtensions* cardExt, const CardExtensionsBaseSortOrder* referenceCardExt)
+{
     if (cardExt && referenceCardExt) cardExt->SetBaseSortOrder(referenceCardExt->BaseSortOrder);
 }
 
 // ---- selection
 
-void UIManager::SelectPlayerBattleCard(Tag tag) {
+void UIManager::SelectPlayerBattleCard(Tag tag)
+{
     if (tag == PlayerCardSelected) {
         Log::Info("De-selected Card Tag: " + ToString(tag));
         if (PlayerCardSelected != Tag::None)
@@ -206,7 +313,8 @@ void UIManager::SelectPlayerBattleCard(Tag tag) {
 
 // ---- visual states
 
-void UIManager::UpdateCardCount(const Player& p, int count) {
+void UIManager::UpdateCardCount(const Player& p, int count)
+{
     const std::string text = std::to_string(count);
     CardCountExt* display = p.IsEnemy() ? EnemyCardCount() : PlayerCardCount();
     if (!display) return;
@@ -220,7 +328,9 @@ void UIManager::UpdateCardCount(const Player& p, int count) {
         s->Insert(0.0f, Tweens::PunchScale(t, {0.6f, 0.6f, 0.6f}, 1.2f, 8, 0.27f));
         s->Insert(0.0f, Tweens::ColorTo(countText, lightGrey, 1.2f));
         Ref<TextRenderer> target(countText);
-        s->InsertCallback(0.5f, [target, text] { if (TextRenderer* r = target.Get()) r->text = text; });
+        s->InsertCallback(0.5f, [target, text] {
+            if (TextRenderer* r = target.Get()) r->text = text;
+        });
         s->Insert(1.2f, Tweens::ColorTo(countText, red, 0.5f));
         s->SetLink(countText->gameObject());
     }
@@ -229,17 +339,20 @@ void UIManager::UpdateCardCount(const Player& p, int count) {
     if (GameObject* bottom = display->DeckUI_Bottom.Get()) bottom->SetActive(count > 5);
 }
 
-void UIManager::ShowPlayerHandShimmer(bool show) {
+void UIManager::ShowPlayerHandShimmer(bool show)
+{
     for (GameObject* o : PlayerHandInstances())
         if (CardExtensions* view = o->GetComponent<CardExtensions>()) view->ShowShimmer(show);
 }
 
-void UIManager::ShowPlayerHandShine(bool show) {
+void UIManager::ShowPlayerHandShine(bool show)
+{
     for (GameObject* o : PlayerHandInstances())
         if (CardExtensions* view = o->GetComponent<CardExtensions>()) view->ShowShine(show);
 }
 
-std::vector<std::pair<Tag, CardExtensions*>> UIManager::BattleCards(bool enemy) const {
+std::vector<std::pair<Tag, CardExtensions*>> UIManager::BattleCards(bool enemy) const
+{
     const Tag first = enemy ? Tag::EnemyCard1 : Tag::PlayerCard1;
     std::vector<std::pair<Tag, CardExtensions*>> out;
     for (int i = 0; i < 3; ++i) {
@@ -249,7 +362,8 @@ std::vector<std::pair<Tag, CardExtensions*>> UIManager::BattleCards(bool enemy) 
     return out;
 }
 
-void UIManager::ShowPlayerCardsInPlayShimmer(bool show, Tag onlyShimmer) {
+void UIManager::ShowPlayerCardsInPlayShimmer(bool show, Tag onlyShimmer)
+{
     for (auto [tag, view] : BattleCards(false)) {
         if (!view) continue;
         // a sleeping card keeps whatever shimmer it has
@@ -259,37 +373,44 @@ void UIManager::ShowPlayerCardsInPlayShimmer(bool show, Tag onlyShimmer) {
     }
 }
 
-void UIManager::ShineOrDim(bool enemy, bool shine, bool show, Tag only) {
+void UIManager::ShineOrDim(bool enemy, bool shine, bool show, Tag only)
+{
     for (auto [tag, view] : BattleCards(enemy)) {
         if (!view) continue;
         const bool chosen = only == Tag::None || only == tag;
-        if (shine)
-            view->ShowShine(chosen ? show : !show);
-        else if (chosen)
-            view->HighlightCard(show, CardHighlightColor::Grey);
-        else
-            view->HighlightCard(!show, CardHighlightColor::Yellow);
+        if (shine) view->ShowShine(chosen ? show : !show);
+        else if (chosen) view->HighlightCard(show, CardHighlightColor::Grey);
+        else view->HighlightCard(!show, CardHighlightColor::Yellow);
     }
 }
 
-void UIManager::ShowPlayerCardsInPlayDim(bool show, Tag onlyDim) { ShineOrDim(false, false, show, onlyDim); }
-void UIManager::ShowEnemyCardsInPlayShine(bool show, Tag onlyShine) { ShineOrDim(true, true, show, onlyShine); }
-void UIManager::ShowEnemyCardsInPlayDim(bool show, Tag onlyDim) { ShineOrDim(true, false, show, onlyDim); }
+void UIManager::ShowPlayerCardsInPlayDim(bool show, Tag onlyDim)
+{
+    ShineOrDim(false, false, show, onlyDim);
+}
+void UIManager::ShowEnemyCardsInPlayShine(bool show, Tag onlyShine)
+{
+    ShineOrDim(true, true, show, onlyShine);
+}
+void UIManager::ShowEnemyCardsInPlayDim(bool show, Tag onlyDim)
+{
+    ShineOrDim(true, false, show, onlyDim);
+}
 
-void UIManager::HighlightPlayerHand(bool show) {
+void UIManager::HighlightPlayerHand(bool show)
+{
     const std::vector<GameObject*> cards = PlayerHandInstances();
     const std::vector<GameObject*> slots = PlayerHandSlots();
     for (size_t i = 0; i < cards.size(); ++i) {
         CardExtensions* view = cards[i]->GetComponent<CardExtensions>();
         if (!view) continue;
-        if (!show)
-            view->LowerAndDim();
-        else if (i < slots.size())
-            view->RaiseAndRemoveDim(slots[i]->transform());
+        if (!show) view->LowerAndDim();
+        else if (i < slots.size()) view->RaiseAndRemoveDim(slots[i]->transform());
     }
 }
 
-void UIManager::DisplayPlayerDropZones(bool show, GameObject* specificDropZone) {
+void UIManager::DisplayPlayerDropZones(bool show, GameObject* specificDropZone)
+{
     auto apply = [show](GameObject* zone) {
         if (!zone) return;
         zone->SetActive(show);
@@ -304,11 +425,13 @@ void UIManager::DisplayPlayerDropZones(bool show, GameObject* specificDropZone) 
     apply(PlayerDropZone3());
 }
 
-void UIManager::ShowByTag(const std::string& tag, bool show) {
+void UIManager::ShowByTag(const std::string& tag, bool show)
+{
     for (GameObject* o : FindAllWithTag(tag)) o->SetActive(show);
 }
 
-void UIManager::DisplayDecks(bool show) {
+void UIManager::DisplayDecks(bool show)
+{
     if (Transform* t = EnemyDeck()) t->gameObject()->SetActive(show);
     if (CardCountExt* c = EnemyCardCount()) c->gameObject()->SetActive(show);
     if (Transform* t = PlayerDeck()) t->gameObject()->SetActive(show);

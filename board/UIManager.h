@@ -30,7 +30,7 @@ class Transform;
 
 class UIManager : public SingleInstance<UIManager> {
 public:
-    Tag PlayerCardSelected = Tag::None;   // the player battle card picked up to attack with
+    Tag PlayerCardSelected = Tag::None; // the player battle card picked up to attack with
 
     // lifecycle
     void Awake() override;
@@ -46,7 +46,7 @@ public:
     [[nodiscard]] Transform* EnemyHandInstancesParent();
     [[nodiscard]] Transform* PlayerDeck();
     [[nodiscard]] Transform* EnemyDeck();
-    [[nodiscard]] std::vector<GameObject*> PlayerHandSlots();   // sorted by name
+    [[nodiscard]] std::vector<GameObject*> PlayerHandSlots(); // sorted by name
     [[nodiscard]] std::vector<GameObject*> EnemyHandSlots();
     [[nodiscard]] Transform* PlayerCardSlot1();
     [[nodiscard]] Transform* PlayerCardSlot2();
@@ -60,7 +60,7 @@ public:
     [[nodiscard]] CoinFlipAnimation* Coin();
 
     // card objects (searched each time)
-    [[nodiscard]] std::vector<GameObject*> PlayerHandInstances() const;   // sorted by name
+    [[nodiscard]] std::vector<GameObject*> PlayerHandInstances() const; // sorted by name
     [[nodiscard]] std::vector<GameObject*> EnemyHandInstances() const;
     [[nodiscard]] GameObject* PlayerCard1() const { return GetBattleCardInstance(Tag::PlayerCard1); }
     [[nodiscard]] GameObject* PlayerCard2() const { return GetBattleCardInstance(Tag::PlayerCard2); }
@@ -71,7 +71,7 @@ public:
 
     // battle-slot queries; an empty slot or a tag that names no battle slot gives none
     [[nodiscard]] GameObject* GetBattleCardInstance(Tag tag) const;
-    [[nodiscard]] std::shared_ptr<Player> GetBattleCardInstancePlayer(Tag tag) const;   // GameBoard's Player / Enemy
+    [[nodiscard]] std::shared_ptr<Player> GetBattleCardInstancePlayer(Tag tag) const; // GameBoard's Player / Enemy
     [[nodiscard]] std::shared_ptr<Card> GetBattleCardInstanceCard(Tag tag) const;
     [[nodiscard]] CardExtensions* GetBattleCardInstanceCardExtensions(Tag tag) const;
     [[nodiscard]] Transform* GetCardSlotLocation(Tag tag);

@@ -19,39 +19,59 @@ extern char** environ;
 
 namespace {
 bool quitRequested = false;
-std::function<void(const std::string&)>& Opener() {
+std::function<void(const std::string&)>& Opener()
+{
     static std::function<void(const std::string&)> opener;
     return opener;
 }
-std::string& CachedId() {
+std::string& CachedId()
+{
     static std::string id;
     return id;
 }
 
-bool IsHex32(const std::string& s) {
+bool IsHex32(const std::string& s)
+{
     if (s.size() != 32) return false;
     for (char c : s)
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
     return true;
 }
 
-std::string RandomHex32() {
+std::string RandomHex32()
+{
     std::random_device rd;
     static const char* digits = "0123456789abcdef";
     std::string out;
     for (int i = 0; i < 32; ++i) out.push_back(digits[rd() & 15]);
     return out;
 }
+} // namespace
+
+std::string Application::version()
+{
+    return CLAWBROOK_VERSION;
+}
+void Application::Quit()
+{
+    quitRequested = true;
+}
+bool Application::QuitRequested()
+{
+    return quitRequested;
+}
+void Application::ClearQuit()
+{
+    quitRequested = false;
 }
 
-std::string Application::version() { return CLAWBROOK_VERSION; }
-void Application::Quit() { quitRequested = true; }
-bool Application::QuitRequested() { return quitRequested; }
-void Application::ClearQuit() { quitRequested = false; }
+void Application::SetUrlOpener(std::function<void(const std::string&)> opener)
+{
+    Opener() = std::move(opener);
+}
 
-void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { Opener() = std::move(opener); }
-
-bool Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url)
+{
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
         Log::Warning("Refused to open {}: only web pages are opened", url);
         return false;
@@ -71,7 +91,8 @@ bool Application::OpenURL(const std::string& url) {
     return true;
 }
 
-std::string SystemInfo::deviceUniqueIdentifier() {
+std::string SystemInfo::deviceUniqueIdentifier()
+{
     if (!CachedId().empty()) return CachedId();
     Paths::EnsureDataDir();
     const std::string path = (std::filesystem::path(Paths::DataDir()) / "device-id").string();
@@ -86,4 +107,7 @@ std::string SystemInfo::deviceUniqueIdentifier() {
     return CachedId() = id;
 }
 
-void SystemInfo::ForgetCachedIdentifier() { CachedId().clear(); }
+void SystemInfo::ForgetCachedIdentifier()
+{
+    CachedId().clear();
+}

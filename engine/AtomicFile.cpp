@@ -11,12 +11,14 @@
 #include <unistd.h>
 
 namespace {
-std::function<void(size_t)>& FaultHook() {
+std::function<void(size_t)>& FaultHook()
+{
     static std::function<void(size_t)> hook;
     return hook;
 }
 
-bool WriteAll(int fd, const std::string& data) {
+bool WriteAll(int fd, const std::string& data)
+{
     size_t done = 0;
     while (done < data.size()) {
         size_t chunk = std::min<size_t>(data.size() - done, 4096);
@@ -31,11 +33,15 @@ bool WriteAll(int fd, const std::string& data) {
     }
     return true;
 }
+} // namespace
+
+void AtomicFile::SetFaultHook(std::function<void(size_t)> hook)
+{
+    FaultHook() = std::move(hook);
 }
 
-void AtomicFile::SetFaultHook(std::function<void(size_t)> hook) { FaultHook() = std::move(hook); }
-
-bool AtomicFile::Write(const std::string& path, const std::string& data) {
+bool AtomicFile::Write(const std::string& path, const std::string& data)
+{
     namespace fs = std::filesystem;
     const fs::path target(path);
     std::error_code ec;
@@ -68,7 +74,8 @@ bool AtomicFile::Write(const std::string& path, const std::string& data) {
     return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const std::string& path) {
+std::optional<std::string> AtomicFile::Read(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;

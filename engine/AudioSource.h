@@ -12,7 +12,7 @@ public:
     virtual void Play(const std::string& clip, float volume, float delaySeconds, bool loop, const void* source) = 0;
     virtual void Stop(const void* source) = 0;
     // The source's volume changed while it may be playing (a volume slider, a fade).
-    virtual void SetVolume(const void* /*source*/, float /*volume*/) {}
+    virtual void SetVolume(const void* /*source*/, float /*volume*/) { }
     static AudioBackend* current; // null: sounds are only recorded
 };
 

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-std::optional<float> BoxCollider::Intersect(const Ray& ray) const {
+std::optional<float> BoxCollider::Intersect(const Ray& ray) const
+{
     const glm::mat4 world = transform()->localToWorldMatrix();
     if (std::abs(glm::determinant(glm::mat3(world))) < 1e-12f) return std::nullopt; // squashed flat: nothing to hit
     const glm::mat4 inv = glm::inverse(world);
@@ -28,7 +29,8 @@ std::optional<float> BoxCollider::Intersect(const Ray& ray) const {
     return tmin; // the direction kept its world length, so this is a world distance
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance)
+{
     Scene* s = Scene::Active();
     if (!s) return false;
     bool found = false;

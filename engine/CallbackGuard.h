@@ -8,7 +8,8 @@
 #include <exception>
 
 template <class F>
-void GuardedCall(const Component* c, const char* hook, F&& call) {
+void GuardedCall(const Component* c, const char* hook, F&& call)
+{
     try {
         call();
     } catch (const std::exception& e) {

@@ -9,7 +9,8 @@
 int Screen::width = 1280;
 int Screen::height = 720;
 
-Camera* Camera::main() {
+Camera* Camera::main()
+{
     Scene* s = Scene::Active();
     if (!s) return nullptr;
     // Usually one camera qualifies; with several, the first such object in creation order wins.
@@ -28,22 +29,26 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-glm::vec4 Camera::PixelRect() const {
+glm::vec4 Camera::PixelRect() const
+{
     return {rect.x * static_cast<float>(Screen::width), rect.y * static_cast<float>(Screen::height),
             rect.width * static_cast<float>(Screen::width), rect.height * static_cast<float>(Screen::height)};
 }
 
-float Camera::aspect() const {
+float Camera::aspect() const
+{
     const glm::vec4 r = PixelRect();
     return r.w > 0 ? r.z / r.w : 1.0f;
 }
 
-glm::vec3 Camera::WorldToCamera(glm::vec3 world) const {
+glm::vec3 Camera::WorldToCamera(glm::vec3 world) const
+{
     const Transform* t = transform();
     return glm::inverse(t->rotation()) * (world - t->position());
 }
 
-glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const {
+glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const
+{
     const glm::vec3 p = WorldToCamera(world);
     float halfH = orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * p.z;
     if (std::abs(halfH) < 1e-6f) halfH = 1e-6f;
@@ -51,13 +56,15 @@ glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const {
     return {(p.x / halfW + 1.0f) * 0.5f, (p.y / halfH + 1.0f) * 0.5f, p.z};
 }
 
-glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const
+{
     const glm::vec3 v = WorldToViewportPoint(world);
     const glm::vec4 r = PixelRect();
     return {r.x + v.x * r.z, r.y + v.y * r.w, v.z};
 }
 
-glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
+glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const
+{
     const glm::vec4 r = PixelRect();
     const float nx = (screen.x - r.x) / r.z * 2.0f - 1.0f;
     const float ny = (screen.y - r.y) / r.w * 2.0f - 1.0f;
@@ -67,7 +74,8 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
     return t->position() + t->rotation() * p;
 }
 
-Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
+Ray Camera::ScreenPointToRay(glm::vec2 screen) const
+{
     const Transform* t = transform();
     if (orthographic) {
         const glm::vec3 origin = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});

@@ -19,11 +19,11 @@ struct ViewRect {
 class Camera : public Component {
 public:
     bool orthographic = false;
-    float orthographicSize = 5.0f;   // half the view's height in world units
-    float fieldOfView = 60.0f;       // vertical, degrees
+    float orthographicSize = 5.0f; // half the view's height in world units
+    float fieldOfView = 60.0f;     // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
-    ViewRect rect;                   // the part of the screen drawn into (letterboxing shrinks it)
+    ViewRect rect; // the part of the screen drawn into (letterboxing shrinks it)
     Color backgroundColor = Color::black;
 
     // The first active camera tagged "MainCamera".

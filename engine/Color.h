@@ -5,11 +5,13 @@
 struct Color {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
 
-    [[nodiscard]] static constexpr Color RGB(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    [[nodiscard]] static constexpr Color RGB(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
+    {
         return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     }
     [[nodiscard]] constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
-    [[nodiscard]] static constexpr Color Lerp(Color x, Color y, float t) {
+    [[nodiscard]] static constexpr Color Lerp(Color x, Color y, float t)
+    {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
     constexpr bool operator==(const Color&) const = default;

@@ -25,27 +25,27 @@ public:
     [[nodiscard]] bool isActiveAndEnabled() const;
 
     // lifecycle
-    virtual void Awake() {}           // at creation, once the object is active
-    virtual void OnEnable() {}
-    virtual void Start() {}           // before the first Update
-    virtual void Update() {}          // each frame
-    virtual void LateUpdate() {}      // each frame, after every Update and routine
-    virtual void FixedUpdate() {}     // each fixed step
-    virtual void OnDisable() {}
-    virtual void OnDestroy() {}
-    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void Awake() { } // at creation, once the object is active
+    virtual void OnEnable() { }
+    virtual void Start() { }       // before the first Update
+    virtual void Update() { }      // each frame
+    virtual void LateUpdate() { }  // each frame, after every Update and routine
+    virtual void FixedUpdate() { } // each fixed step
+    virtual void OnDisable() { }
+    virtual void OnDestroy() { }
+    virtual void OnApplicationFocus(bool /*hasFocus*/) { }
 
     // pointer, on the object that carries the collider
-    virtual void OnMouseDown() {}
-    virtual void OnMouseDrag() {}     // each frame while held after a press on this object
-    virtual void OnMouseUp() {}
-    virtual void OnMouseUpAsButton() {}
-    virtual void OnMouseEnter() {}
-    virtual void OnMouseExit() {}
+    virtual void OnMouseDown() { }
+    virtual void OnMouseDrag() { } // each frame while held after a press on this object
+    virtual void OnMouseUp() { }
+    virtual void OnMouseUpAsButton() { }
+    virtual void OnMouseEnter() { }
+    virtual void OnMouseExit() { }
     // interface objects (those with a UIRect)
-    virtual void OnPointerDown() {}
-    virtual void OnPointerUp() {}
-    virtual void OnPointerClick() {}
+    virtual void OnPointerDown() { }
+    virtual void OnPointerUp() { }
+    virtual void OnPointerClick() { }
 
     // delayed calls by name; each is cancelled when this component is destroyed
     void Invoke(const std::string& name, float delaySeconds, std::function<void()> call);
@@ -81,8 +81,17 @@ private:
 // True only when no class between T and Component declares the hook (an inaccessible
 // declaration counts as one, so in doubt the hook runs).
 template <class T>
-concept InheritsDefaultUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+concept InheritsDefaultUpdate = requires
+{
+    requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+};
 template <class T>
-concept InheritsDefaultLateUpdate = requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+concept InheritsDefaultLateUpdate = requires
+{
+    requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+};
 template <class T>
-concept InheritsDefaultFixedUpdate = requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+concept InheritsDefaultFixedUpdate = requires
+{
+    requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+};

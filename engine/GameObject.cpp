@@ -2,21 +2,26 @@
 
 #include "engine/Scene.h"
 
-GameObject::GameObject(Scene* scene, std::string objectName) : name(std::move(objectName)), owningScene(scene), trans(this) {}
+GameObject::GameObject(Scene* scene, std::string objectName) : name(std::move(objectName)), owningScene(scene), trans(this) { }
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::activeInHierarchy() const
+{
     if (activeCachedAt == hierarchyVersion) return activeCached;
     bool active = true;
     for (const Transform* t = &trans; t; t = t->parent())
-        if (!t->gameObject()->activeOwn) { active = false; break; }
+        if (!t->gameObject()->activeOwn) {
+            active = false;
+            break;
+        }
     activeCached = active;
     activeCachedAt = hierarchyVersion;
     return active;
 }
 
-void GameObject::SetActive(bool value) {
+void GameObject::SetActive(bool value)
+{
     if (activeOwn == value) return;
     const bool wasActive = activeInHierarchy();
     activeOwn = value;
@@ -27,14 +32,16 @@ void GameObject::SetActive(bool value) {
 namespace {
 // Visits an object and the descendants that follow its activity (those active on their own).
 template <class F>
-void ForActiveSubtree(GameObject* o, F&& f) {
+void ForActiveSubtree(GameObject* o, F&& f)
+{
     f(o);
     for (Transform* child : std::vector<Transform*>(o->transform()->Children()))
         if (child->gameObject()->activeSelf()) ForActiveSubtree(child->gameObject(), f);
 }
-}
+} // namespace
 
-void GameObject::HierarchyActiveChanged(bool wasActive) {
+void GameObject::HierarchyActiveChanged(bool wasActive)
+{
     const bool nowActive = activeInHierarchy();
     if (nowActive == wasActive || IsDestroyed()) return;
     ForActiveSubtree(this, [&](GameObject* o) {
@@ -53,7 +60,8 @@ void GameObject::HierarchyActiveChanged(bool wasActive) {
     });
 }
 
-void GameObject::Attach(std::shared_ptr<Component> component) {
+void GameObject::Attach(std::shared_ptr<Component> component)
+{
     Component* c = component.get();
     c->owner = this;
     components.push_back(std::move(component));

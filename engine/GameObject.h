@@ -34,7 +34,8 @@ public:
 
     // components
     template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    T* AddComponent(Args&&... args)
+    {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         c->runsUpdate = !InheritsDefaultUpdate<T>;
@@ -44,14 +45,16 @@ public:
         return raw;
     }
     template <class T>
-    [[nodiscard]] T* GetComponent() const {
+    [[nodiscard]] T* GetComponent() const
+    {
         for (const auto& c : components)
             if (!c->IsDestroyed())
                 if (T* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     template <class T>
-    [[nodiscard]] std::vector<T*> GetComponents() const {
+    [[nodiscard]] std::vector<T*> GetComponents() const
+    {
         std::vector<T*> out;
         for (const auto& c : components)
             if (!c->IsDestroyed())
@@ -60,7 +63,8 @@ public:
     }
     // This object first, then its children depth first.
     template <class T>
-    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const
+    {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* child : trans.Children())
@@ -68,13 +72,15 @@ public:
         return nullptr;
     }
     template <class T>
-    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    {
         std::vector<T*> out;
         CollectInChildren(out, includeInactive);
         return out;
     }
     template <class T>
-    [[nodiscard]] T* GetComponentInParent() const {
+    [[nodiscard]] T* GetComponentInParent() const
+    {
         for (const Transform* t = &trans; t; t = t->parent())
             if (T* found = t->gameObject()->GetComponent<T>()) return found;
         return nullptr;
@@ -86,7 +92,8 @@ private:
     friend class Transform;
     friend class Component;
     template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const
+    {
         if (!includeInactive && !activeInHierarchy()) return;
         for (T* t : GetComponents<T>()) out.push_back(t);
         for (Transform* child : trans.Children()) child->gameObject()->CollectInChildren(out, includeInactive);

@@ -7,20 +7,43 @@
 #include "engine/Scene.h"
 #include "engine/UIRect.h"
 
-void Input::PointerDown(glm::vec2 s) { events.push_back({Kind::Down, s}); }
-void Input::PointerMove(glm::vec2 s) { events.push_back({Kind::Move, s}); }
-void Input::PointerUp(glm::vec2 s) { events.push_back({Kind::Up, s}); }
+void Input::PointerDown(glm::vec2 s)
+{
+    events.push_back({Kind::Down, s});
+}
+void Input::PointerMove(glm::vec2 s)
+{
+    events.push_back({Kind::Move, s});
+}
+void Input::PointerUp(glm::vec2 s)
+{
+    events.push_back({Kind::Up, s});
+}
 
-glm::vec2 Input::mousePosition() {
+glm::vec2 Input::mousePosition()
+{
     Scene* s = Scene::Active();
     return s ? s->Pointer().position : glm::vec2(0.0f);
 }
 
-bool Input::GetMouseButton(int button) { Scene* s = Scene::Active(); return button == 0 && s && s->Pointer().held; }
-bool Input::GetMouseButtonDown(int button) { Scene* s = Scene::Active(); return button == 0 && s && s->Pointer().downThisFrame; }
-bool Input::GetMouseButtonUp(int button) { Scene* s = Scene::Active(); return button == 0 && s && s->Pointer().upThisFrame; }
+bool Input::GetMouseButton(int button)
+{
+    Scene* s = Scene::Active();
+    return button == 0 && s && s->Pointer().held;
+}
+bool Input::GetMouseButtonDown(int button)
+{
+    Scene* s = Scene::Active();
+    return button == 0 && s && s->Pointer().downThisFrame;
+}
+bool Input::GetMouseButtonUp(int button)
+{
+    Scene* s = Scene::Active();
+    return button == 0 && s && s->Pointer().upThisFrame;
+}
 
-GameObject* Input::HitAt(glm::vec2 at, bool* isInterface) const {
+GameObject* Input::HitAt(glm::vec2 at, bool* isInterface) const
+{
     if (isInterface) *isInterface = false;
     UIRect* best = nullptr;
     for (UIRect* ui : scene.AllUIRects()) {
@@ -38,7 +61,8 @@ GameObject* Input::HitAt(glm::vec2 at, bool* isInterface) const {
     return nullptr;
 }
 
-void Input::Send(GameObject* o, void (*call)(Component*)) {
+void Input::Send(GameObject* o, void (*call)(Component*))
+{
     if (!o || o->IsDestroyed()) return;
     // Pointer messages reach every component of the object, enabled or not: each handler
     // decides for itself whether it is listening.
@@ -46,7 +70,8 @@ void Input::Send(GameObject* o, void (*call)(Component*)) {
         if (!c->IsDestroyed()) GuardedCall(c.get(), "pointer", [&] { call(c.get()); });
 }
 
-void Input::ProcessFrame() {
+void Input::ProcessFrame()
+{
     downThisFrame = upThisFrame = false;
     std::vector<Event> batch;
     batch.swap(events);
@@ -94,7 +119,8 @@ void Input::ProcessFrame() {
     }
 }
 
-void Input::Forget(GameObject* destroyed) {
+void Input::Forget(GameObject* destroyed)
+{
     if (pressed.Is(destroyed)) pressed = nullptr;
     if (hover.Is(destroyed)) hover = nullptr;
 }

@@ -12,7 +12,7 @@ class GameObject;
 
 class Input {
 public:
-    explicit Input(Scene& scene) : scene(scene) {}
+    explicit Input(Scene& scene) : scene(scene) { }
 
     // feed (screen pixels, origin bottom-left)
     void PointerDown(glm::vec2 screen);
@@ -21,7 +21,11 @@ public:
 
     // queries for components, about the active scene's pointer
     [[nodiscard]] static glm::vec2 mousePosition();
-    [[nodiscard]] static glm::vec3 mousePosition3() { const glm::vec2 p = mousePosition(); return {p.x, p.y, 0.0f}; }
+    [[nodiscard]] static glm::vec3 mousePosition3()
+    {
+        const glm::vec2 p = mousePosition();
+        return {p.x, p.y, 0.0f};
+    }
     [[nodiscard]] static bool GetMouseButton(int button = 0);
     [[nodiscard]] static bool GetMouseButtonDown(int button = 0);
     [[nodiscard]] static bool GetMouseButtonUp(int button = 0);
@@ -36,7 +40,10 @@ public:
 
 private:
     enum class Kind { Down, Move, Up };
-    struct Event { Kind kind; glm::vec2 at; };
+    struct Event {
+        Kind kind;
+        glm::vec2 at;
+    };
     void Send(GameObject* o, void (*call)(class Component*));
 
     Scene& scene;

@@ -24,7 +24,7 @@ ViewRect Letterbox::FittedRect() const
     if (screenAspect > wanted) { // too wide: bars left and right
         r.width = wanted / screenAspect;
         r.x = (1.0f - r.width) * 0.5f;
-    } else {                     // too tall: bars above and below
+    } else { // too tall: bars above and below
         r.height = screenAspect / wanted;
         r.y = (1.0f - r.height) * 0.5f;
     }

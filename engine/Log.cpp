@@ -16,37 +16,48 @@ struct LogState {
     std::vector<LogEntry> capture;
     size_t captureLimit = 200000;
 
-    LogState() {
+    LogState()
+    {
         console = std::make_shared<spdlog::logger>("console", std::make_shared<spdlog::sinks::stderr_sink_st>());
         console->set_pattern("%L %v");
         console->set_level(spdlog::level::info);
     }
 };
 
-LogState& State() {
+LogState& State()
+{
     static LogState state;
     return state;
 }
 
-spdlog::level::level_enum ToSpd(LogLevel level) {
+spdlog::level::level_enum ToSpd(LogLevel level)
+{
     switch (level) {
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
-    default: return spdlog::level::info;
+    case LogLevel::Warning:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
+    default:
+        return spdlog::level::info;
     }
 }
 
 } // namespace
 
-const char* ToString(LogLevel level) {
+const char* ToString(LogLevel level)
+{
     switch (level) {
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    default: return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    default:
+        return "info";
     }
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view text)
+{
     LogState& s = State();
     if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", text);
     if (s.file) s.file->log(ToSpd(level), "{}", text);
@@ -57,9 +68,13 @@ void Log::Write(LogLevel level, std::string_view text) {
     s.capture.push_back({level, std::string(text)});
 }
 
-void Log::SetConsole(bool enabled) { State().consoleEnabled = enabled; }
+void Log::SetConsole(bool enabled)
+{
+    State().consoleEnabled = enabled;
+}
 
-void Log::OpenFile(const std::string& path) {
+void Log::OpenFile(const std::string& path)
+{
     LogState& s = State();
     try {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(path, false);
@@ -72,29 +87,44 @@ void Log::OpenFile(const std::string& path) {
     }
 }
 
-void Log::CloseFile() { State().file.reset(); }
+void Log::CloseFile()
+{
+    State().file.reset();
+}
 
-const std::vector<LogEntry>& Log::Captured() { return State().capture; }
+const std::vector<LogEntry>& Log::Captured()
+{
+    return State().capture;
+}
 
-bool Log::Contains(std::string_view text, LogLevel level) {
+bool Log::Contains(std::string_view text, LogLevel level)
+{
     for (const LogEntry& e : State().capture)
         if (e.Level == level && e.Text.find(text) != std::string::npos) return true;
     return false;
 }
 
-bool Log::Contains(std::string_view text) {
+bool Log::Contains(std::string_view text)
+{
     for (const LogEntry& e : State().capture)
         if (e.Text.find(text) != std::string::npos) return true;
     return false;
 }
 
-int Log::Count(std::string_view text) {
+int Log::Count(std::string_view text)
+{
     int n = 0;
     for (const LogEntry& e : State().capture)
         if (e.Text.find(text) != std::string::npos) ++n;
     return n;
 }
 
-void Log::ClearCapture() { State().capture.clear(); }
+void Log::ClearCapture()
+{
+    State().capture.clear();
+}
 
-void Log::SetCaptureLimit(size_t entries) { State().captureLimit = entries < 2 ? 2 : entries; }
+void Log::SetCaptureLimit(size_t entries)
+{
+    State().captureLimit = entries < 2 ? 2 : entries;
+}

@@ -20,16 +20,25 @@ public:
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     template <class A, class... R>
-    static void Info(fmt::format_string<A, R...> f, A&& a, R&&... r) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a), std::forward<R>(r)...)); }
+    static void Info(fmt::format_string<A, R...> f, A&& a, R&&... r)
+    {
+        Write(LogLevel::Info, fmt::format(f, std::forward<A>(a), std::forward<R>(r)...));
+    }
     template <class A, class... R>
-    static void Warning(fmt::format_string<A, R...> f, A&& a, R&&... r) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a), std::forward<R>(r)...)); }
+    static void Warning(fmt::format_string<A, R...> f, A&& a, R&&... r)
+    {
+        Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a), std::forward<R>(r)...));
+    }
     template <class A, class... R>
-    static void Error(fmt::format_string<A, R...> f, A&& a, R&&... r) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a), std::forward<R>(r)...)); }
+    static void Error(fmt::format_string<A, R...> f, A&& a, R&&... r)
+    {
+        Write(LogLevel::Error, fmt::format(f, std::forward<A>(a), std::forward<R>(r)...));
+    }
     static void Write(LogLevel level, std::string_view text);
 
     // sinks
-    static void SetConsole(bool enabled);           // off for quiet tools and tests
-    static void OpenFile(const std::string& path);  // appends; an unopenable file is reported once on the console
+    static void SetConsole(bool enabled);          // off for quiet tools and tests
+    static void OpenFile(const std::string& path); // appends; an unopenable file is reported once on the console
     static void CloseFile();
 
     // capture (kept in memory, bounded)

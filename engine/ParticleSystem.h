@@ -7,11 +7,11 @@
 
 class ParticleSystem : public Component {
 public:
-    std::string effect;                    // e.g. "sparkle", "dust"
+    std::string effect; // e.g. "sparkle", "dust"
     Color startColor = Color::white;
-    float duration = 1.0f;                 // seconds one burst lasts
-    int burstCount = 24;                   // particles in one burst
-    float spread = 1.0f;                   // world units the particles travel
+    float duration = 1.0f; // seconds one burst lasts
+    int burstCount = 24;   // particles in one burst
+    float spread = 1.0f;   // world units the particles travel
     int sortingOrder = 0;
     std::string sortingLayerName = "Default";
 

@@ -9,20 +9,33 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string& DataOverride() { static std::string s; return s; }
-std::string& ContentOverride() { static std::string s; return s; }
+std::string& DataOverride()
+{
+    static std::string s;
+    return s;
 }
+std::string& ContentOverride()
+{
+    static std::string s;
+    return s;
+}
+} // namespace
 
-std::string Paths::DataDir() {
+std::string Paths::DataDir()
+{
     if (!DataOverride().empty()) return DataOverride();
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "clawbrook").string();
     if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".local/share/clawbrook").string();
     return (fs::temp_directory_path() / "clawbrook").string();
 }
 
-void Paths::SetDataDir(const std::string& dir) { DataOverride() = dir; }
+void Paths::SetDataDir(const std::string& dir)
+{
+    DataOverride() = dir;
+}
 
-bool Paths::EnsureDataDir() {
+bool Paths::EnsureDataDir()
+{
     std::error_code ec;
     fs::create_directories(DataDir(), ec);
     if (ec) {
@@ -32,7 +45,8 @@ bool Paths::EnsureDataDir() {
     return true;
 }
 
-std::string Paths::ContentDir() {
+std::string Paths::ContentDir()
+{
     if (!ContentOverride().empty()) return ContentOverride();
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -48,6 +62,12 @@ std::string Paths::ContentDir() {
 #endif
 }
 
-void Paths::SetContentDir(const std::string& dir) { ContentOverride() = dir; }
+void Paths::SetContentDir(const std::string& dir)
+{
+    ContentOverride() = dir;
+}
 
-std::string Paths::Content(const std::string& relative) { return (fs::path(ContentDir()) / relative).string(); }
+std::string Paths::Content(const std::string& relative)
+{
+    return (fs::path(ContentDir()) / relative).string();
+}

@@ -21,19 +21,27 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}
+    Ref(std::nullptr_t) { }
     Ref(T* target) { Reset(target); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    Ref(const Ref<U>& other) : Ref(other.Get())
+    {
+    }
 
-    void Reset(T* target = nullptr) {
-        if (!target) { ptr.reset(); raw = nullptr; return; }
+    void Reset(T* target = nullptr)
+    {
+        if (!target) {
+            ptr.reset();
+            raw = nullptr;
+            return;
+        }
         ptr = std::shared_ptr<const Object>(target->shared_from_this(), target);
         raw = target;
     }
 
     // The target, or null once it is destroyed.
-    [[nodiscard]] T* Get() const {
+    [[nodiscard]] T* Get() const
+    {
         if (!raw || ptr.expired() || raw->IsDestroyed()) return nullptr;
         return raw;
     }

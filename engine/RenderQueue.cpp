@@ -11,11 +11,21 @@
 
 #include <algorithm>
 
-SpriteRenderer* RenderItem::Sprite() const { return Kind == RenderKind::Sprite ? static_cast<SpriteRenderer*>(Renderer) : nullptr; }
-TextRenderer* RenderItem::Text() const { return Kind == RenderKind::Text ? static_cast<TextRenderer*>(Renderer) : nullptr; }
-ParticleSystem* RenderItem::Particles() const { return Kind == RenderKind::Particles ? static_cast<ParticleSystem*>(Renderer) : nullptr; }
+SpriteRenderer* RenderItem::Sprite() const
+{
+    return Kind == RenderKind::Sprite ? static_cast<SpriteRenderer*>(Renderer) : nullptr;
+}
+TextRenderer* RenderItem::Text() const
+{
+    return Kind == RenderKind::Text ? static_cast<TextRenderer*>(Renderer) : nullptr;
+}
+ParticleSystem* RenderItem::Particles() const
+{
+    return Kind == RenderKind::Particles ? static_cast<ParticleSystem*>(Renderer) : nullptr;
+}
 
-bool RenderQueue::DrawsBefore(const RenderItem& a, const RenderItem& b) {
+bool RenderQueue::DrawsBefore(const RenderItem& a, const RenderItem& b)
+{
     if (a.Layer != b.Layer) return a.Layer < b.Layer;
     if (a.Order != b.Order) return a.Order < b.Order;
     if (a.Depth != b.Depth) return a.Depth > b.Depth;
@@ -24,10 +34,14 @@ bool RenderQueue::DrawsBefore(const RenderItem& a, const RenderItem& b) {
 
 namespace {
 // an element laid over a world object (worldSize set) is only a click area: its art stays in the world
-bool IsScreenElement(const UIRect& ui) { return ui.worldSize.x <= 0.0f || ui.worldSize.y <= 0.0f; }
+bool IsScreenElement(const UIRect& ui)
+{
+    return ui.worldSize.x <= 0.0f || ui.worldSize.y <= 0.0f;
+}
 
 // a renderer worth drawing: kind, order and layer filled in; false for anything else
-bool Describe(Component* c, RenderItem& item, const std::string*& layer) {
+bool Describe(Component* c, RenderItem& item, const std::string*& layer)
+{
     if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
         if (s->sprite.empty() || s->color.a <= 0.0f) return false;
         item.Order = s->sortingOrder;
@@ -50,12 +64,13 @@ bool Describe(Component* c, RenderItem& item, const std::string*& layer) {
     }
     return false;
 }
-}
+} // namespace
 
 namespace {
 // Every drawable renderer of the scene, in creation order, kept where keep() says so; sorted to draw.
 template <class Keep>
-std::vector<RenderItem> CollectWhere(const Scene& scene, Keep&& keep) {
+std::vector<RenderItem> CollectWhere(const Scene& scene, Keep&& keep)
+{
     std::vector<RenderItem> items;
     size_t sequence = 0;
     for (Component* c : scene.AllComponents()) {
@@ -71,7 +86,8 @@ std::vector<RenderItem> CollectWhere(const Scene& scene, Keep&& keep) {
 }
 } // namespace
 
-std::vector<RenderItem> RenderQueue::CollectInterface(const Scene& scene) {
+std::vector<RenderItem> RenderQueue::CollectInterface(const Scene& scene)
+{
     return CollectWhere(scene, [](Component* c, RenderItem& item, const std::string&) {
         if (item.Kind == RenderKind::Particles) return false;
         const UIRect* ui = c->gameObject()->GetComponent<UIRect>();
@@ -82,10 +98,12 @@ std::vector<RenderItem> RenderQueue::CollectInterface(const Scene& scene) {
     });
 }
 
-std::vector<RenderItem> RenderQueue::Collect(const Scene& scene, const Camera* camera) {
+std::vector<RenderItem> RenderQueue::Collect(const Scene& scene, const Camera* camera)
+{
     return CollectWhere(scene, [camera](Component* c, RenderItem& item, const std::string& layer) {
         if (item.Kind != RenderKind::Particles)
-            if (const UIRect* ui = c->gameObject()->GetComponent<UIRect>(); ui && IsScreenElement(*ui)) return false; // drawn with the interface
+            if (const UIRect* ui = c->gameObject()->GetComponent<UIRect>(); ui && IsScreenElement(*ui))
+                return false; // drawn with the interface
         item.Layer = SortingLayer::Index(layer);
         const glm::vec3 at = c->transform()->position();
         item.Depth = camera ? camera->WorldToCamera(at).z : at.z;

@@ -18,11 +18,11 @@ enum class RenderKind : int32_t { Sprite, Text, Particles };
 
 struct RenderItem {
     RenderKind Kind;
-    Component* Renderer;   // valid for the frame it was collected in
-    int Layer;             // index of the sorting layer
-    int Order;             // order in layer
-    float Depth;           // camera-space distance of the object's origin
-    size_t Sequence;       // scene order, the last tie-breaker
+    Component* Renderer;               // valid for the frame it was collected in
+    int Layer;                         // index of the sorting layer
+    int Order;                         // order in layer
+    float Depth;                       // camera-space distance of the object's origin
+    size_t Sequence;                   // scene order, the last tie-breaker
     const UIRect* Interface = nullptr; // set for interface items: the rect they are drawn in
 
     [[nodiscard]] SpriteRenderer* Sprite() const;

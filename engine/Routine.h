@@ -15,10 +15,10 @@ using RoutineId = uint64_t;
 struct RoutineWait {
     enum class Kind { None, Frames, Seconds, Realtime, Until, Child };
     Kind kind = Kind::None;
-    int64_t frame = 0;                 // resume at or after this frame count
-    double until = 0.0;                // resume at or after this time, seconds
-    std::function<bool()> condition;   // resume once true
-    RoutineId child = 0;               // resume once this routine has ended
+    int64_t frame = 0;               // resume at or after this frame count
+    double until = 0.0;              // resume at or after this time, seconds
+    std::function<bool()> condition; // resume once true
+    RoutineId child = 0;             // resume once this routine has ended
 };
 
 class Routine {
@@ -29,16 +29,20 @@ public:
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() {}
+        void return_void() { }
         void unhandled_exception() { error = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle h) : handle(h) {}
-    Routine(Routine&& o) noexcept : handle(std::exchange(o.handle, {})) {}
-    Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Reset(); handle = std::exchange(o.handle, {}); }
+    explicit Routine(Handle h) : handle(h) { }
+    Routine(Routine&& o) noexcept : handle(std::exchange(o.handle, {})) { }
+    Routine& operator=(Routine&& o) noexcept
+    {
+        if (this != &o) {
+            Reset();
+            handle = std::exchange(o.handle, {});
+        }
         return *this;
     }
     Routine(const Routine&) = delete;
@@ -51,10 +55,14 @@ public:
     // Awaiting a routine inside another runs it as a child of the same owner.
     bool await_ready() const noexcept { return false; }
     bool await_suspend(Handle parent);
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 
 private:
-    void Reset() { if (handle) handle.destroy(); handle = {}; }
+    void Reset()
+    {
+        if (handle) handle.destroy();
+        handle = {};
+    }
     Handle handle;
 };
 
@@ -63,24 +71,27 @@ struct WaitForSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
 struct WaitForSecondsRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
 struct WaitFrames {
     int frames;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const { return condition && condition(); }
     void await_suspend(Routine::Handle h) const;
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
-[[nodiscard]] inline WaitFrames NextFrame() { return WaitFrames{1}; }
+[[nodiscard]] inline WaitFrames NextFrame()
+{
+    return WaitFrames{1};
+}

@@ -15,13 +15,16 @@
 namespace {
 Scene* activeScene = nullptr;
 constexpr double TimeEpsilon = 1e-9;
-}
+} // namespace
 
-Scene::Scene(std::string sceneName) : name(std::move(sceneName)), tweens(std::make_unique<TweenManager>()), input(std::make_unique<Input>(*this)) {
+Scene::Scene(std::string sceneName)
+    : name(std::move(sceneName)), tweens(std::make_unique<TweenManager>()), input(std::make_unique<Input>(*this))
+{
     if (!activeScene) activeScene = this;
 }
 
-Scene::~Scene() {
+Scene::~Scene()
+{
     Scene* previous = activeScene;
     activeScene = this; // tear-down hooks still read this scene's time and objects
     tearingDown = true;
@@ -37,13 +40,20 @@ Scene::~Scene() {
     activeScene = previous == this ? nullptr : previous;
 }
 
-Scene* Scene::Active() { return activeScene; }
+Scene* Scene::Active()
+{
+    return activeScene;
+}
 
-void Scene::MakeActive() { activeScene = this; }
+void Scene::MakeActive()
+{
+    activeScene = this;
+}
 
 // ---- objects
 
-GameObject* Scene::CreateObject(const std::string& objectName, Transform* parent) {
+GameObject* Scene::CreateObject(const std::string& objectName, Transform* parent)
+{
     auto o = std::make_shared<GameObject>(this, objectName);
     GameObject* raw = o.get();
     objects.push_back(std::move(o));
@@ -52,7 +62,8 @@ GameObject* Scene::CreateObject(const std::string& objectName, Transform* parent
     return raw;
 }
 
-GameObject* Scene::Instantiate(const Prefab& prefab, Transform* parent) {
+GameObject* Scene::Instantiate(const Prefab& prefab, Transform* parent)
+{
     GameObject* root;
     {
         BuildScope scope(*this);
@@ -62,13 +73,18 @@ GameObject* Scene::Instantiate(const Prefab& prefab, Transform* parent) {
     return root;
 }
 
-Scene::BuildScope::BuildScope(Scene& s) : scene(s) { ++scene.buildDepth; }
+Scene::BuildScope::BuildScope(Scene& s) : scene(s)
+{
+    ++scene.buildDepth;
+}
 
-Scene::BuildScope::~BuildScope() {
+Scene::BuildScope::~BuildScope()
+{
     if (--scene.buildDepth == 0) scene.ProcessAwakeQueue();
 }
 
-void Scene::Register(Component* c) {
+void Scene::Register(Component* c)
+{
     components.push_back(c);
     if (c->runsUpdate) updaters.push_back(c);
     if (c->runsLateUpdate) lateUpdaters.push_back(c);
@@ -80,14 +96,16 @@ void Scene::Register(Component* c) {
     else Activate(c);
 }
 
-void Scene::ProcessAwakeQueue() {
+void Scene::ProcessAwakeQueue()
+{
     std::vector<Component*> queue;
     queue.swap(awakeQueue);
     for (Component* c : queue)
         if (!c->IsDestroyed()) Activate(c);
 }
 
-void Scene::Activate(Component* c) {
+void Scene::Activate(Component* c)
+{
     if (buildDepth > 0) {
         if (std::find(awakeQueue.begin(), awakeQueue.end(), c) == awakeQueue.end()) awakeQueue.push_back(c);
         return;
@@ -105,38 +123,44 @@ void Scene::Activate(Component* c) {
     }
 }
 
-void Scene::Destroy(GameObject* object, float delaySeconds) {
+void Scene::Destroy(GameObject* object, float delaySeconds)
+{
     if (!object || object->IsDestroyed()) return;
     if (delaySeconds <= 0.0f) object->destroyPending = true;
     destroyQueue.push_back({Ref<GameObject>(object), now + std::max(0.0f, delaySeconds)});
 }
 
-void Scene::Destroy(Component* component) {
+void Scene::Destroy(Component* component)
+{
     if (!component || component->IsDestroyed()) return;
     component->destroyPending = true;
     componentDestroyQueue.emplace_back(component);
 }
 
-GameObject* Scene::FindWithTag(const std::string& tag) const {
+GameObject* Scene::FindWithTag(const std::string& tag) const
+{
     for (const auto& o : objects)
         if (!o->IsDestroyed() && o->tag == tag && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
-std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) const {
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) const
+{
     std::vector<GameObject*> out;
     for (const auto& o : objects)
         if (!o->IsDestroyed() && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
     return out;
 }
 
-GameObject* Scene::Find(const std::string& objectName) const {
+GameObject* Scene::Find(const std::string& objectName) const
+{
     for (const auto& o : objects)
         if (!o->IsDestroyed() && o->name == objectName && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
-std::vector<GameObject*> Scene::Objects() const {
+std::vector<GameObject*> Scene::Objects() const
+{
     if (!liveObjectsValid) {
         liveObjects.clear();
         liveObjects.reserve(objects.size());
@@ -149,7 +173,8 @@ std::vector<GameObject*> Scene::Objects() const {
 
 // ---- the loop
 
-void Scene::Frame(double deltaSeconds) {
+void Scene::Frame(double deltaSeconds)
+{
     activeScene = this;
     frameDelta = std::clamp(deltaSeconds, 0.0, Time::maximumDeltaTime);
     now += frameDelta;
@@ -180,7 +205,8 @@ void Scene::Frame(double deltaSeconds) {
     ProcessDestroyed();
 }
 
-void Scene::RunFixedStep() {
+void Scene::RunFixedStep()
+{
     inFixedStep = true;
     const size_t count = fixedUpdaters.size();
     for (size_t i = 0; i < count && i < fixedUpdaters.size(); ++i) {
@@ -190,7 +216,8 @@ void Scene::RunFixedStep() {
     inFixedStep = false;
 }
 
-void Scene::RunStarts() {
+void Scene::RunStarts()
+{
     if (startQueue.empty()) return;
     std::vector<Component*> queue;
     queue.swap(startQueue);
@@ -202,34 +229,40 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::SetApplicationFocus(bool hasFocus) {
+void Scene::SetApplicationFocus(bool hasFocus)
+{
     Scene* previous = activeScene;
     activeScene = this;
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i];
-        if (!c->IsDestroyed() && c->isActiveAndEnabled()) GuardedCall(c, "OnApplicationFocus", [c, hasFocus] { c->OnApplicationFocus(hasFocus); });
+        if (!c->IsDestroyed() && c->isActiveAndEnabled())
+            GuardedCall(c, "OnApplicationFocus", [c, hasFocus] { c->OnApplicationFocus(hasFocus); });
     }
     activeScene = previous;
 }
 
 // ---- delayed calls
 
-void Scene::AddInvoke(Component* owner, const std::string& invokeName, double delay, double rate, std::function<void()> call) {
+void Scene::AddInvoke(Component* owner, const std::string& invokeName, double delay, double rate, std::function<void()> call)
+{
     invokes.push_back({Ref<Component>(owner), owner, invokeName, now + std::max(0.0, delay), rate, std::move(call)});
 }
 
-void Scene::CancelInvoke(const Component* owner, const std::string* invokeName) {
+void Scene::CancelInvoke(const Component* owner, const std::string* invokeName)
+{
     for (InvokeEntry& e : invokes)
         if (e.ownerKey == owner && (!invokeName || e.name == *invokeName)) e.cancelled = true;
 }
 
-bool Scene::IsInvoking(const Component* owner, const std::string& invokeName) const {
+bool Scene::IsInvoking(const Component* owner, const std::string& invokeName) const
+{
     for (const InvokeEntry& e : invokes)
         if (!e.cancelled && e.ownerKey == owner && e.name == invokeName) return true;
     return false;
 }
 
-void Scene::RunInvokes() {
+void Scene::RunInvokes()
+{
     if (invokes.empty()) return;
     // Calls due this frame run in the order of their times; calls they add wait for a later frame.
     std::vector<size_t> due;
@@ -238,7 +271,10 @@ void Scene::RunInvokes() {
     std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) { return invokes[a].due < invokes[b].due; });
     for (size_t i : due) {
         if (invokes[i].cancelled) continue;
-        if (!invokes[i].owner) { invokes[i].cancelled = true; continue; }
+        if (!invokes[i].owner) {
+            invokes[i].cancelled = true;
+            continue;
+        }
         std::function<void()> call = invokes[i].call;
         const Component* owner = invokes[i].ownerKey;
         const std::string name = invokes[i].name;
@@ -251,10 +287,12 @@ void Scene::RunInvokes() {
 
 // ---- routines
 
-RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
+RoutineId Scene::StartRoutine(Component* owner, Routine routine)
+{
     if (!routine.Valid()) return 0;
     if (!owner || !owner->gameObject()->activeInHierarchy()) {
-        Log::Warning("Coroutine couldn't be started because the game object '{}' is inactive!", owner ? owner->gameObject()->name : "");
+        Log::Warning("Coroutine couldn't be started because the game object '{}' is inactive!",
+                     owner ? owner->gameObject()->name : "");
         return 0;
     }
     const RoutineId id = nextRoutineId++;
@@ -262,7 +300,8 @@ RoutineId Scene::StartRoutine(Component* owner, Routine routine) {
     return Resume(routines.back()) ? id : 0;
 }
 
-RoutineId Scene::StartChildRoutine(RoutineId parent, Routine::Handle child) {
+RoutineId Scene::StartChildRoutine(RoutineId parent, Routine::Handle child)
+{
     const RoutineEntry* p = nullptr;
     for (const RoutineEntry& r : routines)
         if (r.id == parent) p = &r;
@@ -273,7 +312,8 @@ RoutineId Scene::StartChildRoutine(RoutineId parent, Routine::Handle child) {
     return Resume(routines.back()) ? id : 0;
 }
 
-bool Scene::Resume(RoutineEntry& start) {
+bool Scene::Resume(RoutineEntry& start)
+{
     const RoutineId id = start.id;
     start.running = true;
     Routine::Handle h = start.handle;
@@ -304,7 +344,8 @@ bool Scene::Resume(RoutineEntry& start) {
     return false;
 }
 
-void Scene::FinishRoutine(size_t index) {
+void Scene::FinishRoutine(size_t index)
+{
     RoutineEntry& r = routines[index];
     if (r.handle) {
         Routine::Handle h = r.handle;
@@ -314,7 +355,8 @@ void Scene::FinishRoutine(size_t index) {
     }
 }
 
-void Scene::StopRoutine(RoutineId id) {
+void Scene::StopRoutine(RoutineId id)
+{
     for (size_t i = 0; i < routines.size(); ++i) {
         if (routines[i].id != id || !routines[i].handle) continue;
         routines[i].stopped = true;
@@ -326,31 +368,48 @@ void Scene::StopRoutine(RoutineId id) {
     }
 }
 
-void Scene::StopRoutinesOf(const Component* owner) {
+void Scene::StopRoutinesOf(const Component* owner)
+{
     for (size_t i = 0; i < routines.size(); ++i)
         if (routines[i].ownerKey == owner && routines[i].handle) StopRoutine(routines[i].id);
 }
 
-bool Scene::IsRoutineRunning(RoutineId id) const {
+bool Scene::IsRoutineRunning(RoutineId id) const
+{
     for (const RoutineEntry& r : routines)
         if (r.id == id) return static_cast<bool>(r.handle) && !r.stopped;
     return false;
 }
 
-void Scene::RunRoutines() {
+void Scene::RunRoutines()
+{
     const size_t count = routines.size();
     for (size_t i = 0; i < count && i < routines.size(); ++i) {
         if (!routines[i].handle || routines[i].stopped || routines[i].running) continue;
-        if (!routines[i].owner) { FinishRoutine(i); continue; }
+        if (!routines[i].owner) {
+            FinishRoutine(i);
+            continue;
+        }
         const RoutineWait& w = routines[i].handle.promise().wait;
         bool ready = true;
         switch (w.kind) {
-        case RoutineWait::Kind::Frames: ready = frames >= w.frame; break;
-        case RoutineWait::Kind::Seconds: ready = now + TimeEpsilon >= w.until; break;
-        case RoutineWait::Kind::Realtime: ready = Time::realtimeSinceStartup() >= w.until; break;
-        case RoutineWait::Kind::Until: ready = !w.condition || w.condition(); break;
-        case RoutineWait::Kind::Child: ready = !IsRoutineRunning(w.child); break;
-        case RoutineWait::Kind::None: break;
+        case RoutineWait::Kind::Frames:
+            ready = frames >= w.frame;
+            break;
+        case RoutineWait::Kind::Seconds:
+            ready = now + TimeEpsilon >= w.until;
+            break;
+        case RoutineWait::Kind::Realtime:
+            ready = Time::realtimeSinceStartup() >= w.until;
+            break;
+        case RoutineWait::Kind::Until:
+            ready = !w.condition || w.condition();
+            break;
+        case RoutineWait::Kind::Child:
+            ready = !IsRoutineRunning(w.child);
+            break;
+        case RoutineWait::Kind::None:
+            break;
         }
         if (ready) Resume(routines[i]);
     }
@@ -359,7 +418,8 @@ void Scene::RunRoutines() {
 
 // ---- destruction
 
-void Scene::ProcessDestroyed() {
+void Scene::ProcessDestroyed()
+{
     // Hooks may destroy more; a bounded number of passes keeps a runaway chain from hanging the frame.
     for (int pass = 0; pass < 16 && (!destroyQueue.empty() || !componentDestroyQueue.empty()); ++pass) {
         std::vector<Ref<Component>> comps;
@@ -372,7 +432,10 @@ void Scene::ProcessDestroyed() {
         for (PendingDestroy& p : queue) {
             GameObject* o = p.object.Get();
             if (!o) continue;
-            if (p.at > now + TimeEpsilon) { later.push_back(p); continue; }
+            if (p.at > now + TimeEpsilon) {
+                later.push_back(p);
+                continue;
+            }
             DestroyNow(o);
         }
         for (PendingDestroy& p : later) destroyQueue.push_back(p);
@@ -384,7 +447,8 @@ void Scene::ProcessDestroyed() {
     }
 }
 
-void Scene::DestroyComponentNow(Component* c) {
+void Scene::DestroyComponentNow(Component* c)
+{
     if (c->IsDestroyed()) return;
     if (c->enableCalled) {
         c->enableCalled = false;
@@ -396,10 +460,15 @@ void Scene::DestroyComponentNow(Component* c) {
     GameObject* o = c->gameObject();
     std::shared_ptr<Component> keep; // freed after it has left every list
     for (auto it = o->components.begin(); it != o->components.end(); ++it)
-        if (it->get() == c) { keep = *it; o->components.erase(it); break; }
+        if (it->get() == c) {
+            keep = *it;
+            o->components.erase(it);
+            break;
+        }
 }
 
-void Scene::DestroyNow(GameObject* object) {
+void Scene::DestroyNow(GameObject* object)
+{
     if (object->IsDestroyed()) return;
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> stack{object};
@@ -437,7 +506,8 @@ void Scene::DestroyNow(GameObject* object) {
     if (!tearingDown) input->Forget(object);
 }
 
-void Scene::ForgetComponent(Component* c) {
+void Scene::ForgetComponent(Component* c)
+{
     std::erase(components, c);
     if (c->runsUpdate) std::erase(updaters, c);
     if (c->runsLateUpdate) std::erase(lateUpdaters, c);

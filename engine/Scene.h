@@ -43,6 +43,7 @@ public:
     public:
         explicit BuildScope(Scene& s);
         ~BuildScope();
+
     private:
         Scene& scene;
     };
@@ -52,7 +53,8 @@ public:
     [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
     [[nodiscard]] GameObject* Find(const std::string& objectName) const;
     template <class T>
-    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const
+    {
         for (Component* c : components)
             if (!c->IsDestroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
                 if (T* t = dynamic_cast<T*>(c)) return t;
@@ -62,7 +64,8 @@ public:
     // Visits every object not yet destroyed, active or not, in creation order, without copying
     // the list; f must not create or destroy objects.
     template <class F>
-    void ForEachObject(F&& f) const {
+    void ForEachObject(F&& f) const
+    {
         for (const auto& o : objects)
             if (!o->IsDestroyed()) f(o.get());
     }
@@ -105,18 +108,37 @@ private:
     friend class GameObject;
     friend class Component;
 
-    struct PendingDestroy { Ref<GameObject> object; double at; };
-    struct InvokeEntry { Ref<Component> owner; const Component* ownerKey; std::string name; double due; double rate; std::function<void()> call; bool cancelled = false; };
-    struct RoutineEntry { RoutineId id; Ref<Component> owner; const Component* ownerKey; Routine::Handle handle; RoutineId parent = 0; bool stopped = false; bool running = false; };
+    struct PendingDestroy {
+        Ref<GameObject> object;
+        double at;
+    };
+    struct InvokeEntry {
+        Ref<Component> owner;
+        const Component* ownerKey;
+        std::string name;
+        double due;
+        double rate;
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    struct RoutineEntry {
+        RoutineId id;
+        Ref<Component> owner;
+        const Component* ownerKey;
+        Routine::Handle handle;
+        RoutineId parent = 0;
+        bool stopped = false;
+        bool running = false;
+    };
 
     void Register(Component* c);
-    void Activate(Component* c);                     // Awake and OnEnable as due
+    void Activate(Component* c); // Awake and OnEnable as due
     void ProcessAwakeQueue();
     void RunFixedStep();
     void RunStarts();
     void RunInvokes();
     void RunRoutines();
-    bool Resume(RoutineEntry& entry);                // false when the routine has ended
+    bool Resume(RoutineEntry& entry); // false when the routine has ended
     void FinishRoutine(size_t index);
     void ProcessDestroyed();
     void DestroyNow(GameObject* object);

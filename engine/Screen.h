@@ -4,5 +4,9 @@ class Screen {
 public:
     static int width;
     static int height;
-    static void SetSize(int w, int h) { width = w > 0 ? w : 1; height = h > 0 ? h : 1; }
+    static void SetSize(int w, int h)
+    {
+        width = w > 0 ? w : 1;
+        height = h > 0 ? h : 1;
+    }
 };

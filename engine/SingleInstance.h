@@ -22,14 +22,16 @@ public:
     static inline T* instance = nullptr;
 
     ~SingleInstance() override { ReleaseInstance(); }
-    void OnDestroy() override {
+    void OnDestroy() override
+    {
         ReleaseInstance();
         Base::OnDestroy();
     }
 
 protected:
     // True when this one is now the instance; false when it was a later one (its object goes).
-    bool ClaimInstance() {
+    bool ClaimInstance()
+    {
         T* self = static_cast<T*>(this);
         if (instance && instance != self && !instance->IsDestroyed()) {
             Component::Destroy(this->gameObject());
@@ -39,7 +41,8 @@ protected:
         claimed = this;
         return true;
     }
-    void ReleaseInstance() {
+    void ReleaseInstance()
+    {
         // compared as the base: in the destructor the derived part is already gone
         if (claimed == this) {
             instance = nullptr;

@@ -10,9 +10,9 @@
 
 class SpriteRenderer : public Component {
 public:
-    std::string sprite;                    // art name under content/art, without extension; empty draws nothing
+    std::string sprite; // art name under content/art, without extension; empty draws nothing
     Color color = Color::white;
-    glm::vec2 size{1.0f, 1.0f};            // world units at scale 1
+    glm::vec2 size{1.0f, 1.0f}; // world units at scale 1
     int sortingOrder = 0;
     std::string sortingLayerName = "Default";
     bool flipX = false;
@@ -20,7 +20,8 @@ public:
 
     // per-renderer material properties, e.g. an effect's strength
     void SetFloat(const std::string& property, float value) { properties[property] = value; }
-    [[nodiscard]] float GetFloat(const std::string& property, float fallback = 0.0f) const {
+    [[nodiscard]] float GetFloat(const std::string& property, float fallback = 0.0f) const
+    {
         auto it = properties.find(property);
         return it == properties.end() ? fallback : it->second;
     }

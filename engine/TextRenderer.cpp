@@ -1,6 +1,7 @@
 #include "engine/TextRenderer.h"
 
-std::string TextRenderer::VisibleText() const {
+std::string TextRenderer::VisibleText() const
+{
     if (maxVisibleCharacters < 0) return text;
     // count characters, not bytes, so multi-byte letters are never cut in half
     std::string out;

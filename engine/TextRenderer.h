@@ -12,10 +12,10 @@ class TextRenderer : public Component {
 public:
     std::string text;
     Color color = Color::white;
-    float fontSize = 0.5f;                 // world units per line
-    int maxVisibleCharacters = -1;         // -1 shows all
+    float fontSize = 0.5f;         // world units per line
+    int maxVisibleCharacters = -1; // -1 shows all
     TextAlignment alignment = TextAlignment::Center;
-    glm::vec2 box{0.0f, 0.0f};             // wrapping box in world units; 0 wide never wraps
+    glm::vec2 box{0.0f, 0.0f}; // wrapping box in world units; 0 wide never wraps
     int sortingOrder = 0;
     std::string sortingLayerName = "Default";
     bool bold = false;

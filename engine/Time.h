@@ -5,11 +5,11 @@
 
 class Time {
 public:
-    static constexpr double fixedDeltaTime = 0.02;   // seconds per fixed step
+    static constexpr double fixedDeltaTime = 0.02;        // seconds per fixed step
     static constexpr double maximumDeltaTime = 1.0 / 3.0; // a longer frame is cut to this
 
-    [[nodiscard]] static double time();                 // seconds since the scene started
-    [[nodiscard]] static float deltaTime();             // seconds the current frame covers
+    [[nodiscard]] static double time();     // seconds since the scene started
+    [[nodiscard]] static float deltaTime(); // seconds the current frame covers
     [[nodiscard]] static int64_t frameCount();
     [[nodiscard]] static double fixedTime();
     [[nodiscard]] static double realtimeSinceStartup(); // wall-clock seconds since the process started

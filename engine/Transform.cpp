@@ -6,7 +6,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-glm::quat EulerToQuat(glm::vec3 d) {
+glm::quat EulerToQuat(glm::vec3 d)
+{
     // most turns are about one axis; skipping the others saves their sines
     const glm::vec3 r = glm::radians(d);
     const glm::quat qx = r.x != 0.0f ? glm::angleAxis(r.x, glm::vec3(1, 0, 0)) : glm::quat(1, 0, 0, 0);
@@ -16,15 +17,17 @@ glm::quat EulerToQuat(glm::vec3 d) {
 }
 
 namespace {
-float Wrap360(float a) {
+float Wrap360(float a)
+{
     a = std::fmod(a, 360.0f);
     if (a < 0) a += 360.0f;
     if (a >= 359.9995f) a = 0.0f;
     return a;
 }
-}
+} // namespace
 
-glm::vec3 QuatToEuler(glm::quat q) {
+glm::vec3 QuatToEuler(glm::quat q)
+{
     // Decompose R = Ry * Rx * Rz.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     // m[col][row]
@@ -42,7 +45,8 @@ glm::vec3 QuatToEuler(glm::quat q) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+void Transform::SetParent(Transform* newParent, bool worldPositionStays)
+{
     if (newParent == parentT || newParent == this) return;
     if (newParent && newParent->IsChildOf(this)) return; // would make a cycle
     const glm::vec3 wp = position();
@@ -65,12 +69,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owner->HierarchyActiveChanged(wasActive);
 }
 
-Transform* Transform::GetChild(int index) const {
+Transform* Transform::GetChild(int index) const
+{
     if (index < 0 || index >= childCount()) return nullptr;
     return children[static_cast<size_t>(index)];
 }
 
-Transform* Transform::Find(const std::string& path) const {
+Transform* Transform::Find(const std::string& path) const
+{
     const size_t slash = path.find('/');
     const std::string head = path.substr(0, slash);
     for (Transform* c : children) {
@@ -81,13 +87,15 @@ Transform* Transform::Find(const std::string& path) const {
     return nullptr;
 }
 
-int Transform::GetSiblingIndex() const {
+int Transform::GetSiblingIndex() const
+{
     if (!parentT) return 0;
     auto& sib = parentT->children;
     return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
 }
 
-void Transform::SetSiblingIndex(int index) {
+void Transform::SetSiblingIndex(int index)
+{
     if (!parentT) return;
     auto& sib = parentT->children;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -95,41 +103,84 @@ void Transform::SetSiblingIndex(int index) {
     sib.insert(sib.begin() + index, this);
 }
 
-bool Transform::IsChildOf(const Transform* other) const {
+bool Transform::IsChildOf(const Transform* other) const
+{
     for (const Transform* t = this; t; t = t->parentT)
         if (t == other) return true;
     return false;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation = EulerToQuat(degrees); }
+glm::vec3 Transform::localEulerAngles() const
+{
+    return QuatToEuler(localRotation);
+}
+void Transform::SetLocalEulerAngles(glm::vec3 degrees)
+{
+    localRotation = EulerToQuat(degrees);
+}
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
+glm::mat4 Transform::localToWorldMatrix() const
+{
+    glm::mat4 m =
+        glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
     return parentT ? parentT->localToWorldMatrix() * m : m;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const
+{
+    return glm::inverse(localToWorldMatrix());
+}
 
-glm::vec3 Transform::position() const { return parentT ? parentT->TransformPoint(localPosition) : localPosition; }
+glm::vec3 Transform::position() const
+{
+    return parentT ? parentT->TransformPoint(localPosition) : localPosition;
+}
 
-void Transform::SetPosition(glm::vec3 world) { localPosition = parentT ? parentT->InverseTransformPoint(world) : world; }
+void Transform::SetPosition(glm::vec3 world)
+{
+    localPosition = parentT ? parentT->InverseTransformPoint(world) : world;
+}
 
-glm::quat Transform::rotation() const { return parentT ? parentT->rotation() * localRotation : localRotation; }
+glm::quat Transform::rotation() const
+{
+    return parentT ? parentT->rotation() * localRotation : localRotation;
+}
 
-void Transform::SetRotation(glm::quat world) {
+void Transform::SetRotation(glm::quat world)
+{
     localRotation = parentT ? glm::normalize(glm::inverse(parentT->rotation()) * world) : world;
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::eulerAngles() const
+{
+    return QuatToEuler(rotation());
+}
+void Transform::SetEulerAngles(glm::vec3 degrees)
+{
+    SetRotation(EulerToQuat(degrees));
+}
 
-glm::vec3 Transform::lossyScale() const { return parentT ? parentT->lossyScale() * localScale : localScale; }
+glm::vec3 Transform::lossyScale() const
+{
+    return parentT ? parentT->lossyScale() * localScale : localScale;
+}
 
-glm::vec3 Transform::TransformPoint(glm::vec3 local) const { return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f)); }
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const
+{
+    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+}
 
-glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const { return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f)); }
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const
+{
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+}
 
-glm::vec3 Transform::TransformDirection(glm::vec3 local) const { return rotation() * local; }
+glm::vec3 Transform::TransformDirection(glm::vec3 local) const
+{
+    return rotation() * local;
+}
 
-void Transform::Rotate(glm::vec3 eulerDegrees) { localRotation = glm::normalize(localRotation * EulerToQuat(eulerDegrees)); }
+void Transform::Rotate(glm::vec3 eulerDegrees)
+{
+    localRotation = glm::normalize(localRotation * EulerToQuat(eulerDegrees));
+}

@@ -12,7 +12,7 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : owner(owner) {}
+    explicit Transform(GameObject* owner) : owner(owner) { }
 
     // hierarchy
     [[nodiscard]] GameObject* gameObject() const { return owner; }

@@ -23,8 +23,26 @@ class TextRenderer;
 // ---- easing
 
 enum class Ease : int32_t {
-    Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart, InBack, OutBack, InOutBack, InBounce, OutBounce, InElastic, OutElastic,
+    Linear,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InBack,
+    OutBack,
+    InOutBack,
+    InBounce,
+    OutBounce,
+    InElastic,
+    OutElastic,
 };
 inline constexpr Ease DefaultEase = Ease::OutQuad;
 [[nodiscard]] float Evaluate(Ease ease, float t); // t and result 0..1 (overshoot allowed for Back/Elastic)
@@ -39,24 +57,64 @@ public:
     virtual ~Tween() = default;
 
     // configuration, chainable
-    Tween& SetEase(Ease e) { ease = e; return *this; }
-    Tween& SetLoops(int count, LoopType type = LoopType::Restart) { loops = count == 0 ? 1 : count; loopType = type; return *this; }
-    Tween& SetDelay(float seconds) { delay = seconds < 0 ? 0 : seconds; return *this; }
-    Tween& SetAutoKill(bool value) { autoKill = value; return *this; }
-    Tween& SetId(std::string value) { id = std::move(value); return *this; }
+    Tween& SetEase(Ease e)
+    {
+        ease = e;
+        return *this;
+    }
+    Tween& SetLoops(int count, LoopType type = LoopType::Restart)
+    {
+        loops = count == 0 ? 1 : count;
+        loopType = type;
+        return *this;
+    }
+    Tween& SetDelay(float seconds)
+    {
+        delay = seconds < 0 ? 0 : seconds;
+        return *this;
+    }
+    Tween& SetAutoKill(bool value)
+    {
+        autoKill = value;
+        return *this;
+    }
+    Tween& SetId(std::string value)
+    {
+        id = std::move(value);
+        return *this;
+    }
     // Kills the tween when this object is destroyed.
     Tween& SetLink(Object* target);
-    Tween& OnStart(std::function<void()> f) { onStart = std::move(f); return *this; }
-    Tween& OnUpdate(std::function<void()> f) { onUpdate = std::move(f); return *this; }
-    Tween& OnComplete(std::function<void()> f) { onComplete = std::move(f); return *this; }
-    Tween& OnKill(std::function<void()> f) { onKill = std::move(f); return *this; }
+    Tween& OnStart(std::function<void()> f)
+    {
+        onStart = std::move(f);
+        return *this;
+    }
+    Tween& OnUpdate(std::function<void()> f)
+    {
+        onUpdate = std::move(f);
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> f)
+    {
+        onComplete = std::move(f);
+        return *this;
+    }
+    Tween& OnKill(std::function<void()> f)
+    {
+        onKill = std::move(f);
+        return *this;
+    }
 
     // control
-    void Play() { if (!killed) playing = true; }
+    void Play()
+    {
+        if (!killed) playing = true;
+    }
     void Pause() { playing = false; }
-    void Restart();      // back to the start and playing
-    void Rewind();       // back to the start, paused
-    void Complete();     // jump to the end, with its callbacks
+    void Restart();  // back to the start and playing
+    void Rewind();   // back to the start, paused
+    void Complete(); // jump to the end, with its callbacks
     void Kill(bool complete = false);
     void Goto(double seconds, bool andPlay = false);
 
@@ -76,29 +134,29 @@ protected:
     friend class TweenManager;
 
     // Captures the start value; called the first time the tween's time moves.
-    virtual void Startup() {}
+    virtual void Startup() { }
     // Sets the target to its state at this time of one loop (0..LoopDuration).
     virtual void Apply(double loopTime, double previousLoopTime) = 0;
     [[nodiscard]] virtual float LoopDuration() const = 0;
     [[nodiscard]] virtual bool TargetAlive() const;
-    virtual void LoopStarted() {}  // a new loop of a restarting tween begins
-    virtual void KilledHook() {}
+    virtual void LoopStarted() { } // a new loop of a restarting tween begins
+    virtual void KilledHook() { }
 
     // Moves the tween to this elapsed time (delay included); fires callbacks on the way.
     void Advance(double newElapsed);
     void ApplyLoop(int loopIndex, double loopTime, double previousLoopTime);
 
     Ease ease = DefaultEase;
-    int loops = 1;                 // -1 loops for ever
+    int loops = 1; // -1 loops for ever
     LoopType loopType = LoopType::Restart;
-    float delay = 0.0f;            // seconds waited before the first loop
-    double elapsed = 0.0;          // seconds since play began, delay included
+    float delay = 0.0f;   // seconds waited before the first loop
+    double elapsed = 0.0; // seconds since play began, delay included
     bool playing = true;
     bool killed = false;
     bool completed = false;
     bool startedUp = false;
     bool autoKill = true;
-    bool nested = false;           // driven by a sequence, not by the manager
+    bool nested = false; // driven by a sequence, not by the manager
     int64_t createdFrame = -1;
     std::string id;
     std::function<void()> onStart, onUpdate, onComplete, onKill;
@@ -115,9 +173,9 @@ using TweenRef = std::shared_ptr<Tween>;
 class Sequence : public Tween {
 public:
     Sequence& Insert(float at, const TweenRef& tween);
-    Sequence& Append(const TweenRef& tween);     // after everything so far
-    Sequence& Join(const TweenRef& tween);       // with the last appended tween
-    Sequence& Prepend(const TweenRef& tween);    // shifts everything later
+    Sequence& Append(const TweenRef& tween);  // after everything so far
+    Sequence& Join(const TweenRef& tween);    // with the last appended tween
+    Sequence& Prepend(const TweenRef& tween); // shifts everything later
     Sequence& InsertCallback(float at, std::function<void()> call);
     Sequence& AppendCallback(std::function<void()> call);
     Sequence& AppendInterval(float seconds);
@@ -133,9 +191,9 @@ protected:
 private:
     struct Item {
         float at;
-        TweenRef tween;              // or a callback
+        TweenRef tween; // or a callback
         std::function<void()> call;
-        bool reached = false;        // the callback fired / the tween began in this loop
+        bool reached = false; // the callback fired / the tween began in this loop
     };
     std::vector<Item> items;
     float length = 0.0f;
@@ -171,9 +229,9 @@ public:
     // transform
     static TweenRef Move(Transform* t, glm::vec3 to, float duration);
     static TweenRef MoveLocal(Transform* t, glm::vec3 to, float duration);
-    static TweenRef Rotate(Transform* t, glm::vec3 toEuler, float duration);        // shortest way
+    static TweenRef Rotate(Transform* t, glm::vec3 toEuler, float duration); // shortest way
     static TweenRef RotateLocal(Transform* t, glm::vec3 toEuler, float duration);
-    static TweenRef RotateAdd(Transform* t, glm::vec3 byEuler, float duration);     // turn about own axes, any angle
+    static TweenRef RotateAdd(Transform* t, glm::vec3 byEuler, float duration); // turn about own axes, any angle
     static TweenRef Scale(Transform* t, glm::vec3 to, float duration);
     static TweenRef PunchPosition(Transform* t, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
     static TweenRef PunchScale(Transform* t, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
@@ -193,7 +251,8 @@ public:
 
     // anything: get the start value, set each step
     static TweenRef Float(Object* target, std::function<float()> get, std::function<void(float)> set, float to, float duration);
-    static TweenRef Vector(Object* target, std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 to, float duration);
+    static TweenRef Vector(Object* target, std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 to,
+                           float duration);
     // An empty tween of a length, e.g. for waiting in a sequence.
     static TweenRef Interval(float duration);
 };

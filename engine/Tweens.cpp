@@ -17,8 +17,12 @@ public:
     float length = 0.0f;
     bool useEase = true;
 
-    void Startup() override { if (startup) startup(); }
-    void Apply(double loopTime, double) override {
+    void Startup() override
+    {
+        if (startup) startup();
+    }
+    void Apply(double loopTime, double) override
+    {
         if (!TargetAlive() || !apply) return;
         const float raw = length > 0 ? static_cast<float>(std::clamp(loopTime / length, 0.0, 1.0)) : 1.0f;
         apply(useEase ? Evaluate(ease, raw) : raw, raw);
@@ -26,7 +30,8 @@ public:
     [[nodiscard]] float LoopDuration() const override { return length; }
 };
 
-std::shared_ptr<Tweener> Make(Object* target, float duration) {
+std::shared_ptr<Tweener> Make(Object* target, float duration)
+{
     auto t = std::make_shared<Tweener>();
     t->length = std::max(0.0f, duration);
     t->SetTarget(target); // weak: the tween ends quietly with its object
@@ -35,24 +40,32 @@ std::shared_ptr<Tweener> Make(Object* target, float duration) {
 }
 
 // Small deterministic noise for shakes; presentation only, never the rules' generators.
-float Noise(uint32_t seed, int step, int axis) {
+float Noise(uint32_t seed, int step, int axis)
+{
     uint32_t x = seed * 747796405u + static_cast<uint32_t>(step) * 2891336453u + static_cast<uint32_t>(axis) * 1181783497u;
-    x ^= x >> 16; x *= 0x7feb352du; x ^= x >> 15; x *= 0x846ca68bu; x ^= x >> 16;
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
     return static_cast<float>(x & 0xFFFFFF) / static_cast<float>(0xFFFFFF) * 2.0f - 1.0f;
 }
 
-uint32_t NextShakeSeed() {
+uint32_t NextShakeSeed()
+{
     static uint32_t counter = 1;
     return counter++;
 }
 
-glm::vec3 PunchOffset(glm::vec3 punch, float raw, int vibrato, float elasticity) {
+glm::vec3 PunchOffset(glm::vec3 punch, float raw, int vibrato, float elasticity)
+{
     const float wave = std::sin(std::numbers::pi_v<float> * static_cast<float>(std::max(1, vibrato)) * raw);
     const float swing = wave < 0 ? wave * std::clamp(elasticity, 0.0f, 1.0f) : wave;
     return punch * swing * (1.0f - raw);
 }
 
-glm::vec3 ShakeOffset(uint32_t seed, glm::vec3 strength, float raw, float duration, int vibrato, bool fadeOut = true) {
+glm::vec3 ShakeOffset(uint32_t seed, glm::vec3 strength, float raw, float duration, int vibrato, bool fadeOut = true)
+{
     if (raw >= 1.0f) return glm::vec3(0.0f); // every shake ends where it began
     const float steps = std::max(1.0f, static_cast<float>(vibrato) * duration);
     const int step = static_cast<int>(raw * steps);
@@ -63,7 +76,8 @@ glm::vec3 ShakeOffset(uint32_t seed, glm::vec3 strength, float raw, float durati
 using VecGet = std::function<glm::vec3()>;
 using VecSet = std::function<void(glm::vec3)>;
 
-TweenRef VectorTween(Object* target, VecGet get, VecSet set, glm::vec3 to, float duration) {
+TweenRef VectorTween(Object* target, VecGet get, VecSet set, glm::vec3 to, float duration)
+{
     auto t = Make(target, duration);
     auto start = std::make_shared<glm::vec3>();
     t->startup = [get, start] { *start = get(); };
@@ -71,7 +85,8 @@ TweenRef VectorTween(Object* target, VecGet get, VecSet set, glm::vec3 to, float
     return t;
 }
 
-TweenRef OffsetTween(Object* target, VecGet get, VecSet set, float duration, std::function<glm::vec3(float raw)> offset) {
+TweenRef OffsetTween(Object* target, VecGet get, VecSet set, float duration, std::function<glm::vec3(float raw)> offset)
+{
     auto t = Make(target, duration);
     t->useEase = false;
     auto start = std::make_shared<glm::vec3>();
@@ -82,21 +97,27 @@ TweenRef OffsetTween(Object* target, VecGet get, VecSet set, float duration, std
 
 } // namespace
 
-SequenceRef Tweens::NewSequence() {
+SequenceRef Tweens::NewSequence()
+{
     auto s = std::make_shared<Sequence>();
     if (Scene* scene = Scene::Active()) scene->Tweens().Add(s);
     return s;
 }
 
-TweenRef Tweens::Move(Transform* tr, glm::vec3 to, float duration) {
-    return VectorTween(tr->gameObject(), [tr] { return tr->position(); }, [tr](glm::vec3 v) { tr->SetPosition(v); }, to, duration);
+TweenRef Tweens::Move(Transform* tr, glm::vec3 to, float duration)
+{
+    return VectorTween(
+        tr->gameObject(), [tr] { return tr->position(); }, [tr](glm::vec3 v) { tr->SetPosition(v); }, to, duration);
 }
 
-TweenRef Tweens::MoveLocal(Transform* tr, glm::vec3 to, float duration) {
-    return VectorTween(tr->gameObject(), [tr] { return tr->localPosition; }, [tr](glm::vec3 v) { tr->localPosition = v; }, to, duration);
+TweenRef Tweens::MoveLocal(Transform* tr, glm::vec3 to, float duration)
+{
+    return VectorTween(
+        tr->gameObject(), [tr] { return tr->localPosition; }, [tr](glm::vec3 v) { tr->localPosition = v; }, to, duration);
 }
 
-TweenRef Tweens::Rotate(Transform* tr, glm::vec3 toEuler, float duration) {
+TweenRef Tweens::Rotate(Transform* tr, glm::vec3 toEuler, float duration)
+{
     auto t = Make(tr->gameObject(), duration);
     auto start = std::make_shared<glm::quat>();
     const glm::quat end = EulerToQuat(toEuler);
@@ -105,7 +126,8 @@ TweenRef Tweens::Rotate(Transform* tr, glm::vec3 toEuler, float duration) {
     return t;
 }
 
-TweenRef Tweens::RotateLocal(Transform* tr, glm::vec3 toEuler, float duration) {
+TweenRef Tweens::RotateLocal(Transform* tr, glm::vec3 toEuler, float duration)
+{
     auto t = Make(tr->gameObject(), duration);
     auto start = std::make_shared<glm::quat>();
     const glm::quat end = EulerToQuat(toEuler);
@@ -114,7 +136,8 @@ TweenRef Tweens::RotateLocal(Transform* tr, glm::vec3 toEuler, float duration) {
     return t;
 }
 
-TweenRef Tweens::RotateAdd(Transform* tr, glm::vec3 byEuler, float duration) {
+TweenRef Tweens::RotateAdd(Transform* tr, glm::vec3 byEuler, float duration)
+{
     auto t = Make(tr->gameObject(), duration);
     auto start = std::make_shared<glm::quat>();
     t->startup = [tr, start] { *start = tr->localRotation; };
@@ -122,42 +145,56 @@ TweenRef Tweens::RotateAdd(Transform* tr, glm::vec3 byEuler, float duration) {
     return t;
 }
 
-TweenRef Tweens::Scale(Transform* tr, glm::vec3 to, float duration) {
-    return VectorTween(tr->gameObject(), [tr] { return tr->localScale; }, [tr](glm::vec3 v) { tr->localScale = v; }, to, duration);
+TweenRef Tweens::Scale(Transform* tr, glm::vec3 to, float duration)
+{
+    return VectorTween(
+        tr->gameObject(), [tr] { return tr->localScale; }, [tr](glm::vec3 v) { tr->localScale = v; }, to, duration);
 }
 
-TweenRef Tweens::PunchPosition(Transform* tr, glm::vec3 punch, float duration, int vibrato, float elasticity) {
-    return OffsetTween(tr->gameObject(), [tr] { return tr->localPosition; }, [tr](glm::vec3 v) { tr->localPosition = v; }, duration,
-                       [=](float raw) { return PunchOffset(punch, raw, vibrato, elasticity); });
+TweenRef Tweens::PunchPosition(Transform* tr, glm::vec3 punch, float duration, int vibrato, float elasticity)
+{
+    return OffsetTween(
+        tr->gameObject(), [tr] { return tr->localPosition; }, [tr](glm::vec3 v) { tr->localPosition = v; }, duration,
+        [=](float raw) { return PunchOffset(punch, raw, vibrato, elasticity); });
 }
 
-TweenRef Tweens::PunchScale(Transform* tr, glm::vec3 punch, float duration, int vibrato, float elasticity) {
-    return OffsetTween(tr->gameObject(), [tr] { return tr->localScale; }, [tr](glm::vec3 v) { tr->localScale = v; }, duration,
-                       [=](float raw) { return PunchOffset(punch, raw, vibrato, elasticity); });
+TweenRef Tweens::PunchScale(Transform* tr, glm::vec3 punch, float duration, int vibrato, float elasticity)
+{
+    return OffsetTween(
+        tr->gameObject(), [tr] { return tr->localScale; }, [tr](glm::vec3 v) { tr->localScale = v; }, duration,
+        [=](float raw) { return PunchOffset(punch, raw, vibrato, elasticity); });
 }
 
-TweenRef Tweens::PunchRotation(Transform* tr, glm::vec3 punch, float duration, int vibrato, float elasticity) {
+TweenRef Tweens::PunchRotation(Transform* tr, glm::vec3 punch, float duration, int vibrato, float elasticity)
+{
     auto t = Make(tr->gameObject(), duration);
     t->useEase = false;
     auto start = std::make_shared<glm::quat>();
     t->startup = [tr, start] { *start = tr->localRotation; };
-    t->apply = [=](float, float raw) { tr->localRotation = glm::normalize(*start * EulerToQuat(PunchOffset(punch, raw, vibrato, elasticity))); };
+    t->apply = [=](float, float raw) {
+        tr->localRotation = glm::normalize(*start * EulerToQuat(PunchOffset(punch, raw, vibrato, elasticity)));
+    };
     return t;
 }
 
-TweenRef Tweens::ShakePosition(Transform* tr, float duration, glm::vec3 strength, int vibrato) {
+TweenRef Tweens::ShakePosition(Transform* tr, float duration, glm::vec3 strength, int vibrato)
+{
     const uint32_t seed = NextShakeSeed();
-    return OffsetTween(tr->gameObject(), [tr] { return tr->localPosition; }, [tr](glm::vec3 v) { tr->localPosition = v; }, duration,
-                       [=](float raw) { return ShakeOffset(seed, strength, raw, duration, vibrato); });
+    return OffsetTween(
+        tr->gameObject(), [tr] { return tr->localPosition; }, [tr](glm::vec3 v) { tr->localPosition = v; }, duration,
+        [=](float raw) { return ShakeOffset(seed, strength, raw, duration, vibrato); });
 }
 
-TweenRef Tweens::ShakeScale(Transform* tr, float duration, glm::vec3 strength, int vibrato) {
+TweenRef Tweens::ShakeScale(Transform* tr, float duration, glm::vec3 strength, int vibrato)
+{
     const uint32_t seed = NextShakeSeed();
-    return OffsetTween(tr->gameObject(), [tr] { return tr->localScale; }, [tr](glm::vec3 v) { tr->localScale = v; }, duration,
-                       [=](float raw) { return ShakeOffset(seed, strength, raw, duration, vibrato); });
+    return OffsetTween(
+        tr->gameObject(), [tr] { return tr->localScale; }, [tr](glm::vec3 v) { tr->localScale = v; }, duration,
+        [=](float raw) { return ShakeOffset(seed, strength, raw, duration, vibrato); });
 }
 
-TweenRef Tweens::ShakeRotation(Transform* tr, float duration, glm::vec3 strength, int vibrato, bool fadeOut) {
+TweenRef Tweens::ShakeRotation(Transform* tr, float duration, glm::vec3 strength, int vibrato, bool fadeOut)
+{
     auto t = Make(tr->gameObject(), duration);
     t->useEase = false;
     const uint32_t seed = NextShakeSeed();
@@ -169,7 +206,8 @@ TweenRef Tweens::ShakeRotation(Transform* tr, float duration, glm::vec3 strength
     return t;
 }
 
-TweenRef Tweens::Path(Transform* tr, std::vector<glm::vec3> points, float duration, bool local) {
+TweenRef Tweens::Path(Transform* tr, std::vector<glm::vec3> points, float duration, bool local)
+{
     auto t = Make(tr->gameObject(), duration);
     auto path = std::make_shared<std::vector<glm::vec3>>();
     auto lengths = std::make_shared<std::vector<float>>();
@@ -204,7 +242,8 @@ TweenRef Tweens::Path(Transform* tr, std::vector<glm::vec3> points, float durati
 
 namespace {
 template <class R>
-TweenRef ColorTween(R* r, Color to, float duration, bool alphaOnly) {
+TweenRef ColorTween(R* r, Color to, float duration, bool alphaOnly)
+{
     auto t = Make(r, duration);
     auto start = std::make_shared<Color>();
     t->startup = [r, start] { *start = r->color; };
@@ -215,14 +254,27 @@ TweenRef ColorTween(R* r, Color to, float duration, bool alphaOnly) {
     };
     return t;
 }
+} // namespace
+
+TweenRef Tweens::ColorTo(SpriteRenderer* r, Color to, float duration)
+{
+    return ColorTween(r, to, duration, false);
+}
+TweenRef Tweens::Fade(SpriteRenderer* r, float alpha, float duration)
+{
+    return ColorTween(r, r->color.WithAlpha(alpha), duration, true);
+}
+TweenRef Tweens::ColorTo(TextRenderer* r, Color to, float duration)
+{
+    return ColorTween(r, to, duration, false);
+}
+TweenRef Tweens::Fade(TextRenderer* r, float alpha, float duration)
+{
+    return ColorTween(r, r->color.WithAlpha(alpha), duration, true);
 }
 
-TweenRef Tweens::ColorTo(SpriteRenderer* r, Color to, float duration) { return ColorTween(r, to, duration, false); }
-TweenRef Tweens::Fade(SpriteRenderer* r, float alpha, float duration) { return ColorTween(r, r->color.WithAlpha(alpha), duration, true); }
-TweenRef Tweens::ColorTo(TextRenderer* r, Color to, float duration) { return ColorTween(r, to, duration, false); }
-TweenRef Tweens::Fade(TextRenderer* r, float alpha, float duration) { return ColorTween(r, r->color.WithAlpha(alpha), duration, true); }
-
-TweenRef Tweens::Float(Object* target, std::function<float()> get, std::function<void(float)> set, float to, float duration) {
+TweenRef Tweens::Float(Object* target, std::function<float()> get, std::function<void(float)> set, float to, float duration)
+{
     auto t = Make(target, duration);
     auto start = std::make_shared<float>();
     t->startup = [get, start] { *start = get(); };
@@ -230,8 +282,13 @@ TweenRef Tweens::Float(Object* target, std::function<float()> get, std::function
     return t;
 }
 
-TweenRef Tweens::Vector(Object* target, std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 to, float duration) {
+TweenRef Tweens::Vector(Object* target, std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 to,
+                        float duration)
+{
     return VectorTween(target, std::move(get), std::move(set), to, duration);
 }
 
-TweenRef Tweens::Interval(float duration) { return Make(nullptr, duration); }
+TweenRef Tweens::Interval(float duration)
+{
+    return Make(nullptr, duration);
+}

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-std::optional<glm::vec4> UIRect::ScreenRect() const {
+std::optional<glm::vec4> UIRect::ScreenRect() const
+{
     if (worldSize.x <= 0.0f || worldSize.y <= 0.0f) return rect;
     const Camera* cam = Camera::main();
     if (!cam) return std::nullopt;
@@ -22,7 +23,8 @@ std::optional<glm::vec4> UIRect::ScreenRect() const {
     return glm::vec4(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
 }
 
-bool UIRect::Contains(glm::vec2 p) const {
+bool UIRect::Contains(glm::vec2 p) const
+{
     const std::optional<glm::vec4> r = ScreenRect();
     return r && p.x >= r->x && p.y >= r->y && p.x <= r->x + r->z && p.y <= r->y + r->w;
 }

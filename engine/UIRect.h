@@ -9,8 +9,8 @@
 
 class UIRect : public Component {
 public:
-    glm::vec4 rect{0, 0, 0, 0};   // x, y, width, height in pixels
-    glm::vec2 worldSize{0, 0};    // when set: a box of this size in the object's own XY plane, around its position
+    glm::vec4 rect{0, 0, 0, 0}; // x, y, width, height in pixels
+    glm::vec2 worldSize{0, 0};  // when set: a box of this size in the object's own XY plane, around its position
     int order = 0;
     bool raycastTarget = true;
 

@@ -17,73 +17,89 @@ constexpr float ExhaustRevealDelay = 0.5f; // seconds after the lowering starts
 
 // ---- posting
 
-GlobalMessage AnimationHelper::RequestMessage(const AnimationRequest& request, bool synchronous) {
+GlobalMessage AnimationHelper::RequestMessage(const AnimationRequest& request, bool synchronous)
+{
     GlobalMessage message(GlobalMessageType::AnimationRequest, synchronous);
     message.Params["animationrequest"] = request;
     return message;
 }
 
-void AnimationHelper::PostRequest(const AnimationRequest& request, bool synchronous, GlobalMessage::ParamMap extra) {
+void AnimationHelper::PostRequest(const AnimationRequest& request, bool synchronous, GlobalMessage::ParamMap extra)
+{
     GlobalMessage message = RequestMessage(request, synchronous);
     for (auto& [key, value] : extra) message.Params[key] = std::move(value);
     GlobalMessageQueue::Post(GlobalMessageQueue::HighPriority, std::move(message));
 }
 
-void AnimationHelper::QueueAnimateBattleCardUp(GameObject* cardObj, int outlineColor, bool synchronous) {
+void AnimationHelper::QueueAnimateBattleCardUp(GameObject* cardObj, int outlineColor, bool synchronous)
+{
     PostRequest(AnimationRequest(cardObj, AnimationType::CardRaise), synchronous,
                 {{"color", static_cast<CardHighlightColor>(outlineColor)}});
 }
 
-void AnimationHelper::QueueAnimateBattleCardDown(GameObject* cardObj, bool exhaust, float delay, bool synchronous) {
+void AnimationHelper::QueueAnimateBattleCardDown(GameObject* cardObj, bool exhaust, float delay, bool synchronous)
+{
     PostRequest(AnimationRequest(cardObj, AnimationType::CardLower, nullptr, delay), synchronous);
     if (exhaust) PostRequest(AnimationRequest(cardObj, AnimationType::ExhaustReveal, nullptr, ExhaustRevealDelay), false);
 }
 
-void AnimationHelper::QueueHighlightCard(GameObject* cardObj, bool highlight, CardHighlightColor outlineColor) {
+void AnimationHelper::QueueHighlightCard(GameObject* cardObj, bool highlight, CardHighlightColor outlineColor)
+{
     const AnimationType kind = highlight ? AnimationType::CardAddHighlight : AnimationType::CardRemoveHighlight;
     PostRequest(AnimationRequest(cardObj, kind), false, {{"color", outlineColor}});
 }
 
-void AnimationHelper::QueueUpdateCardCount(int count, std::shared_ptr<Player> p) {
+void AnimationHelper::QueueUpdateCardCount(int count, std::shared_ptr<Player> p)
+{
     GlobalMessage message(GlobalMessageType::UpdateCardCount, false);
     message.Params["count"] = count;
     message.Params["player"] = std::move(p);
     GlobalMessageQueue::Post(GlobalMessageQueue::HighPriority, std::move(message));
 }
 
-void AnimationHelper::QueueAnimateCard(GameObject* cardObj, Transform* finalPosition, AnimationType animation, float delay, bool synchronous) {
+void AnimationHelper::QueueAnimateCard(GameObject* cardObj, Transform* finalPosition, AnimationType animation, float delay,
+                                       bool synchronous)
+{
     PostRequest(AnimationRequest(cardObj, animation, finalPosition, delay), synchronous);
 }
 
-void AnimationHelper::QueueCardScratch(GameObject* cardObj, std::shared_ptr<Player> player) {
+void AnimationHelper::QueueCardScratch(GameObject* cardObj, std::shared_ptr<Player> player)
+{
     PostRequest(AnimationRequest(cardObj, AnimationType::CardScratch), false, {{"player", std::move(player)}});
 }
 
-void AnimationHelper::QueueCardValueUpdate(GameObject* cardObj) {
+void AnimationHelper::QueueCardValueUpdate(GameObject* cardObj)
+{
     PostRequest(AnimationRequest(cardObj, AnimationType::UpdateCardValue), true);
 }
 
-void AnimationHelper::QueueCardSpinToReveal(GameObject* cardObj) {
+void AnimationHelper::QueueCardSpinToReveal(GameObject* cardObj)
+{
     PostRequest(AnimationRequest(cardObj, AnimationType::SpinToReveal), true);
 }
 
-void AnimationHelper::QueueCardSlotMachineToReveal(GameObject* cardObj) {
+void AnimationHelper::QueueCardSlotMachineToReveal(GameObject* cardObj)
+{
     PostRequest(AnimationRequest(cardObj, AnimationType::SlotMachineReveal), true);
 }
 
-void AnimationHelper::QueueCardFlashToReveal(GameObject* cardObj) {
+void AnimationHelper::QueueCardFlashToReveal(GameObject* cardObj)
+{
     PostRequest(AnimationRequest(cardObj, AnimationType::FlashReveal), true);
 }
 
-void AnimationHelper::QueueCardOffScreen(GameObject* cardObj, AnimationType direction, bool synchronous) {
+void AnimationHelper::QueueCardOffScreen(GameObject* cardObj, AnimationType direction, bool synchronous)
+{
     PostRequest(AnimationRequest(cardObj, direction), synchronous);
 }
 
-void AnimationHelper::QueueCardSlide(GameObject* cardObj, Transform* targetLoc) {
+void AnimationHelper::QueueCardSlide(GameObject* cardObj, Transform* targetLoc)
+{
     PostRequest(AnimationRequest(cardObj, AnimationType::CardSlide, targetLoc), true);
 }
 
-void AnimationHelper::QueueArrow(GameObject* cardObj, GameObject* targetCard) {
+void AnimationHelper::QueueArrow(GameObject* cardObj, GameObject* targetCard)
+{
     PostRequest(AnimationRequest(cardObj, AnimationType::AttackArrow, targetCard ? targetCard->transform() : nullptr), true);
 }
 
@@ -91,12 +107,14 @@ void AnimationHelper::QueueArrow(GameObject* cardObj, GameObject* targetCard) {
 
 namespace {
 
-CardHighlightColor ColorParam(const GlobalMessage& m) {
+CardHighlightColor ColorParam(const GlobalMessage& m)
+{
     const CardHighlightColor* c = m.Param<CardHighlightColor>("color");
     return c ? *c : CardHighlightColor::Yellow;
 }
 
-void PlayFigureDamage(const GlobalMessage& m) {
+void PlayFigureDamage(const GlobalMessage& m)
+{
     const auto* player = m.Param<std::shared_ptr<Player>>("player");
     if (!player || !*player || !CharacterManager::instance) return;
     if (SpineCharacter* figure = CharacterManager::instance->GetSpineCharacterObject((*player)->CharacterEnum()))
@@ -104,7 +122,8 @@ void PlayFigureDamage(const GlobalMessage& m) {
 }
 
 // The destruction that follows every off-screen move, at the tail of the high-priority queue.
-void PostDestroy(GameObject* card) {
+void PostDestroy(GameObject* card)
+{
     GlobalMessage destroy(GlobalMessageType::DestroyGameObject, false);
     destroy.Params["object"] = Ref<GameObject>(card);
     GlobalMessageQueue::Post(GlobalMessageQueue::HighPriority, std::move(destroy));
@@ -112,7 +131,8 @@ void PostDestroy(GameObject* card) {
 
 } // namespace
 
-bool AnimationHelper::Perform(const GlobalMessage& message, const std::function<void()>& done) {
+bool AnimationHelper::Perform(const GlobalMessage& message, const std::function<void()>& done)
+{
     const AnimationRequest* request = message.Param<AnimationRequest>("animationrequest");
     if (!request) {
         Log::Warning("AnimationRequest without a request: {0}", message.ToString());

@@ -18,14 +18,16 @@ class AnimationHelper {
 public:
     // posting
     static void QueueAnimateBattleCardUp(GameObject* cardObj, int outlineColor, bool synchronous);
-    static void QueueAnimateBattleCardUp(GameObject* cardObj, CardHighlightColor outlineColor, bool synchronous) {
+    static void QueueAnimateBattleCardUp(GameObject* cardObj, CardHighlightColor outlineColor, bool synchronous)
+    {
         QueueAnimateBattleCardUp(cardObj, static_cast<int>(outlineColor), synchronous);
     }
     // With exhaust, an ExhaustReveal follows: 0.5 s, never synchronous.
     static void QueueAnimateBattleCardDown(GameObject* cardObj, bool exhaust, float delay, bool synchronous);
     static void QueueHighlightCard(GameObject* cardObj, bool highlight, CardHighlightColor outlineColor);
     static void QueueUpdateCardCount(int count, std::shared_ptr<Player> p);
-    static void QueueAnimateCard(GameObject* cardObj, Transform* finalPosition, AnimationType animation, float delay, bool synchronous);
+    static void QueueAnimateCard(GameObject* cardObj, Transform* finalPosition, AnimationType animation, float delay,
+                                 bool synchronous);
     static void QueueCardScratch(GameObject* cardObj, std::shared_ptr<Player> player);
     static void QueueCardValueUpdate(GameObject* cardObj);
     static void QueueCardSpinToReveal(GameObject* cardObj);

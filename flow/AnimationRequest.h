@@ -14,10 +14,10 @@ public:
     AnimationRequest() = default;
     AnimationRequest(GameObject* object, AnimationType animation, Transform* targetDestination = nullptr, float delay = 0.0f);
 
-    Ref<GameObject> Object;                  // the card (for the arrow: the attacking card's face)
+    Ref<GameObject> Object; // the card (for the arrow: the attacking card's face)
     AnimationType Animation = AnimationType::None;
-    Ref<GameObject> TargetDestination;       // the object whose transform is the destination; none for most kinds
-    float Delay = 0.0f;                      // seconds, waited by the card operation before it starts
+    Ref<GameObject> TargetDestination; // the object whose transform is the destination; none for most kinds
+    float Delay = 0.0f;                // seconds, waited by the card operation before it starts
 
     // The destination's transform, or null when there is none or it was destroyed.
     [[nodiscard]] Transform* Destination() const;

@@ -12,7 +12,7 @@ enum class AnimationType : int32_t {
     CardFlipWest = 3,
     CardFlipEast = 4,
     CardSlide = 5,
-    CardRotate45Clock = 6,           // the card operation turns a quarter, whatever the name says
+    CardRotate45Clock = 6, // the card operation turns a quarter, whatever the name says
     CardRotate45CounterClock = 7,
     CardScratch = 8,
     CardRaise = 9,
@@ -35,11 +35,29 @@ template <>
 struct EnumNames<AnimationType> {
     static constexpr std::string_view TypeName = "AnimationType";
     static constexpr std::array<std::string_view, 23> Names{
-        "None", "CardFlipSouth", "CardFlipNorth", "CardFlipWest", "CardFlipEast", "CardSlide",
-        "CardRotate45Clock", "CardRotate45CounterClock", "CardScratch", "CardRaise", "CardLower",
-        "CardAddHighlight", "CardRemoveHighlight", "CardMoveOffscreenLeft", "CardMoveOffscreenRight",
-        "CardMoveOffscreenUp", "CardMoveOffscreenDown", "UpdateCardValue", "SpinToReveal",
-        "SlotMachineReveal", "FlashReveal", "ExhaustReveal", "AttackArrow",
+        "None",
+        "CardFlipSouth",
+        "CardFlipNorth",
+        "CardFlipWest",
+        "CardFlipEast",
+        "CardSlide",
+        "CardRotate45Clock",
+        "CardRotate45CounterClock",
+        "CardScratch",
+        "CardRaise",
+        "CardLower",
+        "CardAddHighlight",
+        "CardRemoveHighlight",
+        "CardMoveOffscreenLeft",
+        "CardMoveOffscreenRight",
+        "CardMoveOffscreenUp",
+        "CardMoveOffscreenDown",
+        "UpdateCardValue",
+        "SpinToReveal",
+        "SlotMachineReveal",
+        "FlashReveal",
+        "ExhaustReveal",
+        "AttackArrow",
     };
 };
 static_assert(EnumNames<AnimationType>::Names.size() == static_cast<std::size_t>(AnimationType::AttackArrow) + 1);
@@ -47,6 +65,6 @@ static_assert(EnumNames<AnimationType>::Names.size() == static_cast<std::size_t>
 // The four moves after which the queue destroys the card.
 [[nodiscard]] constexpr bool IsOffscreenMove(AnimationType a)
 {
-    return a == AnimationType::CardMoveOffscreenLeft || a == AnimationType::CardMoveOffscreenRight
-        || a == AnimationType::CardMoveOffscreenUp || a == AnimationType::CardMoveOffscreenDown;
+    return a == AnimationType::CardMoveOffscreenLeft || a == AnimationType::CardMoveOffscreenRight ||
+        a == AnimationType::CardMoveOffscreenUp || a == AnimationType::CardMoveOffscreenDown;
 }

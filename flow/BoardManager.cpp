@@ -1,7 +1,7 @@
 #include "flow/BoardManager.h"
 
-#include "board/PlayerTurnSwipe.h"
 #include "board/MultiplayerExt.h"
+#include "board/PlayerTurnSwipe.h"
 #include "board/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -10,9 +10,9 @@
 #include "online/match/MultiplayerGameOverManager.h"
 #include "online/match/MultiplayerManager.h"
 #include "online/match/PhotonExtensions.h"
+#include "online/services/AnalyticsManager.h"
 #include "rules/Card.h"
 #include "rules/CardDeck.h"
-#include "online/services/AnalyticsManager.h"
 #include "rules/battle/GameBoard.h"
 #include "rules/battle/Player.h"
 #include "shell/CameraManager.h"
@@ -29,21 +29,33 @@ namespace {
 constexpr int IndexPlayerAttack = 4;
 constexpr int IndexEnemyAttack = 8;
 constexpr int IndexFlipCoin = 10;
-constexpr float BoardInDelay = 1.6f;     // seconds before the opponent's introduction
-constexpr float EnemyPlaceDelay = 1.2f;  // seconds before the computer's first cards go down
+constexpr float BoardInDelay = 1.6f;    // seconds before the opponent's introduction
+constexpr float EnemyPlaceDelay = 1.2f; // seconds before the computer's first cards go down
 
 void Post(GlobalMessageType type)
 {
     GlobalMessageQueue::Post(GlobalMessageQueue::NormalPriority, GlobalMessage(type, false));
 }
 
-bool QueueEmpty() { return !GlobalMessageQueue::instance || GlobalMessageQueue::instance->IsEmpty(); }
+bool QueueEmpty()
+{
+    return !GlobalMessageQueue::instance || GlobalMessageQueue::instance->IsEmpty();
+}
 
-bool Online() { return MultiplayerManager::instance && MultiplayerManager::instance->IsPlayingMultiplayer(); }
+bool Online()
+{
+    return MultiplayerManager::instance && MultiplayerManager::instance->IsPlayingMultiplayer();
+}
 
-GameBoard* Board() { return GameBoard::instance; }
+GameBoard* Board()
+{
+    return GameBoard::instance;
+}
 
-UIManager* UI() { return UIManager::instance; }
+UIManager* UI()
+{
+    return UIManager::instance;
+}
 
 void HideHelpers()
 {
@@ -104,16 +116,26 @@ bool BoardManager::AllowPlayerInput() const
 GamePhaseEvent* BoardManager::EnterEvent(GamePhases phase)
 {
     switch (phase) {
-    case GamePhases::EmptyBoard: return &OnGamePhaseEnter_EmptyBoard;
-    case GamePhases::InitialSetup: return &OnGamePhaseEnter_InitialSetup;
-    case GamePhases::Player_FillHand: return &OnGamePhaseEnter_Player_FillHand;
-    case GamePhases::Player_DeployToBattle: return &OnGamePhaseEnter_Player_DeployToBattle;
-    case GamePhases::Player_AttackOpponent: return &OnGamePhaseEnter_Player_AttackOpponent;
-    case GamePhases::Board_ResolveRound: return &OnGamePhaseEnter_Board_ResolveRound;
-    case GamePhases::Enemy_FillHand: return &OnGamePhaseEnter_Enemy_FillHand;
-    case GamePhases::Enemy_DeployToBattle: return &OnGamePhaseEnter_Enemy_DeployToBattle;
-    case GamePhases::Enemy_AttackOpponent: return &OnGamePhaseEnter_Enemy_AttackOpponent;
-    case GamePhases::FlipCoin: return &OnGamePhaseEnter_FlipCoin;
+    case GamePhases::EmptyBoard:
+        return &OnGamePhaseEnter_EmptyBoard;
+    case GamePhases::InitialSetup:
+        return &OnGamePhaseEnter_InitialSetup;
+    case GamePhases::Player_FillHand:
+        return &OnGamePhaseEnter_Player_FillHand;
+    case GamePhases::Player_DeployToBattle:
+        return &OnGamePhaseEnter_Player_DeployToBattle;
+    case GamePhases::Player_AttackOpponent:
+        return &OnGamePhaseEnter_Player_AttackOpponent;
+    case GamePhases::Board_ResolveRound:
+        return &OnGamePhaseEnter_Board_ResolveRound;
+    case GamePhases::Enemy_FillHand:
+        return &OnGamePhaseEnter_Enemy_FillHand;
+    case GamePhases::Enemy_DeployToBattle:
+        return &OnGamePhaseEnter_Enemy_DeployToBattle;
+    case GamePhases::Enemy_AttackOpponent:
+        return &OnGamePhaseEnter_Enemy_AttackOpponent;
+    case GamePhases::FlipCoin:
+        return &OnGamePhaseEnter_FlipCoin;
     }
     return nullptr;
 }
@@ -121,16 +143,26 @@ GamePhaseEvent* BoardManager::EnterEvent(GamePhases phase)
 GamePhaseEvent* BoardManager::ExitEvent(GamePhases phase)
 {
     switch (phase) {
-    case GamePhases::EmptyBoard: return nullptr;
-    case GamePhases::InitialSetup: return &OnGamePhaseExit_InitialSetup;
-    case GamePhases::Player_FillHand: return &OnGamePhaseExit_Player_FillHand;
-    case GamePhases::Player_DeployToBattle: return &OnGamePhaseExit_Player_DeployToBattle;
-    case GamePhases::Player_AttackOpponent: return &OnGamePhaseExit_Player_AttackOpponent;
-    case GamePhases::Board_ResolveRound: return &OnGamePhaseExit_Board_ResolveRound;
-    case GamePhases::Enemy_FillHand: return &OnGamePhaseExit_Enemy_FillHand;
-    case GamePhases::Enemy_DeployToBattle: return &OnGamePhaseExit_Enemy_DeployToBattle;
-    case GamePhases::Enemy_AttackOpponent: return &OnGamePhaseExit_Enemy_AttackOpponent;
-    case GamePhases::FlipCoin: return &OnGamePhaseExit_FlipCoin;
+    case GamePhases::EmptyBoard:
+        return nullptr;
+    case GamePhases::InitialSetup:
+        return &OnGamePhaseExit_InitialSetup;
+    case GamePhases::Player_FillHand:
+        return &OnGamePhaseExit_Player_FillHand;
+    case GamePhases::Player_DeployToBattle:
+        return &OnGamePhaseExit_Player_DeployToBattle;
+    case GamePhases::Player_AttackOpponent:
+        return &OnGamePhaseExit_Player_AttackOpponent;
+    case GamePhases::Board_ResolveRound:
+        return &OnGamePhaseExit_Board_ResolveRound;
+    case GamePhases::Enemy_FillHand:
+        return &OnGamePhaseExit_Enemy_FillHand;
+    case GamePhases::Enemy_DeployToBattle:
+        return &OnGamePhaseExit_Enemy_DeployToBattle;
+    case GamePhases::Enemy_AttackOpponent:
+        return &OnGamePhaseExit_Enemy_AttackOpponent;
+    case GamePhases::FlipCoin:
+        return &OnGamePhaseExit_FlipCoin;
     }
     return nullptr;
 }
@@ -193,8 +225,8 @@ void BoardManager::DestroyAllCardsInPlay()
 {
     UIManager* ui = UI();
     if (!ui) return;
-    for (GameObject* card : {ui->PlayerCard1(), ui->PlayerCard2(), ui->PlayerCard3(), ui->EnemyCard1(), ui->EnemyCard2(),
-                             ui->EnemyCard3()}) {
+    for (GameObject* card :
+         {ui->PlayerCard1(), ui->PlayerCard2(), ui->PlayerCard3(), ui->EnemyCard1(), ui->EnemyCard2(), ui->EnemyCard3()}) {
         DestroyIfPresent(card);
     }
     for (GameObject* card : ui->PlayerHandInstances()) DestroyIfPresent(card);
@@ -224,16 +256,35 @@ void BoardManager::FixedUpdate()
     if (instance != this || FreezeFixedUpdate || CurrentGamePhase() == GamePhases::EmptyBoard) return;
     bool check = true;
     switch (CurrentGamePhase()) {
-    case GamePhases::EmptyBoard: return;
-    case GamePhases::InitialSetup: check = StepInitialSetup(); break;
-    case GamePhases::Player_FillHand: StepPlayerFillHand(); break;
-    case GamePhases::Player_DeployToBattle: check = StepPlayerDeployToBattle(); break;
-    case GamePhases::Player_AttackOpponent: StepPlayerAttackOpponent(); break;
-    case GamePhases::Board_ResolveRound: check = StepBoardResolveRound(); break;
-    case GamePhases::Enemy_FillHand: StepEnemyFillHand(); break;
-    case GamePhases::Enemy_DeployToBattle: check = StepEnemyDeployToBattle(); break;
-    case GamePhases::Enemy_AttackOpponent: StepEnemyAttackOpponent(); break;
-    case GamePhases::FlipCoin: check = StepFlipCoin(); break;
+    case GamePhases::EmptyBoard:
+        return;
+    case GamePhases::InitialSetup:
+        check = StepInitialSetup();
+        break;
+    case GamePhases::Player_FillHand:
+        StepPlayerFillHand();
+        break;
+    case GamePhases::Player_DeployToBattle:
+        check = StepPlayerDeployToBattle();
+        break;
+    case GamePhases::Player_AttackOpponent:
+        StepPlayerAttackOpponent();
+        break;
+    case GamePhases::Board_ResolveRound:
+        check = StepBoardResolveRound();
+        break;
+    case GamePhases::Enemy_FillHand:
+        StepEnemyFillHand();
+        break;
+    case GamePhases::Enemy_DeployToBattle:
+        check = StepEnemyDeployToBattle();
+        break;
+    case GamePhases::Enemy_AttackOpponent:
+        StepEnemyAttackOpponent();
+        break;
+    case GamePhases::FlipCoin:
+        check = StepFlipCoin();
+        break;
     }
     if (check) CheckGameOver();
 }
@@ -249,9 +300,14 @@ bool BoardManager::StepInitialSetup()
             helper->Show_Enemy2_PointHealth(1.8f);
         }
         SpineCharacter* luna = CharacterManager::instance ? CharacterManager::instance->Luna_Right.Get() : nullptr;
-        const DialogueScene lesson = DialogueManager::instance ? DialogueManager::instance->TutorialProgress : DialogueScene::Tutorial_01;
-        Converse(*this, Characters::Lieutenant_Luna, luna, lesson,
-                 [] { if (TutorialHelper::instance) TutorialHelper::instance->Show_Hand1_to_Slot2(); }, 0.0f, false);
+        const DialogueScene lesson =
+            DialogueManager::instance ? DialogueManager::instance->TutorialProgress : DialogueScene::Tutorial_01;
+        Converse(
+            *this, Characters::Lieutenant_Luna, luna, lesson,
+            [] {
+                if (TutorialHelper::instance) TutorialHelper::instance->Show_Hand1_to_Slot2();
+            },
+            0.0f, false);
         if (DialogueManager::instance) DialogueManager::instance->ProgressTutorial();
         FreezeFixedUpdate = true;
         initialTutorialDialogueDisplayed = true;
@@ -365,16 +421,19 @@ void BoardManager::StepEnemyFillHand()
         ProgressGamePhases();
         return;
     }
-    const DialogueScene progress = DialogueManager::instance ? DialogueManager::instance->TutorialProgress : DialogueScene::Tutorial_End;
+    const DialogueScene progress =
+        DialogueManager::instance ? DialogueManager::instance->TutorialProgress : DialogueScene::Tutorial_End;
     if (progress == DialogueScene::Tutorial_End) {
         FocusEnemy();
-        Converse(*this, Characters::Lieutenant_Luna, FigureOf(Characters::Lieutenant_Luna), DialogueScene::Board_Win,
-                 [this] { EndCampaign_Win(); }, 0.0f, true);
+        Converse(
+            *this, Characters::Lieutenant_Luna, FigureOf(Characters::Lieutenant_Luna), DialogueScene::Board_Win,
+            [this] { EndCampaign_Win(); }, 0.0f, true);
         DisableAllowPlay();
         ProgressGamePhases(0);
     } else {
         SpineCharacter* luna = CharacterManager::instance ? CharacterManager::instance->Luna_Right.Get() : nullptr;
-        Converse(*this, Characters::Lieutenant_Luna, luna, progress, [this] { ProgressGamePhasesANDTutorial(); }, 0.0f, false);
+        Converse(
+            *this, Characters::Lieutenant_Luna, luna, progress, [this] { ProgressGamePhasesANDTutorial(); }, 0.0f, false);
         FreezeFixedUpdate = true;
     }
 }
@@ -435,8 +494,8 @@ void BoardManager::CheckGameOver()
     } else {
         FocusEnemy();
         const Characters c = SelectedCharacter();
-        std::function<void()> then = won ? std::function<void()>([this] { EndCampaign_Win(); })
-                                         : std::function<void()>([this] { EndCampaign_Lose(); });
+        std::function<void()> then =
+            won ? std::function<void()>([this] { EndCampaign_Win(); }) : std::function<void()>([this] { EndCampaign_Lose(); });
         Converse(*this, c, FigureOf(c), won ? DialogueScene::Board_Win : DialogueScene::Board_Lose, std::move(then), 0.0f, true);
     }
     board->CurrentPlayer = nullptr;
@@ -458,7 +517,8 @@ void BoardManager::SetupGame()
             figures->ChangePlayerCharacter(Characters::Secret_Agent_Alfie);
         }
         FocusEnemy();
-        Converse(*this, c, FigureOf(c), DialogueScene::Board_In, [this] { StartCampaign(); }, BoardInDelay, false);
+        Converse(
+            *this, c, FigureOf(c), DialogueScene::Board_In, [this] { StartCampaign(); }, BoardInDelay, false);
     } else if (GameType == GameStartEnum::Multiplayer) {
         GameBoard* board = Board();
         if (!board || !board->Player || !board->Enemy) return;
@@ -528,7 +588,8 @@ void BoardManager::StartMultiplayer()
         return;
     }
     for (const MultiplayerManager::Participant& m : members) {
-        auto p = std::make_shared<Player>(m.Character, m.Number, m.NickName, !m.IsLocal, CharacterManager::GetDecktype(m.Character));
+        auto p =
+            std::make_shared<Player>(m.Character, m.Number, m.NickName, !m.IsLocal, CharacterManager::GetDecktype(m.Character));
         if (m.IsLocal) board->Player = p;
         else board->Enemy = p;
     }
@@ -556,7 +617,8 @@ void BoardManager::SetupTutorial()
         figures->ChangePlayerCharacter(Characters::Secret_Agent_Alfie);
     }
     FocusEnemy();
-    Converse(*this, luna, FigureOf(luna), DialogueScene::Board_In, [this] { StartTutorial(); }, BoardInDelay, false);
+    Converse(
+        *this, luna, FigureOf(luna), DialogueScene::Board_In, [this] { StartTutorial(); }, BoardInDelay, false);
 }
 
 void BoardManager::StartTutorial()

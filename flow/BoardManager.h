@@ -32,10 +32,17 @@ public:
     // phases
     static constexpr int32_t LastGamePhaseId = 10;
     static constexpr std::array<GamePhases, 11> GamePhasesOrder{
-        GamePhases::EmptyBoard,           GamePhases::InitialSetup,          GamePhases::Player_FillHand,
-        GamePhases::Player_DeployToBattle, GamePhases::Player_AttackOpponent, GamePhases::Board_ResolveRound,
-        GamePhases::Enemy_FillHand,       GamePhases::Enemy_DeployToBattle,  GamePhases::Enemy_AttackOpponent,
-        GamePhases::Board_ResolveRound,   GamePhases::FlipCoin,
+        GamePhases::EmptyBoard,
+        GamePhases::InitialSetup,
+        GamePhases::Player_FillHand,
+        GamePhases::Player_DeployToBattle,
+        GamePhases::Player_AttackOpponent,
+        GamePhases::Board_ResolveRound,
+        GamePhases::Enemy_FillHand,
+        GamePhases::Enemy_DeployToBattle,
+        GamePhases::Enemy_AttackOpponent,
+        GamePhases::Board_ResolveRound,
+        GamePhases::FlipCoin,
     };
     [[nodiscard]] GamePhases CurrentGamePhase() const { return GamePhasesOrder[static_cast<size_t>(currentGamePhaseId)]; }
     [[nodiscard]] int32_t CurrentGamePhaseId() const { return currentGamePhaseId; }
@@ -62,7 +69,7 @@ public:
     // flags
     bool EnemyCardsRevealed = false; // this match's reveal at the end of InitialSetup has run
     bool IsTutorial = false;
-    bool FreezeFixedUpdate = false;  // while set, the fixed-step work is skipped entirely
+    bool FreezeFixedUpdate = false; // while set, the fixed-step work is skipped entirely
 
     // operations
     void ProgressGamePhases();          // next phase, then unfreeze and hide the tutorial pointers

@@ -8,7 +8,6 @@
 
 #include "engine/Ref.h"
 
-
 class GamePhaseEvent {
 public:
     template <class T>
@@ -49,7 +48,7 @@ private:
 
     template <class T>
     struct Method final : Entry {
-        Method(T* t, void (T::*op)()) : target(t), raw(t), operation(op) {}
+        Method(T* t, void (T::*op)()) : target(t), raw(t), operation(op) { }
         void Call() const override
         {
             if (T* t = target.Get()) (t->*operation)();

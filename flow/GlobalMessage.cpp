@@ -4,7 +4,8 @@
 
 #include <fmt/format.h>
 
-std::string GlobalMessage::ToString() const {
+std::string GlobalMessage::ToString() const
+{
     std::string text = fmt::format("{0} [{1}]", Synchronous ? "True" : "False", ::ToString(Type));
     if (Type == GlobalMessageType::AnimationRequest)
         if (const AnimationRequest* request = Param<AnimationRequest>("animationrequest")) {

@@ -23,17 +23,20 @@ class GlobalMessage {
 public:
     using ParamMap = std::map<std::string, std::any, std::less<>>;
 
-    GlobalMessage(GlobalMessageType type, bool synchronous) : Type(type), Synchronous(synchronous) {}
+    GlobalMessage(GlobalMessageType type, bool synchronous) : Type(type), Synchronous(synchronous) { }
     GlobalMessage(GlobalMessageType type, ParamMap params, bool synchronous)
-        : Type(type), Synchronous(synchronous), Params(std::move(params)) {}
+        : Type(type), Synchronous(synchronous), Params(std::move(params))
+    {
+    }
 
     GlobalMessageType Type;
-    bool Synchronous;       // the queue holds until the work reports completion
+    bool Synchronous; // the queue holds until the work reports completion
     ParamMap Params;
 
     // The argument under key when it holds a T, else null.
     template <class T>
-    [[nodiscard]] const T* Param(std::string_view key) const {
+    [[nodiscard]] const T* Param(std::string_view key) const
+    {
         auto it = Params.find(key);
         return it == Params.end() ? nullptr : std::any_cast<T>(&it->second);
     }

@@ -14,40 +14,50 @@ namespace {
 
 // Types whose work calls the completion callback; any other type ends its hold at once, so a
 // stray synchronous flag can never stop the queue for good.
-bool ReportsCompletion(GlobalMessageType type) { return type == GlobalMessageType::AnimationRequest; }
+bool ReportsCompletion(GlobalMessageType type)
+{
+    return type == GlobalMessageType::AnimationRequest;
+}
 
-bool ShowParam(const GlobalMessage& m) {
+bool ShowParam(const GlobalMessage& m)
+{
     const bool* show = m.Param<bool>("show");
     return show && *show;
 }
 
-Tag OnlyParam(const GlobalMessage& m, std::string_view key) {
+Tag OnlyParam(const GlobalMessage& m, std::string_view key)
+{
     const Tag* only = m.Param<Tag>(key);
     return only ? *only : Tag::None;
 }
 
-GameBoard* Board(const GlobalMessage& m) {
+GameBoard* Board(const GlobalMessage& m)
+{
     if (!GameBoard::instance) Log::Warning("GlobalMessageQueue: no GameBoard for {0}", m.ToString());
     return GameBoard::instance;
 }
 
-UIManager* Registry(const GlobalMessage& m) {
+UIManager* Registry(const GlobalMessage& m)
+{
     if (!UIManager::instance) Log::Warning("GlobalMessageQueue: no UIManager for {0}", m.ToString());
     return UIManager::instance;
 }
 
 } // namespace
 
-void GlobalMessageQueue::Awake() {
+void GlobalMessageQueue::Awake()
+{
     if (!ClaimInstance()) return;
 }
 
-void GlobalMessageQueue::Post(int priority, GlobalMessage message) {
+void GlobalMessageQueue::Post(int priority, GlobalMessage message)
+{
     if (!instance || priority < 0 || priority > 1) return;
     instance->PriorityQueue[static_cast<size_t>(priority)].push_back(std::move(message));
 }
 
-void GlobalMessageQueue::Clear() {
+void GlobalMessageQueue::Clear()
+{
     PriorityQueue[0] = {};
     PriorityQueue[1] = {};
     freezeQueue = false;
@@ -56,21 +66,25 @@ void GlobalMessageQueue::Clear() {
     heldHasObject = false;
 }
 
-void GlobalMessageQueue::ResumeQueue() {
+void GlobalMessageQueue::ResumeQueue()
+{
     freezeQueue = false;
     holdId = 0;
     heldObject.Reset();
     heldHasObject = false;
 }
 
-void GlobalMessageQueue::ReleaseHeld(const char* reason) {
+void GlobalMessageQueue::ReleaseHeld(const char* reason)
+{
     Log::Warning("GlobalMessageQueue: {0}, resuming", reason);
     ResumeQueue();
 }
 
-void GlobalMessageQueue::Update() {
+void GlobalMessageQueue::Update()
+{
     // A synchronous card animation whose card was destroyed never reports back.
-    if (freezeQueue && holdId != 0 && heldHasObject && !heldObject) ReleaseHeld("the card of a synchronous animation was destroyed");
+    if (freezeQueue && holdId != 0 && heldHasObject && !heldObject)
+        ReleaseHeld("the card of a synchronous animation was destroyed");
     if (freezeQueue || IsEmpty()) return;
 
     std::deque<GlobalMessage>& source = PriorityQueue[0].empty() ? PriorityQueue[1] : PriorityQueue[0];
@@ -80,7 +94,8 @@ void GlobalMessageQueue::Update() {
     Serve(std::move(message));
 }
 
-void GlobalMessageQueue::Serve(GlobalMessage message) {
+void GlobalMessageQueue::Serve(GlobalMessage message)
+{
     const bool hold = message.Synchronous && message.Type != GlobalMessageType::FreezeQueue;
     std::function<void()> done;
     uint64_t id = 0;
@@ -104,7 +119,8 @@ void GlobalMessageQueue::Serve(GlobalMessage message) {
     if (hold && !willReport && holdId == id) ResumeQueue();
 }
 
-bool GlobalMessageQueue::Execute(const GlobalMessage& message, const std::function<void()>& done) {
+bool GlobalMessageQueue::Execute(const GlobalMessage& message, const std::function<void()>& done)
+{
     switch (message.Type) {
     case GlobalMessageType::FreezeQueue:
         ExecuteFreeze(message);
@@ -142,8 +158,7 @@ bool GlobalMessageQueue::Execute(const GlobalMessage& message, const std::functi
         if (GameBoard* board = Board(message)) {
             if (BoardManager::instance && BoardManager::instance->IsTutorial)
                 board->PlaceAIFirstHandBattleCards(0.0f, true, true);
-            else if (board->Enemy)
-                board->PlaceAIBattleCards(board->Enemy, 0.0f, true, true);
+            else if (board->Enemy) board->PlaceAIBattleCards(board->Enemy, 0.0f, true, true);
         }
         return false;
     case GlobalMessageType::EnemyPlayBattleMove:
@@ -161,7 +176,8 @@ bool GlobalMessageQueue::Execute(const GlobalMessage& message, const std::functi
         if (UIManager* ui = Registry(message)) ui->HighlightPlayerHand(ShowParam(message));
         return false;
     case GlobalMessageType::ShowPlayerCardsInPlayShimmer:
-        if (UIManager* ui = Registry(message)) ui->ShowPlayerCardsInPlayShimmer(ShowParam(message), OnlyParam(message, "onlyShimmer"));
+        if (UIManager* ui = Registry(message))
+            ui->ShowPlayerCardsInPlayShimmer(ShowParam(message), OnlyParam(message, "onlyShimmer"));
         return false;
     case GlobalMessageType::ShowEnemyCardsInPlayShine:
         if (UIManager* ui = Registry(message)) ui->ShowEnemyCardsInPlayShine(ShowParam(message), OnlyParam(message, "onlyShine"));
@@ -171,7 +187,8 @@ bool GlobalMessageQueue::Execute(const GlobalMessage& message, const std::functi
     return false;
 }
 
-void GlobalMessageQueue::ExecuteFreeze(const GlobalMessage& message) {
+void GlobalMessageQueue::ExecuteFreeze(const GlobalMessage& message)
+{
     float seconds = 0.0f;
     if (const float* f = message.Param<float>("duration")) seconds = *f;
     else if (const double* d = message.Param<double>("duration")) seconds = static_cast<float>(*d);
@@ -181,7 +198,8 @@ void GlobalMessageQueue::ExecuteFreeze(const GlobalMessage& message) {
     Invoke("ResumeQueue", seconds, [this] { ResumeQueue(); });
 }
 
-void GlobalMessageQueue::ExecuteDestroy(const GlobalMessage& message) {
+void GlobalMessageQueue::ExecuteDestroy(const GlobalMessage& message)
+{
     const Ref<GameObject>* ref = message.Param<Ref<GameObject>>("object");
     GameObject* object = ref ? ref->Get() : nullptr;
     Log::Info("Destroy: {0}\n", object ? object->name : "null");

@@ -49,8 +49,8 @@ private:
     void ReleaseHeld(const char* reason);
 
     bool freezeQueue = false;
-    uint64_t holdId = 0;         // the synchronous message now holding the queue; 0 when none
+    uint64_t holdId = 0; // the synchronous message now holding the queue; 0 when none
     uint64_t lastHoldId = 0;
-    Ref<GameObject> heldObject;  // its card; when that is destroyed, the hold is released
+    Ref<GameObject> heldObject; // its card; when that is destroyed, the hold is released
     bool heldHasObject = false;
 };

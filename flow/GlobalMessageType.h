@@ -7,18 +7,18 @@
 #include "rules/EnumNames.h"
 
 enum class GlobalMessageType : int32_t {
-    FreezeQueue = 0,                 // hold the queue for "duration" seconds
+    FreezeQueue = 0, // hold the queue for "duration" seconds
     UpdateCardCount = 1,
     AnimationRequest = 2,
     SwitchPlayerTurn = 3,
     FillPlayerHand = 4,
     FillEnemyHand = 5,
     DestroyGameObject = 6,
-    ProcessAbiiltyCards = 7,         // the misspelling is the message's name
+    ProcessAbiiltyCards = 7, // the misspelling is the message's name
     EnemyPlaceBattleCards = 8,
     EnemyPlayBattleMove = 9,
     PlayerAIPlaceBattleCards = 10,
-    PlayerAIPlayBattleMove = 11,     // does nothing
+    PlayerAIPlayBattleMove = 11, // does nothing
     ShowPlayerHandShimmer = 12,
     HighlightPlayerHand = 13,
     ShowPlayerCardsInPlayShimmer = 14,
@@ -29,11 +29,23 @@ template <>
 struct EnumNames<GlobalMessageType> {
     static constexpr std::string_view TypeName = "GlobalMessageType";
     static constexpr std::array<std::string_view, 16> Names{
-        "FreezeQueue", "UpdateCardCount", "AnimationRequest", "SwitchPlayerTurn", "FillPlayerHand",
-        "FillEnemyHand", "DestroyGameObject", "ProcessAbiiltyCards", "EnemyPlaceBattleCards",
-        "EnemyPlayBattleMove", "PlayerAIPlaceBattleCards", "PlayerAIPlayBattleMove",
-        "ShowPlayerHandShimmer", "HighlightPlayerHand", "ShowPlayerCardsInPlayShimmer",
+        "FreezeQueue",
+        "UpdateCardCount",
+        "AnimationRequest",
+        "SwitchPlayerTurn",
+        "FillPlayerHand",
+        "FillEnemyHand",
+        "DestroyGameObject",
+        "ProcessAbiiltyCards",
+        "EnemyPlaceBattleCards",
+        "EnemyPlayBattleMove",
+        "PlayerAIPlaceBattleCards",
+        "PlayerAIPlayBattleMove",
+        "ShowPlayerHandShimmer",
+        "HighlightPlayerHand",
+        "ShowPlayerCardsInPlayShimmer",
         "ShowEnemyCardsInPlayShine",
     };
 };
-static_assert(EnumNames<GlobalMessageType>::Names.size() == static_cast<std::size_t>(GlobalMessageType::ShowEnemyCardsInPlayShine) + 1);
+static_assert(EnumNames<GlobalMessageType>::Names.size() ==
+              static_cast<std::size_t>(GlobalMessageType::ShowEnemyCardsInPlayShine) + 1);

@@ -21,10 +21,7 @@ private:
 
 class ArgumentNullException : public ArgumentException {
 public:
-    explicit ArgumentNullException(std::string paramName)
-        : ArgumentException("Value cannot be null.", std::move(paramName))
-    {
-    }
+    explicit ArgumentNullException(std::string paramName) : ArgumentException("Value cannot be null.", std::move(paramName)) { }
 };
 
 class ArgumentOutOfRangeException : public ArgumentException {

@@ -27,10 +27,7 @@ Card::Card(int32_t defaultAttack, int32_t defaultHealth, CardSuit suit, ::DeckTy
     }
 }
 
-Card::Card(const Card& c)
-    : Card(c.defaultAttack, c.defaultHealth, c.Suit, c.deckType)
-{
-}
+Card::Card(const Card& c) : Card(c.defaultAttack, c.defaultHealth, c.Suit, c.deckType) { }
 
 int32_t Card::CurrentAttack() const
 {

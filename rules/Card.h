@@ -83,7 +83,7 @@ private:
     [[nodiscard]] bool IsUnrevealed() const;
 
     int32_t defaultHealth;
-    int32_t currentHealth;  // may fall below 0 after damage
+    int32_t currentHealth; // may fall below 0 after damage
     bool abilityRevealed = false;
     int32_t defaultAttack;
     std::vector<CardSuit> activeAbilities; // no duplicates, in the order added

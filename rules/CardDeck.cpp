@@ -23,10 +23,7 @@ DeckComposition CurrentComposition()
 
 } // namespace
 
-CardDeck::CardDeck()
-    : CardDeck(::DeckType::None, MyExtensions::Random())
-{
-}
+CardDeck::CardDeck() : CardDeck(::DeckType::None, MyExtensions::Random()) { }
 
 CardDeck::CardDeck(::DeckType deckType, std::shared_ptr<RandomNumbers> random)
     : CardDeck(deckType, std::move(random), CurrentComposition())
@@ -93,8 +90,8 @@ void CardDeck::AddCampaignComposition(::DeckType deckType, std::vector<CardSuit>
     switch (deckType) {
     case ::DeckType::Secret_Agent_Alfie:
         if (GlobalDebugSettings::PlayerAbilityCards) {
-            for (const CardSuit suit : {CardSuit::LitterBox, CardSuit::Catnip, CardSuit::ScratchingPost,
-                                        CardSuit::WaterGun, CardSuit::Cheese}) {
+            for (const CardSuit suit :
+                 {CardSuit::LitterBox, CardSuit::Catnip, CardSuit::ScratchingPost, CardSuit::WaterGun, CardSuit::Cheese}) {
                 AddAbilityCards(suit, 3, deckType);
             }
         } else {
@@ -116,13 +113,22 @@ void CardDeck::AddCampaignComposition(::DeckType deckType, std::vector<CardSuit>
             opponent(CardSuit::Catnip, 2, 1, 0);
         }
         break;
-    case ::DeckType::Special_Ops_Oscar: opponent(CardSuit::WaterGun, 3, 1, 6); break;
-    case ::DeckType::Sergeant_Snowball: opponent(CardSuit::ScratchingPost, 2, 1, 6); break;
-    case ::DeckType::Captain_Cuddles: opponent(CardSuit::CopyCat, 2, 2, 6); break;
-    case ::DeckType::Commander_Catrat: opponent(CardSuit::Cheese, 4, 2, 6); break;
+    case ::DeckType::Special_Ops_Oscar:
+        opponent(CardSuit::WaterGun, 3, 1, 6);
+        break;
+    case ::DeckType::Sergeant_Snowball:
+        opponent(CardSuit::ScratchingPost, 2, 1, 6);
+        break;
+    case ::DeckType::Captain_Cuddles:
+        opponent(CardSuit::CopyCat, 2, 2, 6);
+        break;
+    case ::DeckType::Commander_Catrat:
+        opponent(CardSuit::Cheese, 4, 2, 6);
+        break;
     case ::DeckType::None:
     case ::DeckType::Debug_SingleCard:
-    case ::DeckType::Lieutenant_Luna: break; // the tutorial deals Luna's cards by hand
+    case ::DeckType::Lieutenant_Luna:
+        break; // the tutorial deals Luna's cards by hand
     }
 }
 

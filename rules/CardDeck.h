@@ -32,7 +32,7 @@ public:
     // queries
     [[nodiscard]] bool IsEmpty() const { return cards.empty(); }
     [[nodiscard]] int32_t Count() const { return static_cast<int32_t>(cards.size()); }
-    [[nodiscard]] int32_t DeckCurrentHealth() const; // a card below 0 health counts 0
+    [[nodiscard]] int32_t DeckCurrentHealth() const;                                       // a card below 0 health counts 0
     [[nodiscard]] const std::deque<std::shared_ptr<Card>>& Cards() const { return cards; } // front first
 
     // drawing

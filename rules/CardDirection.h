@@ -14,7 +14,8 @@ template <>
 struct EnumNames<CardDirection> {
     static constexpr std::string_view TypeName = "CardDirection";
     static constexpr std::array<std::string_view, 2> Names{
-        "Up", "Down",
+        "Up",
+        "Down",
     };
 };
 static_assert(EnumNames<CardDirection>::Names.size() == static_cast<std::size_t>(CardDirection::Down) + 1);

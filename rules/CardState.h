@@ -21,8 +21,8 @@ template <>
 struct EnumNames<CardState> {
     static constexpr std::string_view TypeName = "CardState";
     static constexpr std::array<std::string_view, 9> Names{
-        "None", "Player_InDeck", "Player_InHand", "Player_InBattle", "Player_Dead", "Enemy_InDeck",
-        "Enemy_InHand", "Enemy_InBattle", "Enemy_Dead",
+        "None",         "Player_InDeck", "Player_InHand",  "Player_InBattle", "Player_Dead",
+        "Enemy_InDeck", "Enemy_InHand",  "Enemy_InBattle", "Enemy_Dead",
     };
 };
 static_assert(EnumNames<CardState>::Names.size() == static_cast<std::size_t>(CardState::Enemy_Dead) + 1);

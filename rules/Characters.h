@@ -22,8 +22,15 @@ template <>
 struct EnumNames<Characters> {
     static constexpr std::string_view TypeName = "Characters";
     static constexpr std::array<std::string_view, 9> Names{
-        "None", "Lieutenant_Luna", "Secret_Agent_Alfie", "Major_Mittens", "Private_Princess",
-        "Special_Ops_Oscar", "Sergeant_Snowball", "Captain_Cuddles", "Commander_Catrat",
+        "None",
+        "Lieutenant_Luna",
+        "Secret_Agent_Alfie",
+        "Major_Mittens",
+        "Private_Princess",
+        "Special_Ops_Oscar",
+        "Sergeant_Snowball",
+        "Captain_Cuddles",
+        "Commander_Catrat",
     };
 };
 static_assert(EnumNames<Characters>::Names.size() == static_cast<std::size_t>(Characters::Commander_Catrat) + 1);

@@ -35,10 +35,7 @@ int32_t TickCount()
 
 } // namespace
 
-ConsistentRandom::ConsistentRandom()
-    : ConsistentRandom(TickCount())
-{
-}
+ConsistentRandom::ConsistentRandom() : ConsistentRandom(TickCount()) { }
 
 ConsistentRandom::ConsistentRandom(int32_t seed)
 {

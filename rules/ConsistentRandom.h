@@ -30,7 +30,7 @@ private:
     int32_t InternalSample();
     double GetSampleForLargeRange();
 
-    int32_t inext = 0;                    // index of the last entry used
-    int32_t inextp = 0;                   // index of the last partner entry used
-    std::array<int32_t, 56> SeedArray{};  // entries 1-55 are the state; entry 0 is never used
+    int32_t inext = 0;                   // index of the last entry used
+    int32_t inextp = 0;                  // index of the last partner entry used
+    std::array<int32_t, 56> SeedArray{}; // entries 1-55 are the state; entry 0 is never used
 };

@@ -14,7 +14,8 @@ template <>
 struct EnumNames<DeckComposition> {
     static constexpr std::string_view TypeName = "DeckComposition";
     static constexpr std::array<std::string_view, 2> Names{
-        "Campaign", "Online",
+        "Campaign",
+        "Online",
     };
 };
 static_assert(EnumNames<DeckComposition>::Names.size() == static_cast<std::size_t>(DeckComposition::Online) + 1);

@@ -7,7 +7,7 @@
 
 enum class DeckType : int32_t {
     None = 0,
-    Debug_SingleCard = 1,     // a deck of one 4/4 card, for trying things out
+    Debug_SingleCard = 1, // a deck of one 4/4 card, for trying things out
     Lieutenant_Luna = 2,
     Secret_Agent_Alfie = 3,
     Major_Mittens = 4,
@@ -22,8 +22,15 @@ template <>
 struct EnumNames<DeckType> {
     static constexpr std::string_view TypeName = "DeckType";
     static constexpr std::array<std::string_view, 10> Names{
-        "None", "Debug_SingleCard", "Lieutenant_Luna", "Secret_Agent_Alfie", "Major_Mittens",
-        "Private_Princess", "Special_Ops_Oscar", "Sergeant_Snowball", "Captain_Cuddles",
+        "None",
+        "Debug_SingleCard",
+        "Lieutenant_Luna",
+        "Secret_Agent_Alfie",
+        "Major_Mittens",
+        "Private_Princess",
+        "Special_Ops_Oscar",
+        "Sergeant_Snowball",
+        "Captain_Cuddles",
         "Commander_Catrat",
     };
 };

@@ -15,7 +15,9 @@ template <>
 struct EnumNames<DifficultyEnum> {
     static constexpr std::string_view TypeName = "DifficultyEnum";
     static constexpr std::array<std::string_view, 3> Names{
-        "Easy", "Medium", "Impossible",
+        "Easy",
+        "Medium",
+        "Impossible",
     };
 };
 static_assert(EnumNames<DifficultyEnum>::Names.size() == static_cast<std::size_t>(DifficultyEnum::Impossible) + 1);

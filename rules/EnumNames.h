@@ -17,8 +17,11 @@ template <typename E>
 struct EnumNames; // specialise with: TypeName (string_view) and Names (array of string_view)
 
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires {
-    { EnumNames<E>::TypeName } -> std::convertible_to<std::string_view>;
+concept NamedEnum = std::is_enum_v<E> && requires
+{
+    {
+        EnumNames<E>::TypeName
+        } -> std::convertible_to<std::string_view>;
     EnumNames<E>::Names.size();
 };
 

@@ -22,9 +22,8 @@ template <>
 struct EnumNames<GamePhases> {
     static constexpr std::string_view TypeName = "GamePhases";
     static constexpr std::array<std::string_view, 10> Names{
-        "EmptyBoard", "InitialSetup", "Player_FillHand", "Player_DeployToBattle",
-        "Player_AttackOpponent", "Board_ResolveRound", "Enemy_FillHand", "Enemy_DeployToBattle",
-        "Enemy_AttackOpponent", "FlipCoin",
+        "EmptyBoard",         "InitialSetup",   "Player_FillHand",      "Player_DeployToBattle", "Player_AttackOpponent",
+        "Board_ResolveRound", "Enemy_FillHand", "Enemy_DeployToBattle", "Enemy_AttackOpponent",  "FlipCoin",
     };
 };
 static_assert(EnumNames<GamePhases>::Names.size() == static_cast<std::size_t>(GamePhases::FlipCoin) + 1);

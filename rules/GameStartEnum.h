@@ -16,7 +16,10 @@ template <>
 struct EnumNames<GameStartEnum> {
     static constexpr std::string_view TypeName = "GameStartEnum";
     static constexpr std::array<std::string_view, 4> Names{
-        "NONE", "Story", "Endless", "Multiplayer",
+        "NONE",
+        "Story",
+        "Endless",
+        "Multiplayer",
     };
 };
 static_assert(EnumNames<GameStartEnum>::Names.size() == static_cast<std::size_t>(GameStartEnum::Multiplayer) + 1);

@@ -6,10 +6,7 @@
 
 class IncorrectNumberOfCardsException : public std::runtime_error {
 public:
-    explicit IncorrectNumberOfCardsException(const std::string& param)
-        : std::runtime_error(param), Param(param)
-    {
-    }
+    explicit IncorrectNumberOfCardsException(const std::string& param) : std::runtime_error(param), Param(param) { }
 
     std::string Param; // the offending parameter's name
 };

@@ -9,14 +9,8 @@ class Player;
 
 class InsufficientCardsException : public std::runtime_error {
 public:
-    InsufficientCardsException()
-        : std::runtime_error("InsufficientCardsException")
-    {
-    }
-    InsufficientCardsException(const std::string& message, ::Player* player)
-        : std::runtime_error(message), Player(player)
-    {
-    }
+    InsufficientCardsException() : std::runtime_error("InsufficientCardsException") { }
+    InsufficientCardsException(const std::string& message, ::Player* player) : std::runtime_error(message), Player(player) { }
 
     ::Player* Player = nullptr; // the player who ran out; absent for a plain deck; not owned
 };

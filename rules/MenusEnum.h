@@ -20,8 +20,7 @@ template <>
 struct EnumNames<MenusEnum> {
     static constexpr std::string_view TypeName = "MenusEnum";
     static constexpr std::array<std::string_view, 8> Names{
-        "None", "Main", "Story", "Quickplay", "Options", "CharacterSheet", "LunaIntroduction",
-        "Multiplayer",
+        "None", "Main", "Story", "Quickplay", "Options", "CharacterSheet", "LunaIntroduction", "Multiplayer",
     };
 };
 static_assert(EnumNames<MenusEnum>::Names.size() == static_cast<std::size_t>(MenusEnum::Multiplayer) + 1);

@@ -2,10 +2,7 @@
 
 RandomNumbers::RandomNumbers() = default;
 
-RandomNumbers::RandomNumbers(int32_t seed)
-    : seed(seed), random(seed)
-{
-}
+RandomNumbers::RandomNumbers(int32_t seed) : seed(seed), random(seed) { }
 
 int32_t RandomNumbers::Next(int32_t min, int32_t max)
 {

@@ -15,7 +15,9 @@ template <>
 struct EnumNames<RoundResultStatus> {
     static constexpr std::string_view TypeName = "RoundResultStatus";
     static constexpr std::array<std::string_view, 3> Names{
-        "DealDamage", "ForcesSleep", "NoAction",
+        "DealDamage",
+        "ForcesSleep",
+        "NoAction",
     };
 };
 static_assert(EnumNames<RoundResultStatus>::Names.size() == static_cast<std::size_t>(RoundResultStatus::NoAction) + 1);

@@ -15,7 +15,9 @@ template <>
 struct EnumNames<SettingsEnum> {
     static constexpr std::string_view TypeName = "SettingsEnum";
     static constexpr std::array<std::string_view, 3> Names{
-        "NONE", "Music", "SoundFX",
+        "NONE",
+        "Music",
+        "SoundFX",
     };
 };
 static_assert(EnumNames<SettingsEnum>::Names.size() == static_cast<std::size_t>(SettingsEnum::SoundFX) + 1);

@@ -21,8 +21,7 @@ template <>
 struct EnumNames<Stage> {
     static constexpr std::string_view TypeName = "Stage";
     static constexpr std::array<std::string_view, 8> Names{
-        "None", "Headquarters", "Meowntains", "Catnip_Forest", "City", "Catscades", "Tropics",
-        "Catrat",
+        "None", "Headquarters", "Meowntains", "Catnip_Forest", "City", "Catscades", "Tropics", "Catrat",
     };
 };
 static_assert(EnumNames<Stage>::Names.size() == static_cast<std::size_t>(Stage::Catrat) + 1);
@@ -31,14 +30,22 @@ static_assert(EnumNames<Stage>::Names.size() == static_cast<std::size_t>(Stage::
 [[nodiscard]] constexpr Characters GetCharacterFromStage(Stage stage)
 {
     switch (stage) {
-    case Stage::Headquarters: return Characters::Lieutenant_Luna;
-    case Stage::Meowntains: return Characters::Major_Mittens;
-    case Stage::Catnip_Forest: return Characters::Private_Princess;
-    case Stage::City: return Characters::Special_Ops_Oscar;
-    case Stage::Catscades: return Characters::Sergeant_Snowball;
-    case Stage::Tropics: return Characters::Captain_Cuddles;
-    case Stage::Catrat: return Characters::Commander_Catrat;
-    case Stage::None: break;
+    case Stage::Headquarters:
+        return Characters::Lieutenant_Luna;
+    case Stage::Meowntains:
+        return Characters::Major_Mittens;
+    case Stage::Catnip_Forest:
+        return Characters::Private_Princess;
+    case Stage::City:
+        return Characters::Special_Ops_Oscar;
+    case Stage::Catscades:
+        return Characters::Sergeant_Snowball;
+    case Stage::Tropics:
+        return Characters::Captain_Cuddles;
+    case Stage::Catrat:
+        return Characters::Commander_Catrat;
+    case Stage::None:
+        break;
     }
     return Characters::None;
 }

@@ -15,7 +15,9 @@ template <>
 struct EnumNames<UIScale> {
     static constexpr std::string_view TypeName = "UIScale";
     static constexpr std::array<std::string_view, 3> Names{
-        "_3X", "_2X", "_1X",
+        "_3X",
+        "_2X",
+        "_1X",
     };
 };
 static_assert(EnumNames<UIScale>::Names.size() == static_cast<std::size_t>(UIScale::_1X) + 1);

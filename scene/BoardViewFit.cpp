@@ -6,13 +6,15 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
-float BoardViewFit::FieldOfViewFor(float aspect, float baseFieldOfView, glm::vec2 halfSize, float travel, float distance) {
+float BoardViewFit::FieldOfViewFor(float aspect, float baseFieldOfView, glm::vec2 halfSize, float travel, float distance)
+{
     if (aspect <= 0.0f || distance <= 0.0f) return baseFieldOfView;
     const float halfHeight = std::max(halfSize.x / aspect, halfSize.y + std::abs(travel));
     return std::max(baseFieldOfView, glm::degrees(2.0f * std::atan(halfHeight / distance)));
 }
 
-void BoardViewFit::Fit() {
+void BoardViewFit::Fit()
+{
     Camera* camera = TargetCamera ? TargetCamera.Get() : Camera::main();
     if (!camera || camera->orthographic) return;
     const float aspect = camera->aspect();

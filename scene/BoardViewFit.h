@@ -10,8 +10,8 @@
 
 class BoardViewFit : public Component {
 public:
-    Ref<Camera> TargetCamera;  // none: the main camera
-    Ref<SpriteRenderer> Table; // the background; none: only the camera is fitted
+    Ref<Camera> TargetCamera;      // none: the main camera
+    Ref<SpriteRenderer> Table;     // the background; none: only the camera is fitted
     float BaseFieldOfView = 50.0f; // vertical, degrees; used whenever the board fits with it
     float BoardHalfWidth = 7.0f;   // world units either side of x = 0 at z = 0 that must show
     float BoardHalfHeight = 4.5f;  // and either side of y = 0
@@ -21,7 +21,8 @@ public:
 
     // The vertical field of view that shows the board on a picture of this aspect from a camera
     // up to travel away from the middle.
-    [[nodiscard]] static float FieldOfViewFor(float aspect, float baseFieldOfView, glm::vec2 halfSize, float travel, float distance);
+    [[nodiscard]] static float FieldOfViewFor(float aspect, float baseFieldOfView, glm::vec2 halfSize, float travel,
+                                              float distance);
 
     void Start() override { Fit(); }
     void LateUpdate() override { Fit(); }

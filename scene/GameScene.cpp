@@ -3,9 +3,9 @@
 #include "board/CardCountExt.h"
 #include "board/CardExtensionsBaseSortOrder.h"
 #include "board/CoinFlipAnimation.h"
+#include "board/GameboardTooltipManager.h"
 #include "board/GlobalColorPalette.h"
 #include "board/MultiplayerExt.h"
-#include "board/GameboardTooltipManager.h"
 #include "board/PlayDropZoneSlot.h"
 #include "board/PlayerTurnSwipe.h"
 #include "board/SpriteImageAnimation.h"
@@ -35,14 +35,16 @@ using namespace BoardLayout;
 
 namespace {
 
-GameObject* Make(Scene& scene, const std::string& name, Transform* parent, glm::vec3 at, Tag tag = Tag::None) {
+GameObject* Make(Scene& scene, const std::string& name, Transform* parent, glm::vec3 at, Tag tag = Tag::None)
+{
     GameObject* o = scene.CreateObject(name, parent);
     o->transform()->SetPosition(at);
     if (tag != Tag::None) o->tag = ToString(tag);
     return o;
 }
 
-SpriteRenderer* Sprite(GameObject* o, const std::string& sprite, glm::vec2 size, int order) {
+SpriteRenderer* Sprite(GameObject* o, const std::string& sprite, glm::vec2 size, int order)
+{
     auto* r = o->AddComponent<SpriteRenderer>();
     r->sprite = sprite;
     r->size = size;
@@ -50,7 +52,8 @@ SpriteRenderer* Sprite(GameObject* o, const std::string& sprite, glm::vec2 size,
     return r;
 }
 
-TextRenderer* Label(Scene& scene, const std::string& name, Transform* parent, glm::vec3 at, float fontSize) {
+TextRenderer* Label(Scene& scene, const std::string& name, Transform* parent, glm::vec3 at, float fontSize)
+{
     GameObject* o = Make(scene, name, parent, at);
     auto* t = o->AddComponent<TextRenderer>();
     t->fontSize = fontSize;
@@ -61,7 +64,8 @@ TextRenderer* Label(Scene& scene, const std::string& name, Transform* parent, gl
 
 // A slot carries a card's pose; its picture sits on a child turned back toward the camera.
 GameObject* Slot(Scene& scene, const std::string& name, Transform* parent, glm::vec3 at, glm::vec3 pose, Tag tag,
-                 const std::string& sprite, glm::vec2 size, float alpha) {
+                 const std::string& sprite, glm::vec2 size, float alpha)
+{
     GameObject* slot = Make(scene, name, parent, at, tag);
     slot->transform()->SetEulerAngles(pose);
     GameObject* image = scene.CreateObject("Image", slot->transform());
@@ -70,17 +74,19 @@ GameObject* Slot(Scene& scene, const std::string& name, Transform* parent, glm::
     return slot;
 }
 
-void HandSlots(Scene& scene, Transform* parent, bool enemy) {
+void HandSlots(Scene& scene, Transform* parent, bool enemy)
+{
     for (int i = 0; i < 5; ++i) {
         const std::string name = enemy ? fmt::format("EnemyHand{0}", i + 1) : fmt::format("Hand{0}", i + 1);
-        GameObject* slot = Slot(scene, name, parent, {HandSlotX[i], enemy ? EnemyHandY : PlayerHandY, 0.0f},
-                                enemy ? FaceDown : FaceUp, enemy ? Tag::EnemyHand : Tag::PlayerHand, "board/hand_slot",
-                                HandSlotSize, 0.35f);
+        GameObject* slot =
+            Slot(scene, name, parent, {HandSlotX[i], enemy ? EnemyHandY : PlayerHandY, 0.0f}, enemy ? FaceDown : FaceUp,
+                 enemy ? Tag::EnemyHand : Tag::PlayerHand, "board/hand_slot", HandSlotSize, 0.35f);
         slot->AddComponent<CardExtensionsBaseSortOrder>()->BaseSortOrder = (i + 1) * HandSlotBaseSortOrderStep;
     }
 }
 
-void BattleSlots(Scene& scene, Transform* parent, bool enemy) {
+void BattleSlots(Scene& scene, Transform* parent, bool enemy)
+{
     const Tag first = enemy ? Tag::EnemyCardSlot1 : Tag::PlayerCardSlot1;
     for (int i = 0; i < 3; ++i) {
         const Tag tag = static_cast<Tag>(static_cast<int32_t>(first) + i);
@@ -89,9 +95,11 @@ void BattleSlots(Scene& scene, Transform* parent, bool enemy) {
     }
 }
 
-void Deck(Scene& scene, Transform* parent, bool enemy) {
+void Deck(Scene& scene, Transform* parent, bool enemy)
+{
     const float y = enemy ? EnemyHandY : PlayerHandY;
-    GameObject* deck = Make(scene, enemy ? "EnemyDeck" : "PlayerDeck", parent, {DeckX, y, 0.0f}, enemy ? Tag::EnemyDeck : Tag::PlayerDeck);
+    GameObject* deck =
+        Make(scene, enemy ? "EnemyDeck" : "PlayerDeck", parent, {DeckX, y, 0.0f}, enemy ? Tag::EnemyDeck : Tag::PlayerDeck);
     deck->transform()->SetEulerAngles(FaceDown);
     Sprite(deck, "board/deck", CardSize, DeckSortOrder);
 
@@ -108,7 +116,8 @@ void Deck(Scene& scene, Transform* parent, bool enemy) {
     count->DeckUI_Top = pieces[0];
     count->DeckUI_Middle = pieces[1];
     count->DeckUI_Bottom = pieces[2];
-    GameObject* badge = Make(scene, "CountBadge", display->transform(), glm::vec3{DeckX, y, 0.0f} + CountTextOffset + glm::vec3{0, 0, 0.01f});
+    GameObject* badge =
+        Make(scene, "CountBadge", display->transform(), glm::vec3{DeckX, y, 0.0f} + CountTextOffset + glm::vec3{0, 0, 0.01f});
     Sprite(badge, "board/card_count", CountBadgeSize, LabelSortOrder - 1);
     TextRenderer* text = Label(scene, "Count", display->transform(), glm::vec3{DeckX, y, 0.0f} + CountTextOffset, 0.45f);
     text->text = "0";
@@ -116,7 +125,8 @@ void Deck(Scene& scene, Transform* parent, bool enemy) {
     count->Count = text;
 }
 
-void DropZones(Scene& scene, Transform* parent) {
+void DropZones(Scene& scene, Transform* parent)
+{
     for (int i = 0; i < 3; ++i) {
         const Tag tag = static_cast<Tag>(static_cast<int32_t>(Tag::PlayerDropZone1) + i);
         GameObject* zone = Make(scene, ToString(tag), parent, {BattleSlotX[i], PlayerBattleY, DropZoneZ}, tag);
@@ -124,7 +134,8 @@ void DropZones(Scene& scene, Transform* parent) {
         GameObject* shine = Make(scene, "Shine", zone->transform(), zone->transform()->position() + glm::vec3{0, 0, -0.01f});
         Sprite(shine, "board/drop_zone_shine_1", DropZoneSize, DropZoneSortOrder + 1);
         auto* frames = shine->AddComponent<SpriteImageAnimation>();
-        frames->sprites = {"board/drop_zone_shine_1", "board/drop_zone_shine_2", "board/drop_zone_shine_3", "board/drop_zone_shine_4"};
+        frames->sprites = {"board/drop_zone_shine_1", "board/drop_zone_shine_2", "board/drop_zone_shine_3",
+                           "board/drop_zone_shine_4"};
         frames->animationSpeed = 0.12f;
         frames->loop = true;
         frames->secondsBetweenLoop = 0.6f;
@@ -133,9 +144,11 @@ void DropZones(Scene& scene, Transform* parent) {
     }
 }
 
-void TurnTimer(Scene& scene, Transform* parent, bool enemy) {
-    GameObject* timer = Make(scene, enemy ? "EnemyMultiplayerUI" : "PlayerMultiplayerUI", parent,
-                             {TimerX, enemy ? EnemyHandY : PlayerHandY, 0.0f}, enemy ? Tag::EnemyMultiplayerUI : Tag::PlayerMultiplayerUI);
+void TurnTimer(Scene& scene, Transform* parent, bool enemy)
+{
+    GameObject* timer =
+        Make(scene, enemy ? "EnemyMultiplayerUI" : "PlayerMultiplayerUI", parent,
+             {TimerX, enemy ? EnemyHandY : PlayerHandY, 0.0f}, enemy ? Tag::EnemyMultiplayerUI : Tag::PlayerMultiplayerUI);
     Sprite(timer, "board/turn_timer", TimerSize, LabelSortOrder - 1);
     auto* ext = timer->AddComponent<MultiplayerExt>();
     ext->Timer = Label(scene, "Timer", timer->transform(), timer->transform()->position() + glm::vec3{0, 0, -0.05f}, 0.35f);
@@ -145,7 +158,8 @@ void TurnTimer(Scene& scene, Transform* parent, bool enemy) {
 
 // The coin's two faces, each drawn only from its front: heads toward the viewer at rest,
 // tails once the coin has turned half a turn about X.
-void CoinFaces(Scene& scene, GameObject* coin) {
+void CoinFaces(Scene& scene, GameObject* coin)
+{
     GameObject* heads = scene.CreateObject("Heads", coin->transform());
     Sprite(heads, "board/coin_heads", CoinSize, CoinSortOrder)->SetFloat("_Cull", 1.0f);
     GameObject* tails = scene.CreateObject("Tails", coin->transform());
@@ -156,7 +170,8 @@ void CoinFaces(Scene& scene, GameObject* coin) {
 // A panel of tooltips: the bubble with its text and close button under an object that stays
 // active, so its delayed hide runs.
 template <class Manager>
-GameObject* TooltipPanel(Scene& scene, const std::string& name, Transform* parent) {
+GameObject* TooltipPanel(Scene& scene, const std::string& name, Transform* parent)
+{
     GameObject* holder = Make(scene, name, parent, {0.0f, 0.0f, TooltipZ});
     auto* manager = holder->AddComponent<Manager>();
     GameObject* panel = scene.CreateObject("Panel", holder->transform());
@@ -184,7 +199,9 @@ GameObject* TooltipPanel(Scene& scene, const std::string& name, Transform* paren
 
 // A tap area over a deck or battle slot, under the interface canvas; its parent carries no
 // board tag, so an attack dragged across it never takes it for a card.
-TooltipExtension* TooltipArea(Scene& scene, Transform* canvas, const std::string& name, glm::vec3 at, glm::vec2 size, TooltipType type) {
+TooltipExtension* TooltipArea(Scene& scene, Transform* canvas, const std::string& name, glm::vec3 at, glm::vec2 size,
+                              TooltipType type)
+{
     GameObject* area = Make(scene, name, canvas, {at.x, at.y, TooltipAreaZ});
     area->AddComponent<BoxCollider>()->size = {size.x, size.y, 0.02f};
     auto* tip = area->AddComponent<TooltipExtension>();
@@ -195,7 +212,8 @@ TooltipExtension* TooltipArea(Scene& scene, Transform* canvas, const std::string
 
 } // namespace
 
-void GameScene::Build(Scene& scene) {
+void GameScene::Build(Scene& scene)
+{
     Scene::BuildScope scope(scene);
     SortingLayer::SetLayers({BackgroundLayer, "Default"});
     BuildCamera(scene);
@@ -206,7 +224,8 @@ void GameScene::Build(Scene& scene) {
     BuildTooltips(scene);
 }
 
-GameObject* GameScene::BuildCamera(Scene& scene) {
+GameObject* GameScene::BuildCamera(Scene& scene)
+{
     GameObject* cameraObject = Make(scene, "Main Camera", nullptr, CameraOverview);
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<Camera>();
@@ -230,7 +249,8 @@ GameObject* GameScene::BuildCamera(Scene& scene) {
     return cameraObject;
 }
 
-GameObject* GameScene::BuildTable(Scene& scene) {
+GameObject* GameScene::BuildTable(Scene& scene)
+{
     GameObject* table = Make(scene, "Table", nullptr, {0.0f, 0.0f, TableZ});
     SpriteRenderer* art = Sprite(table, "board/table", TableArtSize, 0);
     art->sortingLayerName = BackgroundLayer;
@@ -239,13 +259,15 @@ GameObject* GameScene::BuildTable(Scene& scene) {
     return table;
 }
 
-GameObject* GameScene::BuildFlow(Scene& scene) {
+GameObject* GameScene::BuildFlow(Scene& scene)
+{
     GameObject* o = scene.CreateObject("GlobalMessageQueue");
     o->AddComponent<GlobalMessageQueue>();
     return o;
 }
 
-GameObject* GameScene::BuildBoard(Scene& scene) {
+GameObject* GameScene::BuildBoard(Scene& scene)
+{
     GameObject* board = scene.CreateObject("Board");
     board->AddComponent<GlobalColorPalette>();
     board->AddComponent<UIManager>();
@@ -274,7 +296,8 @@ GameObject* GameScene::BuildBoard(Scene& scene) {
     return board;
 }
 
-GameObject* GameScene::BuildTurnBanner(Scene& scene) {
+GameObject* GameScene::BuildTurnBanner(Scene& scene)
+{
     GameObject* holder = Make(scene, "PlayerTurnSwipe", nullptr, BannerHolderPosition);
     holder->transform()->localScale = glm::vec3(BannerHolderScale);
     auto* swipe = holder->AddComponent<PlayerTurnSwipe>();
@@ -296,7 +319,8 @@ GameObject* GameScene::BuildTurnBanner(Scene& scene) {
     return holder;
 }
 
-GameObject* GameScene::BuildTooltips(Scene& scene) {
+GameObject* GameScene::BuildTooltips(Scene& scene)
+{
     GameObject* texts = scene.CreateObject("TooltipTextManager");
     texts->AddComponent<TooltipTextManager>();
 
@@ -308,9 +332,11 @@ GameObject* GameScene::BuildTooltips(Scene& scene) {
 
     for (int i = 0; i < 3; ++i) {
         const auto playerSlot = static_cast<TooltipType>(static_cast<int32_t>(TooltipType::Card_Slot1) + i);
-        TooltipArea(scene, canvas, fmt::format("PlayerCardSlot{0}Tooltip", i + 1), {BattleSlotX[i], PlayerBattleY, 0.0f}, BattleSlotSize, playerSlot)
+        TooltipArea(scene, canvas, fmt::format("PlayerCardSlot{0}Tooltip", i + 1), {BattleSlotX[i], PlayerBattleY, 0.0f},
+                    BattleSlotSize, playerSlot)
             ->offsetY = SlotTooltipOffsetY;
-        TooltipArea(scene, canvas, fmt::format("EnemyCardSlot{0}Tooltip", i + 1), {BattleSlotX[i], EnemyBattleY, 0.0f}, BattleSlotSize, TooltipType::Card_Slot)
+        TooltipArea(scene, canvas, fmt::format("EnemyCardSlot{0}Tooltip", i + 1), {BattleSlotX[i], EnemyBattleY, 0.0f},
+                    BattleSlotSize, TooltipType::Card_Slot)
             ->offsetY = SlotTooltipOffsetY;
     }
     for (bool enemy : {false, true}) {

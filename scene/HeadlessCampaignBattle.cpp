@@ -57,7 +57,10 @@ BattleOutcome HeadlessCampaignBattle::Play(Characters opponent, double maxVirtua
     Scene* const previous = Scene::Active();
     struct Restore {
         Scene* scene;
-        ~Restore() { if (scene) scene->MakeActive(); }
+        ~Restore()
+        {
+            if (scene) scene->MakeActive();
+        }
     } restore{previous}; // declared before the battle's scene, so it runs after that is gone
     auto scene = std::make_unique<Scene>("Game");
     scene->MakeActive();

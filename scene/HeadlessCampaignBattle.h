@@ -12,7 +12,7 @@ class Scene;
 
 struct BattleOutcome {
     Characters Opponent = Characters::None;
-    bool Finished = false;   // false: still running when the time limit came (stuck)
+    bool Finished = false; // false: still running when the time limit came (stuck)
     bool PlayerWon = false;
     int32_t Attacks = 0;     // by both sides
     int32_t Turns = 0;       // attack phases entered, both sides

@@ -18,7 +18,10 @@ void CameraManager::FocusEnemy()
     if (GameObject* target = EnemyCameraPos.Get()) MoveTo(target->transform()->position());
 }
 
-void CameraManager::FocusMainMenu() { MoveTo(MainMenuCameraPos); }
+void CameraManager::FocusMainMenu()
+{
+    MoveTo(MainMenuCameraPos);
+}
 
 void CameraManager::MoveTo(glm::vec3 position)
 {

@@ -39,15 +39,32 @@ void MusicManager::ChangeSong(Characters character)
 {
     StopCurrent();
     switch (character) {
-    case Characters::None: current = MainMusic; break;
-    case Characters::Lieutenant_Luna: current = Cuddles; break;
-    case Characters::Secret_Agent_Alfie: break; // the current track starts again
-    case Characters::Major_Mittens: current = Mittens; break;
-    case Characters::Private_Princess: current = Princess; break;
-    case Characters::Special_Ops_Oscar: current = Oscar; break;
-    case Characters::Sergeant_Snowball: current = Snowball; break;
-    case Characters::Captain_Cuddles: current = Cuddles; break;
-    case Characters::Commander_Catrat: current = Catrat; break;
+    case Characters::None:
+        current = MainMusic;
+        break;
+    case Characters::Lieutenant_Luna:
+        current = Cuddles;
+        break;
+    case Characters::Secret_Agent_Alfie:
+        break; // the current track starts again
+    case Characters::Major_Mittens:
+        current = Mittens;
+        break;
+    case Characters::Private_Princess:
+        current = Princess;
+        break;
+    case Characters::Special_Ops_Oscar:
+        current = Oscar;
+        break;
+    case Characters::Sergeant_Snowball:
+        current = Snowball;
+        break;
+    case Characters::Captain_Cuddles:
+        current = Cuddles;
+        break;
+    case Characters::Commander_Catrat:
+        current = Catrat;
+        break;
     }
     PlayCurrent();
 }

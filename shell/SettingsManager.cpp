@@ -67,7 +67,10 @@ void SettingsManager::Awake()
     ClaimInstance();
 }
 
-std::string SettingsManager::PlayerName() { return CampaignPlayerName; }
+std::string SettingsManager::PlayerName()
+{
+    return CampaignPlayerName;
+}
 
 void SettingsManager::SetPlayerName(const std::string& value)
 {
@@ -75,17 +78,32 @@ void SettingsManager::SetPlayerName(const std::string& value)
     playerName = value;
 }
 
-DifficultyEnum SettingsManager::Difficulty() { return ReadEnum(difficulty, PREF_DIFFICULTY, "Easy"); }
-void SettingsManager::SetDifficulty(DifficultyEnum value) { WriteEnum(difficulty, PREF_DIFFICULTY, value); }
+DifficultyEnum SettingsManager::Difficulty()
+{
+    return ReadEnum(difficulty, PREF_DIFFICULTY, "Easy");
+}
+void SettingsManager::SetDifficulty(DifficultyEnum value)
+{
+    WriteEnum(difficulty, PREF_DIFFICULTY, value);
+}
 
 Characters SettingsManager::MultiplayerAvatar()
 {
     return ReadEnumOrDefault(multiplayerAvatar, PREF_MULTIPLAYER_AVATAR, Characters::Secret_Agent_Alfie);
 }
-void SettingsManager::SetMultiplayerAvatar(Characters value) { WriteEnum(multiplayerAvatar, PREF_MULTIPLAYER_AVATAR, value); }
+void SettingsManager::SetMultiplayerAvatar(Characters value)
+{
+    WriteEnum(multiplayerAvatar, PREF_MULTIPLAYER_AVATAR, value);
+}
 
-Stage SettingsManager::MultiplayerStage() { return ReadEnumOrDefault(multiplayerStage, PREF_MULTIPLAYER_STAGE, Stage::Headquarters); }
-void SettingsManager::SetMultiplayerStage(Stage value) { WriteEnum(multiplayerStage, PREF_MULTIPLAYER_STAGE, value); }
+Stage SettingsManager::MultiplayerStage()
+{
+    return ReadEnumOrDefault(multiplayerStage, PREF_MULTIPLAYER_STAGE, Stage::Headquarters);
+}
+void SettingsManager::SetMultiplayerStage(Stage value)
+{
+    WriteEnum(multiplayerStage, PREF_MULTIPLAYER_STAGE, value);
+}
 
 Characters SettingsManager::CampaignProgressCharacter()
 {
@@ -98,30 +116,84 @@ void SettingsManager::SetCampaignProgressCharacter(Characters value)
     }
 }
 
-bool SettingsManager::CampaignCompleted() { return ReadBool(campaignCompleted, PREF_CAMPAIGN_COMPLETED); }
-void SettingsManager::SetCampaignCompleted(bool value) { WriteBool(campaignCompleted, PREF_CAMPAIGN_COMPLETED, value); }
+bool SettingsManager::CampaignCompleted()
+{
+    return ReadBool(campaignCompleted, PREF_CAMPAIGN_COMPLETED);
+}
+void SettingsManager::SetCampaignCompleted(bool value)
+{
+    WriteBool(campaignCompleted, PREF_CAMPAIGN_COMPLETED, value);
+}
 
-::DeckType SettingsManager::DeckType() { return ReadEnum(deckType, PREF_DECKTYPE, "None"); }
-void SettingsManager::SetDeckType(::DeckType value) { WriteEnum(deckType, PREF_DECKTYPE, value); }
+::DeckType SettingsManager::DeckType()
+{
+    return ReadEnum(deckType, PREF_DECKTYPE, "None");
+}
+void SettingsManager::SetDeckType(::DeckType value)
+{
+    WriteEnum(deckType, PREF_DECKTYPE, value);
+}
 
-bool SettingsManager::EnhancedCardsEnabled() { return ReadBool(enhancedCardsEnabled, PREF_ENHANCED_CARDS); }
-void SettingsManager::SetEnhancedCardsEnabled(bool value) { WriteBool(enhancedCardsEnabled, PREF_ENHANCED_CARDS, value); }
+bool SettingsManager::EnhancedCardsEnabled()
+{
+    return ReadBool(enhancedCardsEnabled, PREF_ENHANCED_CARDS);
+}
+void SettingsManager::SetEnhancedCardsEnabled(bool value)
+{
+    WriteBool(enhancedCardsEnabled, PREF_ENHANCED_CARDS, value);
+}
 
-bool SettingsManager::AbilitiesEnabled() { return ReadBool(abilitiesEnabled, PREF_ABILITIES); }
-void SettingsManager::SetAbilitiesEnabled(bool value) { WriteBool(abilitiesEnabled, PREF_ABILITIES, value); }
+bool SettingsManager::AbilitiesEnabled()
+{
+    return ReadBool(abilitiesEnabled, PREF_ABILITIES);
+}
+void SettingsManager::SetAbilitiesEnabled(bool value)
+{
+    WriteBool(abilitiesEnabled, PREF_ABILITIES, value);
+}
 
-::Language SettingsManager::Language() { return ReadEnum(language, PREF_LANGUAGE, "English"); }
-void SettingsManager::SetLanguage(::Language value) { WriteEnum(language, PREF_LANGUAGE, value); }
+::Language SettingsManager::Language()
+{
+    return ReadEnum(language, PREF_LANGUAGE, "English");
+}
+void SettingsManager::SetLanguage(::Language value)
+{
+    WriteEnum(language, PREF_LANGUAGE, value);
+}
 
-float SettingsManager::VolumeSFX() { return ReadFloat(volumeSFX, PREF_VOLUME_SFX, 0.65f); }
-void SettingsManager::SetVolumeSFX(float value) { WriteFloat(volumeSFX, PREF_VOLUME_SFX, value); }
+float SettingsManager::VolumeSFX()
+{
+    return ReadFloat(volumeSFX, PREF_VOLUME_SFX, 0.65f);
+}
+void SettingsManager::SetVolumeSFX(float value)
+{
+    WriteFloat(volumeSFX, PREF_VOLUME_SFX, value);
+}
 
-float SettingsManager::VolumeMusic() { return ReadFloat(volumeMusic, PREF_VOLUME_MUSIC, 0.5f); }
-void SettingsManager::SetVolumeMusic(float value) { WriteFloat(volumeMusic, PREF_VOLUME_MUSIC, value); }
+float SettingsManager::VolumeMusic()
+{
+    return ReadFloat(volumeMusic, PREF_VOLUME_MUSIC, 0.5f);
+}
+void SettingsManager::SetVolumeMusic(float value)
+{
+    WriteFloat(volumeMusic, PREF_VOLUME_MUSIC, value);
+}
 
-::UIScale SettingsManager::UIScale() { return ReadEnum(uiScale, PREF_UISCALE, "_2X"); }
-void SettingsManager::SetUIScale(::UIScale value) { WriteEnum(uiScale, PREF_UISCALE, value); }
+::UIScale SettingsManager::UIScale()
+{
+    return ReadEnum(uiScale, PREF_UISCALE, "_2X");
+}
+void SettingsManager::SetUIScale(::UIScale value)
+{
+    WriteEnum(uiScale, PREF_UISCALE, value);
+}
 
-void SettingsManager::SavePreferencesBool(const std::string& Key, bool Value) { PlayerPrefs::SetInt(Key, Value ? 1 : 0); }
+void SettingsManager::SavePreferencesBool(const std::string& Key, bool Value)
+{
+    PlayerPrefs::SetInt(Key, Value ? 1 : 0);
+}
 
-bool SettingsManager::LoadPreferencesBool(const std::string& Key) { return PlayerPrefs::GetInt(Key, 0) == 1; }
+bool SettingsManager::LoadPreferencesBool(const std::string& Key)
+{
+    return PlayerPrefs::GetInt(Key, 0) == 1;
+}

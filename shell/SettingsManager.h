@@ -64,9 +64,9 @@ public:
     void SetAbilitiesEnabled(bool value);
     [[nodiscard]] ::Language Language();
     void SetLanguage(::Language value);
-    [[nodiscard]] float VolumeSFX();    // 0..1
+    [[nodiscard]] float VolumeSFX(); // 0..1
     void SetVolumeSFX(float value);
-    [[nodiscard]] float VolumeMusic();  // 0..1
+    [[nodiscard]] float VolumeMusic(); // 0..1
     void SetVolumeMusic(float value);
     [[nodiscard]] ::UIScale UIScale();
     void SetUIScale(::UIScale value);

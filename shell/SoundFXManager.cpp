@@ -3,7 +3,10 @@
 #include "rules/MyExtensions.h"
 #include "shell/SettingsManager.h"
 
-void SoundFXManager::Awake() { ClaimInstance(); }
+void SoundFXManager::Awake()
+{
+    ClaimInstance();
+}
 
 void SoundFXManager::Play(const Ref<AudioSource>& source, float delay)
 {

@@ -7,6 +7,6 @@
 class BackgroundManager : public SingleInstance<BackgroundManager> {
 public:
     void Awake() override { ClaimInstance(); }
-    void ChangeBackground(Characters /*c*/) {}
+    void ChangeBackground(Characters /*c*/) { }
     [[nodiscard]] static Characters GetCharacterFromStage(Stage stage) { return ::GetCharacterFromStage(stage); }
 };

@@ -12,8 +12,8 @@ public:
     void Awake() override { ClaimInstance(); }
     [[nodiscard]] SpineCharacter* GetSpineCharacterObject(Characters /*c*/) const { return nullptr; }
     [[nodiscard]] static DeckType GetDecktype(Characters c) { return ::GetDecktype(c); }
-    void ChangeEnemyCharacter(Characters /*c*/) {}
-    void ChangePlayerCharacter(Characters /*c*/) {}
-    void ShowPlayer() {}
-    void HidePlayer() {}
+    void ChangeEnemyCharacter(Characters /*c*/) { }
+    void ChangePlayerCharacter(Characters /*c*/) { }
+    void ShowPlayer() { }
+    void HidePlayer() { }
 };

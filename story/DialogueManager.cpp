@@ -10,9 +10,16 @@ void DialogueManager::StartDialogue(Characters /*character*/, SpineCharacter* /*
 void DialogueManager::ProgressTutorial()
 {
     switch (TutorialProgress) {
-    case DialogueScene::Tutorial_01: TutorialProgress = DialogueScene::Tutorial_02; break;
-    case DialogueScene::Tutorial_02: TutorialProgress = DialogueScene::Tutorial_03; break;
-    case DialogueScene::Tutorial_03: TutorialProgress = DialogueScene::Tutorial_End; break;
-    default: break;
+    case DialogueScene::Tutorial_01:
+        TutorialProgress = DialogueScene::Tutorial_02;
+        break;
+    case DialogueScene::Tutorial_02:
+        TutorialProgress = DialogueScene::Tutorial_03;
+        break;
+    case DialogueScene::Tutorial_03:
+        TutorialProgress = DialogueScene::Tutorial_End;
+        break;
+    default:
+        break;
     }
 }

@@ -17,7 +17,7 @@ public:
     void Awake() override { ClaimInstance(); }
 
     // The callback runs in a later frame, never inside this call.
-    void StartDialogue(Characters character, SpineCharacter* spineChar, DialogueScene scene,
-                       std::function<void()> callback, float delay, bool showLoadUI);
+    void StartDialogue(Characters character, SpineCharacter* spineChar, DialogueScene scene, std::function<void()> callback,
+                       float delay, bool showLoadUI);
     void ProgressTutorial();
 };

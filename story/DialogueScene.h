@@ -23,8 +23,8 @@ template <>
 struct EnumNames<DialogueScene> {
     static constexpr std::string_view TypeName = "DialogueScene";
     static constexpr std::array<std::string_view, 12> Names{
-        "StoryMode_Begin", "CharacterSheet_In", "CharacterSheet_Out", "Board_In", "Board_Lose", "Board_Win",
-        "StoryMode_Win", "StoryMode_Lose", "Tutorial_01", "Tutorial_02", "Tutorial_03", "Tutorial_End",
+        "StoryMode_Begin", "CharacterSheet_In", "CharacterSheet_Out", "Board_In",    "Board_Lose",  "Board_Win",
+        "StoryMode_Win",   "StoryMode_Lose",    "Tutorial_01",        "Tutorial_02", "Tutorial_03", "Tutorial_End",
     };
 };
 static_assert(EnumNames<DialogueScene>::Names.size() == static_cast<std::size_t>(DialogueScene::Tutorial_End) + 1);

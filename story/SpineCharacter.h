@@ -4,5 +4,5 @@
 
 class SpineCharacter : public Component {
 public:
-    void PlayDamageAnimation() {}
+    void PlayDamageAnimation() { }
 };

@@ -5,6 +5,6 @@
 class StoryModeManager : public SingleInstance<StoryModeManager> {
 public:
     void Awake() override { ClaimInstance(); }
-    void StoryMode_Win() {}
-    void StoryMode_Lose() {}
+    void StoryMode_Win() { }
+    void StoryMode_Lose() { }
 };

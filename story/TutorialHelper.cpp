@@ -11,10 +11,22 @@ void Unfreeze()
 
 } // namespace
 
-void TutorialHelper::Show_Enemy2_PointAttack(float delay) { Invoke("Show_Enemy2_PointAttack", delay, Unfreeze); }
+void TutorialHelper::Show_Enemy2_PointAttack(float delay)
+{
+    Invoke("Show_Enemy2_PointAttack", delay, Unfreeze);
+}
 
-void TutorialHelper::Show_Enemy2_PointHealth(float delay) { Invoke("Show_Enemy2_PointHealth", delay, Unfreeze); }
+void TutorialHelper::Show_Enemy2_PointHealth(float delay)
+{
+    Invoke("Show_Enemy2_PointHealth", delay, Unfreeze);
+}
 
-void TutorialHelper::Show_Hand1_to_Slot2() { Unfreeze(); }
+void TutorialHelper::Show_Hand1_to_Slot2()
+{
+    Unfreeze();
+}
 
-void TutorialHelper::Show_Slot2_to_Enemey2(float /*delay*/) { Unfreeze(); }
+void TutorialHelper::Show_Slot2_to_Enemey2(float /*delay*/)
+{
+    Unfreeze();
+}

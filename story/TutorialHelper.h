@@ -6,10 +6,10 @@
 class TutorialHelper : public SingleInstance<TutorialHelper> {
 public:
     void Awake() override { ClaimInstance(); }
-    void HideAllHelperIndicators() {}
+    void HideAllHelperIndicators() { }
     void Show_Enemy2_PointAttack(float delay);
     void Show_Enemy2_PointHealth(float delay);
     void Show_Hand1_to_Slot2();
-    void Hide_Hand1_to_Slot2() {}
+    void Hide_Hand1_to_Slot2() { }
     void Show_Slot2_to_Enemey2(float delay);
 };

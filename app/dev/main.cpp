@@ -20,8 +20,9 @@ constexpr int UsageStatus = 2;
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"Clawbrook developer tool: prints random draws, shuffles, deck orders and simulated battles in stable text forms.",
-                 "clawbrook-dev"};
+    CLI::App app{
+        "Clawbrook developer tool: prints random draws, shuffles, deck orders and simulated battles in stable text forms.",
+        "clawbrook-dev"};
     app.require_subcommand(1);
     app.footer("Bad arguments print one line on standard error and exit with status 2.");
     RegisterRuleCommands(app);

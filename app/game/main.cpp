@@ -4,11 +4,11 @@
 #include "board/Autoplayer.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
-#include "engine/Time.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "flow/BoardManager.h"
@@ -32,12 +32,14 @@ namespace {
 class QuitTimer : public Component {
 public:
     double After = 0.0; // scene seconds
-    void Update() override {
+    void Update() override
+    {
         if (Time::time() >= After) Application::Quit();
     }
 };
 
-bool ParseOpponent(const std::string& text, Characters& out) {
+bool ParseOpponent(const std::string& text, Characters& out)
+{
     for (Characters c : {Characters::Major_Mittens, Characters::Private_Princess, Characters::Special_Ops_Oscar,
                          Characters::Sergeant_Snowball, Characters::Captain_Cuddles, Characters::Commander_Catrat}) {
         if (MemberName(c) == text) {
@@ -48,7 +50,8 @@ bool ParseOpponent(const std::string& text, Characters& out) {
     return false;
 }
 
-int Headless(Characters opponent, double at, const std::string& screenshot, int width, int height) {
+int Headless(Characters opponent, double at, const std::string& screenshot, int width, int height)
+{
     Screen::SetSize(width, height); // the camera fits this screen from the first frame
     HeadlessCampaignBattle battle;
     bool written = false, ok = true;
@@ -62,14 +65,17 @@ int Headless(Characters opponent, double at, const std::string& screenshot, int 
         std::fprintf(stderr, "The battle ended before %.2f s; no screenshot was written.\n", at);
         return 1;
     }
-    std::printf("Ran %lld frames of a battle against %s headless.\n", static_cast<long long>(outcome.Frames), ToString(opponent).c_str());
+    std::printf("Ran %lld frames of a battle against %s headless.\n", static_cast<long long>(outcome.Frames),
+                ToString(opponent).c_str());
     return ok ? 0 : 1;
 }
 
-int Windowed(Characters opponent, bool autoplay, int width, int height, double quitAfter) {
+int Windowed(Characters opponent, bool autoplay, int width, int height, double quitAfter)
+{
     SdlWindow window;
     if (!window.Open("Clawbrook", width, height)) {
-        std::fprintf(stderr, "No display to open a window on; run with --headless (for example --headless --screenshot out.png)\n");
+        std::fprintf(stderr,
+                     "No display to open a window on; run with --headless (for example --headless --screenshot out.png)\n");
         return 1;
     }
     Scene scene("Game");
@@ -93,7 +99,8 @@ int Windowed(Characters opponent, bool autoplay, int width, int height, double q
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     CLI::App app{"Clawbrook: a card battle of cat commanders"};
     std::string dataDir, contentDir, screenshot, opponentName = "Major_Mittens";
     bool headless = false, autoplay = false;
@@ -109,7 +116,8 @@ int main(int argc, char** argv) {
     app.add_flag("--autoplay", autoplay, "In a window too, let the autoplayer play your side");
     app.add_option("--screenshot", screenshot, "Headless: write the frame at --at seconds to this PNG file");
     app.add_option("--at", at, "Headless: virtual seconds into the battle for the screenshot")->check(CLI::Range(0.0, 3600.0));
-    app.add_option("--quit-after", quitAfter, "In a window: quit after this many seconds (0: play until closed)")->check(CLI::Range(0.0, 86400.0));
+    app.add_option("--quit-after", quitAfter, "In a window: quit after this many seconds (0: play until closed)")
+        ->check(CLI::Range(0.0, 86400.0));
     app.add_option("--width", width, "Window or screenshot width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--height", height, "Window or screenshot height in pixels")->check(CLI::Range(64, 8192));
     try {

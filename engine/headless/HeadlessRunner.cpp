@@ -2,23 +2,30 @@
 
 #include "engine/Scene.h"
 
-void HeadlessRunner::Frame() { Frame(frameLength); }
+void HeadlessRunner::Frame()
+{
+    Frame(frameLength);
+}
 
-void HeadlessRunner::Frame(double seconds) {
+void HeadlessRunner::Frame(double seconds)
+{
     clock.Advance(seconds);
     scene.Frame(seconds);
 }
 
-void HeadlessRunner::Frames(int count) {
+void HeadlessRunner::Frames(int count)
+{
     for (int i = 0; i < count; ++i) Frame();
 }
 
-void HeadlessRunner::Advance(double seconds) {
+void HeadlessRunner::Advance(double seconds)
+{
     const double end = clock.Now() + seconds - 1e-9;
     while (clock.Now() < end) Frame();
 }
 
-bool HeadlessRunner::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+bool HeadlessRunner::RunUntil(const std::function<bool()>& done, double maxSeconds)
+{
     const double end = clock.Now() + maxSeconds;
     while (!done()) {
         if (clock.Now() >= end) return false;

@@ -9,12 +9,12 @@ class Scene;
 
 class HeadlessRunner {
 public:
-    explicit HeadlessRunner(Scene& scene, double frameSeconds = 1.0 / 60.0) : scene(scene), frameLength(frameSeconds) {}
+    explicit HeadlessRunner(Scene& scene, double frameSeconds = 1.0 / 60.0) : scene(scene), frameLength(frameSeconds) { }
 
-    void Frame();                       // one frame of the set length
-    void Frame(double seconds);         // one frame of this length
+    void Frame();               // one frame of the set length
+    void Frame(double seconds); // one frame of this length
     void Frames(int count);
-    void Advance(double seconds);       // whole frames until this much virtual time has passed
+    void Advance(double seconds); // whole frames until this much virtual time has passed
     // Frames until done() holds or maxSeconds have passed; true if done() held.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);
     [[nodiscard]] double Now() { return clock.Now(); }

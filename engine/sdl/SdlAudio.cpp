@@ -14,10 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int Channels = 32;
-double WallClock() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+double WallClock()
+{
+    return static_cast<double>(SDL_GetTicks64()) / 1000.0;
 }
+} // namespace
 
-SdlAudio::SdlAudio() : clock(WallClock) {
+SdlAudio::SdlAudio() : clock(WallClock)
+{
     SdlSystem::Start(false);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("Sound is off: no audio device ({0})", SDL_GetError());
@@ -33,16 +37,19 @@ SdlAudio::SdlAudio() : clock(WallClock) {
     open = true;
 }
 
-SdlAudio::~SdlAudio() {
+SdlAudio::~SdlAudio()
+{
     if (AudioBackend::current == this) AudioBackend::current = nullptr;
     if (!open) return;
     Mix_HaltChannel(-1);
-    for (auto& [name, c] : chunks) if (c) Mix_FreeChunk(c);
+    for (auto& [name, c] : chunks)
+        if (c) Mix_FreeChunk(c);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::string SdlAudio::FileFor(const std::string& clip) {
+std::string SdlAudio::FileFor(const std::string& clip)
+{
     if (clip.empty() || clip.find("..") != std::string::npos || clip.front() == '/') return {};
     std::vector<fs::path> dirs{fs::path(Paths::ContentDir()) / "sounds"};
     std::error_code ec;
@@ -55,7 +62,8 @@ std::string SdlAudio::FileFor(const std::string& clip) {
     return {};
 }
 
-Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
+Mix_Chunk* SdlAudio::Chunk(const std::string& clip)
+{
     if (auto it = chunks.find(clip); it != chunks.end()) return it->second;
     Mix_Chunk* c = nullptr;
     const std::string file = FileFor(clip);
@@ -65,16 +73,19 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
     return c;
 }
 
-void SdlAudio::Play(const std::string& clip, float volume, float delaySeconds, bool loop, const void* source) {
+void SdlAudio::Play(const std::string& clip, float volume, float delaySeconds, bool loop, const void* source)
+{
     if (!open) return;
     Pending p{clip, volume, clock() + std::max(delaySeconds, 0.0f), loop, source};
     // a source asked to play again starts over: its earlier, still waiting request is dropped
-    pending.erase(std::remove_if(pending.begin(), pending.end(), [&](const Pending& q) { return q.Source == source; }), pending.end());
+    pending.erase(std::remove_if(pending.begin(), pending.end(), [&](const Pending& q) { return q.Source == source; }),
+                  pending.end());
     if (delaySeconds <= 0.0f) Start(p);
     else pending.push_back(p);
 }
 
-void SdlAudio::Start(const Pending& p) {
+void SdlAudio::Start(const Pending& p)
+{
     Mix_Chunk* chunk = Chunk(p.Clip);
     if (!chunk) return;
     int channel = -1;
@@ -95,8 +106,10 @@ void SdlAudio::Start(const Pending& p) {
     channelOf[p.Source] = channel;
 }
 
-void SdlAudio::Stop(const void* source) {
-    pending.erase(std::remove_if(pending.begin(), pending.end(), [&](const Pending& q) { return q.Source == source; }), pending.end());
+void SdlAudio::Stop(const void* source)
+{
+    pending.erase(std::remove_if(pending.begin(), pending.end(), [&](const Pending& q) { return q.Source == source; }),
+                  pending.end());
     if (!open) return;
     if (auto it = channelOf.find(source); it != channelOf.end()) {
         if (sourceOn[it->second] == source) {
@@ -107,17 +120,21 @@ void SdlAudio::Stop(const void* source) {
     }
 }
 
-void SdlAudio::SetVolume(const void* source, float volume) {
+void SdlAudio::SetVolume(const void* source, float volume)
+{
     for (Pending& p : pending)
         if (p.Source == source) p.Volume = volume;
-    if (IsPlaying(source)) Mix_Volume(channelOf.at(source), static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    if (IsPlaying(source))
+        Mix_Volume(channelOf.at(source), static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
 }
 
-int SdlAudio::MixerVolume(const void* source) const {
+int SdlAudio::MixerVolume(const void* source) const
+{
     return IsPlaying(source) ? Mix_Volume(channelOf.at(source), -1) : -1;
 }
 
-void SdlAudio::Update() {
+void SdlAudio::Update()
+{
     if (pending.empty()) return;
     const double now = clock();
     std::vector<Pending> due;
@@ -132,7 +149,8 @@ void SdlAudio::Update() {
     for (const Pending& p : due) Start(p);
 }
 
-bool SdlAudio::IsPlaying(const void* source) const {
+bool SdlAudio::IsPlaying(const void* source) const
+{
     if (!open) return false;
     auto it = channelOf.find(source);
     return it != channelOf.end() && sourceOn[it->second] == source && Mix_Playing(it->second);

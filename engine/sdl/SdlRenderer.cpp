@@ -19,16 +19,17 @@
 
 struct SdlRenderer::View {
     glm::vec3 position;
-    glm::mat3 toCamera;    // world direction to camera space
+    glm::mat3 toCamera; // world direction to camera space
     bool orthographic;
-    float halfHeight;      // orthographic half height, or tan(fov/2) for perspective
+    float halfHeight; // orthographic half height, or tan(fov/2) for perspective
     float aspect;
     float nearPlane;
-    glm::vec4 rect;        // camera's pixels, bottom-left origin
+    glm::vec4 rect; // camera's pixels, bottom-left origin
     float outputHeight;
 
     [[nodiscard]] glm::vec3 ToCamera(glm::vec3 world) const { return toCamera * (world - position); }
-    [[nodiscard]] SDL_FPoint Project(glm::vec3 c) const {
+    [[nodiscard]] SDL_FPoint Project(glm::vec3 c) const
+    {
         const float hh = orthographic ? halfHeight : halfHeight * c.z;
         const float nx = c.x / (hh * aspect), ny = c.y / hh;
         const float sx = rect.x + (nx + 1.0f) * 0.5f * rect.z;
@@ -39,27 +40,35 @@ struct SdlRenderer::View {
 
 namespace {
 
-SDL_Color ToSdl(const Color& c, float alphaScale = 1.0f) {
+SDL_Color ToSdl(const Color& c, float alphaScale = 1.0f)
+{
     const auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a * alphaScale)};
 }
 
 // a fixed hash, so a burst looks the same each time it is drawn at the same progress
-float Hash01(uint32_t x) {
-    x ^= x >> 16; x *= 0x7feb352dU; x ^= x >> 15; x *= 0x846ca68bU; x ^= x >> 16;
+float Hash01(uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
     return static_cast<float>(x & 0xffffff) / static_cast<float>(0x1000000);
 }
 
 // Opaque art is drawn without blending, unless this draw fades it.
 class FadeScope {
 public:
-    FadeScope(SDL_Texture* t, Uint8 alpha) : tex(t) {
+    FadeScope(SDL_Texture* t, Uint8 alpha) : tex(t)
+    {
         SDL_GetTextureBlendMode(tex, &before);
         if (alpha < 255 && before == SDL_BLENDMODE_NONE) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
     ~FadeScope() { SDL_SetTextureBlendMode(tex, before); }
     FadeScope(const FadeScope&) = delete;
     FadeScope& operator=(const FadeScope&) = delete;
+
 private:
     SDL_Texture* tex;
     SDL_BlendMode before = SDL_BLENDMODE_BLEND;
@@ -67,12 +76,14 @@ private:
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer(renderer), sprites(renderer), texts(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer(renderer), sprites(renderer), texts(renderer)
+{
     SDL_RendererInfo info;
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-void SdlRenderer::Draw(Scene& scene) {
+void SdlRenderer::Draw(Scene& scene)
+{
     stats = {};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -92,9 +103,14 @@ void SdlRenderer::Draw(Scene& scene) {
     SDL_RenderSetClipRect(renderer, &clip);
 
     const Transform* ct = cam->transform();
-    View v{ct->position(), glm::mat3_cast(glm::inverse(ct->rotation())), cam->orthographic,
+    View v{ct->position(),
+           glm::mat3_cast(glm::inverse(ct->rotation())),
+           cam->orthographic,
            cam->orthographic ? cam->orthographicSize : std::tan(glm::radians(cam->fieldOfView) * 0.5f),
-           r.w > 0 ? r.z / r.w : 1.0f, std::max(cam->nearClipPlane, 0.01f), r, static_cast<float>(h)};
+           r.w > 0 ? r.z / r.w : 1.0f,
+           std::max(cam->nearClipPlane, 0.01f),
+           r,
+           static_cast<float>(h)};
     for (const RenderItem& item : RenderQueue::Collect(scene, cam)) {
         if (SpriteRenderer* s = item.Sprite()) DrawSprite(v, *s, s->transform()->localToWorldMatrix(), s->size);
         else if (TextRenderer* t = item.Text()) DrawText(v, *t, t->transform()->localToWorldMatrix(), t->box);
@@ -107,7 +123,8 @@ void SdlRenderer::Draw(Scene& scene) {
     sprites.EndFrame();
 }
 
-void SdlRenderer::DrawInterface(Scene& scene, int w, int h) {
+void SdlRenderer::DrawInterface(Scene& scene, int w, int h)
+{
     const std::vector<RenderItem> items = RenderQueue::CollectInterface(scene);
     if (items.empty()) return;
     // screen pixels as the world: a straight-on orthographic view of the whole output
@@ -125,19 +142,24 @@ void SdlRenderer::DrawInterface(Scene& scene, int w, int h) {
     }
 }
 
-void SdlRenderer::DrawBars(const glm::vec4& r, int w, int h) {
+void SdlRenderer::DrawBars(const glm::vec4& r, int w, int h)
+{
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     const int left = static_cast<int>(std::lround(r.x)), right = static_cast<int>(std::lround(r.x + r.z));
-    const int top = static_cast<int>(std::lround(static_cast<float>(h) - (r.y + r.w))), bottom = static_cast<int>(std::lround(static_cast<float>(h) - r.y));
-    const SDL_Rect bars[] = {{0, 0, w, std::max(top, 0)}, {0, bottom, w, std::max(h - bottom, 0)},
-                             {0, 0, std::max(left, 0), h}, {right, 0, std::max(w - right, 0), h}};
+    const int top = static_cast<int>(std::lround(static_cast<float>(h) - (r.y + r.w))),
+              bottom = static_cast<int>(std::lround(static_cast<float>(h) - r.y));
+    const SDL_Rect bars[] = {{0, 0, w, std::max(top, 0)},
+                             {0, bottom, w, std::max(h - bottom, 0)},
+                             {0, 0, std::max(left, 0), h},
+                             {right, 0, std::max(w - right, 0), h}};
     for (const SDL_Rect& b : bars)
         if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer, &b);
 }
 
-void SdlRenderer::DrawQuad(const View& v, SDL_Texture* tex, const glm::mat4& world, glm::vec2 min, glm::vec2 max,
-                           SDL_Color color, bool flipX, bool flipY, bool oneSided) {
+void SdlRenderer::DrawQuad(const View& v, SDL_Texture* tex, const glm::mat4& world, glm::vec2 min, glm::vec2 max, SDL_Color color,
+                           bool flipX, bool flipY, bool oneSided)
+{
     const glm::vec3 bl = v.ToCamera(glm::vec3(world * glm::vec4(min.x, min.y, 0, 1)));
     const glm::vec3 br = v.ToCamera(glm::vec3(world * glm::vec4(max.x, min.y, 0, 1)));
     const glm::vec3 tl = v.ToCamera(glm::vec3(world * glm::vec4(min.x, max.y, 0, 1)));
@@ -167,16 +189,19 @@ void SdlRenderer::DrawQuad(const View& v, SDL_Texture* tex, const glm::mat4& wor
             indices.insert(indices.end(), {a, b, c, b, d, c});
         }
     FadeScope fade(tex, color.a);
-    SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+    SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
     stats.Triangles += 2 * n * n;
 }
 
 bool SdlRenderer::DrawFlat(const View& v, SDL_Texture* tex, glm::vec3 bl, glm::vec3 br, glm::vec3 tl, glm::vec3 tr,
-                           SDL_Color color, bool flipX, bool flipY) {
+                           SDL_Color color, bool flipX, bool flipY)
+{
     // a quad square to the screen is a plain copy, which the software renderer does much faster
     const SDL_FPoint a = v.Project(bl), b = v.Project(br), c = v.Project(tl), d = v.Project(tr);
     constexpr float eps = 0.05f;
-    if (std::abs(a.y - b.y) > eps || std::abs(c.y - d.y) > eps || std::abs(a.x - c.x) > eps || std::abs(b.x - d.x) > eps) return false;
+    if (std::abs(a.y - b.y) > eps || std::abs(c.y - d.y) > eps || std::abs(a.x - c.x) > eps || std::abs(b.x - d.x) > eps)
+        return false;
     SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, c.y), std::abs(b.x - a.x), std::abs(c.y - a.y)};
     if (dst.w < 0.5f || dst.h < 0.5f) return true;
     const int flip = ((b.x < a.x) != flipX ? SDL_FLIP_HORIZONTAL : 0) | ((c.y > a.y) != flipY ? SDL_FLIP_VERTICAL : 0);
@@ -203,24 +228,26 @@ bool SdlRenderer::DrawFlat(const View& v, SDL_Texture* tex, glm::vec3 bl, glm::v
     return true;
 }
 
-void SdlRenderer::DrawSprite(const View& v, SpriteRenderer& s, const glm::mat4& world, glm::vec2 size) {
+void SdlRenderer::DrawSprite(const View& v, SpriteRenderer& s, const glm::mat4& world, glm::vec2 size)
+{
     const glm::vec2 half = size * 0.5f;
     const float effect = std::clamp(s.GetFloat("_EffectAmount"), 0.0f, 1.0f);
     const bool oneSided = s.GetFloat("_Cull") >= 0.5f;
-    if (effect < 0.999f)
-        DrawQuad(v, sprites.Texture(s.sprite), world, -half, half, ToSdl(s.color), s.flipX, s.flipY, oneSided);
+    if (effect < 0.999f) DrawQuad(v, sprites.Texture(s.sprite), world, -half, half, ToSdl(s.color), s.flipX, s.flipY, oneSided);
     if (effect > 0.001f) {
         // the tint loses its colour too, or a tinted sprite would stay bright under the grey
         const float l = 0.299f * s.color.r + 0.587f * s.color.g + 0.114f * s.color.b;
         const Color grey{l, l, l, s.color.a};
-        DrawQuad(v, sprites.SleepingTexture(s.sprite), world, -half, half, ToSdl(grey, effect < 0.999f ? effect : 1.0f), s.flipX, s.flipY, oneSided);
+        DrawQuad(v, sprites.SleepingTexture(s.sprite), world, -half, half, ToSdl(grey, effect < 0.999f ? effect : 1.0f), s.flipX,
+                 s.flipY, oneSided);
     }
     ++stats.Items;
 }
 
 namespace {
 // bytes of the first n characters of a UTF-8 text
-size_t Utf8Prefix(const std::string& text, int n) {
+size_t Utf8Prefix(const std::string& text, int n)
+{
     size_t i = 0;
     for (int shown = 0; i < text.size() && shown < n; ++shown) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -228,14 +255,16 @@ size_t Utf8Prefix(const std::string& text, int n) {
     }
     return std::min(i, text.size());
 }
-int Utf8Count(const std::string& text) {
+int Utf8Count(const std::string& text)
+{
     int n = 0;
     for (unsigned char c : text) n += (c & 0xC0) != 0x80;
     return n;
 }
 } // namespace
 
-void SdlRenderer::DrawText(const View& v, TextRenderer& t, const glm::mat4& world, glm::vec2 box) {
+void SdlRenderer::DrawText(const View& v, TextRenderer& t, const glm::mat4& world, glm::vec2 box)
+{
     if (t.text.empty() || t.fontSize <= 0.0f || t.maxVisibleCharacters == 0) return;
     const glm::vec3 o = v.ToCamera(glm::vec3(world * glm::vec4(0, 0, 0, 1)));
     if (!v.orthographic && o.z < v.nearPlane) return;
@@ -274,10 +303,12 @@ void SdlRenderer::DrawText(const View& v, TextRenderer& t, const glm::mat4& worl
         if (t.alignment == TextAlignment::Left) x0 = box.x > 0 ? -box.x * 0.5f : 0.0f;
         if (t.alignment == TextAlignment::Right) x0 = box.x > 0 ? box.x * 0.5f - fullW : -fullW;
         const float lineTop = top - static_cast<float>(i) * t.fontSize;
-        const glm::vec2 min{x0, lineTop - static_cast<float>(body->Height) * k}, max{x0 + static_cast<float>(body->Width) * k, lineTop};
+        const glm::vec2 min{x0, lineTop - static_cast<float>(body->Height) * k},
+            max{x0 + static_cast<float>(body->Width) * k, lineTop};
         if (outline > 0)
             if (const TextLibrary::Baked* edge = texts.Get(shown, size, t.bold, 0, TTF_WRAPPED_ALIGN_LEFT, outline)) {
-                const glm::vec2 grow{static_cast<float>(edge->Width - body->Width) * 0.5f * k, static_cast<float>(edge->Height - body->Height) * 0.5f * k};
+                const glm::vec2 grow{static_cast<float>(edge->Width - body->Width) * 0.5f * k,
+                                     static_cast<float>(edge->Height - body->Height) * 0.5f * k};
                 DrawQuad(v, edge->Texture, world, min - grow, max + grow, ToSdl(t.outlineColor, t.color.a), false, false, true);
             }
         DrawQuad(v, body->Texture, world, min, max, ToSdl(t.color), false, false, true);
@@ -286,7 +317,8 @@ void SdlRenderer::DrawText(const View& v, TextRenderer& t, const glm::mat4& worl
     if (drawn) ++stats.Items;
 }
 
-void SdlRenderer::DrawParticles(const View& v, ParticleSystem& p) {
+void SdlRenderer::DrawParticles(const View& v, ParticleSystem& p)
+{
     const float progress = p.Progress();
     if (progress < 0.0f) return;
     const glm::vec3 origin = v.ToCamera(p.transform()->position());
@@ -333,12 +365,14 @@ void SdlRenderer::DrawParticles(const View& v, ParticleSystem& p) {
         }
     }
     if (!indices.empty())
-        SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+        SDL_RenderGeometry(renderer, tex, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
     stats.Triangles += static_cast<int>(indices.size() / 3);
     ++stats.Items;
 }
 
-bool SdlRenderer::RenderToPng(Scene& scene, int width, int height, const std::string& path) {
+bool SdlRenderer::RenderToPng(Scene& scene, int width, int height, const std::string& path)
+{
     SdlSystem::Start(false);
     SoftwareCanvas canvas(width, height);
     if (!canvas.Ok()) return false;

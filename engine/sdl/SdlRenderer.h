@@ -32,7 +32,7 @@ class ParticleSystem;
 class SdlRenderer {
 public:
     struct Stats {
-        int Items = 0;      // renderers drawn
+        int Items = 0; // renderers drawn
         int Triangles = 0;
     };
 
@@ -53,17 +53,17 @@ private:
     void DrawInterface(Scene& scene, int width, int height);
     void DrawParticles(const View& v, ParticleSystem& p);
     // A flat quad given by its local corners and the object's matrix; uv rows go top to bottom.
-    void DrawQuad(const View& v, SDL_Texture* tex, const glm::mat4& world, glm::vec2 min, glm::vec2 max,
-                  SDL_Color color, bool flipX, bool flipY, bool oneSided);
-    bool DrawFlat(const View& v, SDL_Texture* tex, glm::vec3 bl, glm::vec3 br, glm::vec3 tl, glm::vec3 tr,
-                  SDL_Color color, bool flipX, bool flipY);
+    void DrawQuad(const View& v, SDL_Texture* tex, const glm::mat4& world, glm::vec2 min, glm::vec2 max, SDL_Color color,
+                  bool flipX, bool flipY, bool oneSided);
+    bool DrawFlat(const View& v, SDL_Texture* tex, glm::vec3 bl, glm::vec3 br, glm::vec3 tl, glm::vec3 tr, SDL_Color color,
+                  bool flipX, bool flipY);
     void DrawBars(const glm::vec4& rect, int width, int height);
 
     SDL_Renderer* renderer;
     SpriteLibrary sprites;
     TextLibrary texts;
     Stats stats;
-    bool software = false;   // copies 1:1 far faster than it scales
+    bool software = false; // copies 1:1 far faster than it scales
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 };

@@ -9,12 +9,13 @@
 namespace {
 bool libraries = false;
 bool video = false;
-}
+} // namespace
 
-bool SdlSystem::Start(bool withVideo) {
+bool SdlSystem::Start(bool withVideo)
+{
     if (!libraries) {
         libraries = true;
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");   // touches arrive once, as touches
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // touches arrive once, as touches
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         if (SDL_Init(0) != 0) Log::Error("SDL did not start: {0}", SDL_GetError());
         if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::Warning("PNG support missing in SDL_image: {0}", IMG_GetError());
@@ -30,4 +31,7 @@ bool SdlSystem::Start(bool withVideo) {
     return true;
 }
 
-bool SdlSystem::VideoStarted() { return video; }
+bool SdlSystem::VideoStarted()
+{
+    return video;
+}

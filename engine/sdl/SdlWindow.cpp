@@ -9,14 +9,16 @@
 
 #include <SDL2/SDL_image.h>
 
-SdlWindow::~SdlWindow() {
+SdlWindow::~SdlWindow()
+{
     drawer.reset();
     audio.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
 }
 
-bool SdlWindow::Open(const std::string& title, int width, int height) {
+bool SdlWindow::Open(const std::string& title, int width, int height)
+{
     if (!SdlSystem::Start(true)) return false;
     // With no display SDL falls back to a driver that draws nowhere; a window there is only
     // wanted when asked for by name (tests, smoke runs).
@@ -54,7 +56,8 @@ bool SdlWindow::Open(const std::string& title, int width, int height) {
     return true;
 }
 
-void SdlWindow::FitToWindow() {
+void SdlWindow::FitToWindow()
+{
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
@@ -62,7 +65,8 @@ void SdlWindow::FitToWindow() {
     pointer->Resize({ww, wh}, {ow, oh});
 }
 
-bool SdlWindow::Frame(Scene& scene, double dt) {
+bool SdlWindow::Frame(Scene& scene, double dt)
+{
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closing = true;
@@ -85,7 +89,8 @@ bool SdlWindow::Frame(Scene& scene, double dt) {
     return true;
 }
 
-void SdlWindow::Run(Scene& scene, int maxFramesPerSecond) {
+void SdlWindow::Run(Scene& scene, int maxFramesPerSecond)
+{
     if (!window) return;
     RealClock clock;
     const double minFrame = maxFramesPerSecond > 0 ? 1.0 / maxFramesPerSecond : 0.0;

@@ -21,7 +21,8 @@ struct NameMap {
     std::set<std::string> reported;
 };
 
-NameMap& Names() {
+NameMap& Names()
+{
     static NameMap map;
     if (!map.loaded) {
         map.loaded = true;
@@ -41,7 +42,8 @@ NameMap& Names() {
     return map;
 }
 
-SDL_Surface* ToRgba(SDL_Surface* s) {
+SDL_Surface* ToRgba(SDL_Surface* s)
+{
     if (!s) return nullptr;
     SDL_Surface* out = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
@@ -49,7 +51,8 @@ SDL_Surface* ToRgba(SDL_Surface* s) {
 }
 
 // Desaturated and darkened, with a little blue: a card that dozes, not one that is broken.
-SDL_Surface* SleepingLook(SDL_Surface* src) {
+SDL_Surface* SleepingLook(SDL_Surface* src)
+{
     SDL_Surface* out = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!out) return nullptr;
     SDL_LockSurface(out);
@@ -57,7 +60,8 @@ SDL_Surface* SleepingLook(SDL_Surface* src) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
         for (int x = 0; x < out->w; ++x) {
             const uint32_t p = row[x];
-            const float r = static_cast<float>((p >> 16) & 0xff), g = static_cast<float>((p >> 8) & 0xff), b = static_cast<float>(p & 0xff);
+            const float r = static_cast<float>((p >> 16) & 0xff), g = static_cast<float>((p >> 8) & 0xff),
+                        b = static_cast<float>(p & 0xff);
             const float l = (0.299f * r + 0.587f * g + 0.114f * b) * 0.62f;
             const auto c = [](float v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
             row[x] = (p & 0xff000000u) | (c(l * 0.95f) << 16) | (c(l * 0.98f) << 8) | c(l * 1.12f + 6.0f);
@@ -67,20 +71,25 @@ SDL_Surface* SleepingLook(SDL_Surface* src) {
     return out;
 }
 
-bool Opaque(SDL_Surface* s) {
+bool Opaque(SDL_Surface* s)
+{
     SDL_LockSurface(s);
     bool opaque = true;
     for (int y = 0; y < s->h && opaque; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xff) { opaque = false; break; }
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
     }
     SDL_UnlockSurface(s);
     return opaque;
 }
 
 // opaque art (the table) is copied without blending, which is far cheaper in software
-SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
+SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s)
+{
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
     if (t) SDL_SetTextureBlendMode(t, Opaque(s) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return t;
@@ -88,21 +97,24 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
 
 } // namespace
 
-SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer) : renderer(renderer) {}
+SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer) : renderer(renderer) { }
 
-SpriteLibrary::~SpriteLibrary() {
+SpriteLibrary::~SpriteLibrary()
+{
     for (auto& [name, s] : sprites) {
         if (s.Texture && !s.Placeholder) SDL_DestroyTexture(s.Texture);
         if (s.Sleeping && !s.Placeholder) SDL_DestroyTexture(s.Sleeping);
         if (s.Pixels) SDL_FreeSurface(s.Pixels);
         if (s.SleepingPixels) SDL_FreeSurface(s.SleepingPixels);
     }
-    for (auto& [k, r] : resampled) if (r.Texture) SDL_DestroyTexture(r.Texture);
+    for (auto& [k, r] : resampled)
+        if (r.Texture) SDL_DestroyTexture(r.Texture);
     if (placeholder) SDL_DestroyTexture(placeholder);
     if (dot) SDL_DestroyTexture(dot);
 }
 
-std::string SpriteLibrary::FileFor(const std::string& name) {
+std::string SpriteLibrary::FileFor(const std::string& name)
+{
     // names are ours, but a stray "../" must still not leave the art folder
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return {};
     NameMap& map = Names();
@@ -119,9 +131,13 @@ std::string SpriteLibrary::FileFor(const std::string& name) {
     return {};
 }
 
-void SpriteLibrary::ResetNameMap() { Names() = NameMap{}; }
+void SpriteLibrary::ResetNameMap()
+{
+    Names() = NameMap{};
+}
 
-SpriteLibrary::Sprite& SpriteLibrary::Load(const std::string& name) {
+SpriteLibrary::Sprite& SpriteLibrary::Load(const std::string& name)
+{
     if (auto it = sprites.find(name); it != sprites.end()) return it->second;
     Sprite s;
     const std::string file = FileFor(name);
@@ -131,7 +147,8 @@ SpriteLibrary::Sprite& SpriteLibrary::Load(const std::string& name) {
     if (!s.Texture) {
         NameMap& map = Names();
         if (map.reported.insert(name).second) {
-            if (file.empty()) Log::Warning("Sprite \"{0}\" has no art in {1}; drawing a placeholder", name, Paths::Content("art"));
+            if (file.empty())
+                Log::Warning("Sprite \"{0}\" has no art in {1}; drawing a placeholder", name, Paths::Content("art"));
             else Log::Warning("Sprite \"{0}\" could not be loaded from {1}: {2}", name, file, IMG_GetError());
         }
         if (s.Pixels) SDL_FreeSurface(s.Pixels);
@@ -142,9 +159,13 @@ SpriteLibrary::Sprite& SpriteLibrary::Load(const std::string& name) {
     return sprites.emplace(name, s).first->second;
 }
 
-SDL_Texture* SpriteLibrary::Texture(const std::string& name) { return Load(name).Texture; }
+SDL_Texture* SpriteLibrary::Texture(const std::string& name)
+{
+    return Load(name).Texture;
+}
 
-int SpriteLibrary::PreloadAll() {
+int SpriteLibrary::PreloadAll()
+{
     const fs::path art = fs::path(Paths::ContentDir()) / "art";
     std::error_code ec;
     int loaded = 0;
@@ -157,12 +178,14 @@ int SpriteLibrary::PreloadAll() {
     return loaded;
 }
 
-bool SpriteLibrary::Exists(const std::string& name) {
+bool SpriteLibrary::Exists(const std::string& name)
+{
     if (auto it = sprites.find(name); it != sprites.end()) return !it->second.Placeholder;
     return !FileFor(name).empty();
 }
 
-SDL_Texture* SpriteLibrary::SleepingTexture(const std::string& name) {
+SDL_Texture* SpriteLibrary::SleepingTexture(const std::string& name)
+{
     Sprite& s = Load(name);
     if (!s.Sleeping && s.Pixels) {
         s.SleepingPixels = SleepingLook(s.Pixels);
@@ -172,7 +195,8 @@ SDL_Texture* SpriteLibrary::SleepingTexture(const std::string& name) {
     return s.Sleeping ? s.Sleeping : s.Texture;
 }
 
-SDL_Texture* SpriteLibrary::Placeholder() {
+SDL_Texture* SpriteLibrary::Placeholder()
+{
     if (placeholder) return placeholder;
     // a quiet grey tile with a darker frame and cross: visibly "art to come", never alarming
     constexpr int n = 64;
@@ -190,7 +214,8 @@ SDL_Texture* SpriteLibrary::Placeholder() {
     return placeholder;
 }
 
-SDL_Texture* SpriteLibrary::Dot() {
+SDL_Texture* SpriteLibrary::Dot()
+{
     if (dot) return dot;
     constexpr int n = 32;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -198,7 +223,8 @@ SDL_Texture* SpriteLibrary::Dot() {
     for (int y = 0; y < n; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < n; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f, dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
+            const float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f,
+                        dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
             const float d = std::sqrt(dx * dx + dy * dy);
             const float a = d >= 1.0f ? 0.0f : (1.0f - d) * (1.0f - d) * 1.4f;
             const auto alpha = static_cast<uint32_t>((a > 1.0f ? 1.0f : a) * 255.0f);
@@ -211,7 +237,8 @@ SDL_Texture* SpriteLibrary::Dot() {
     return dot;
 }
 
-SDL_Texture* SpriteLibrary::ExactSize(SDL_Texture* art, int w, int h) {
+SDL_Texture* SpriteLibrary::ExactSize(SDL_Texture* art, int w, int h)
+{
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
     auto src = sourceOf.find(art);
     if (src == sourceOf.end() || !src->second) return nullptr;
@@ -233,7 +260,8 @@ SDL_Texture* SpriteLibrary::ExactSize(SDL_Texture* art, int w, int h) {
     return r.Texture;
 }
 
-void SpriteLibrary::EndFrame() {
+void SpriteLibrary::EndFrame()
+{
     ++frame;
     if (frame % 60 != 0) return;
     for (auto it = resampled.begin(); it != resampled.end();) {

@@ -14,8 +14,8 @@ class SpriteLibrary {
 public:
     struct Sprite {
         SDL_Texture* Texture = nullptr;
-        SDL_Texture* Sleeping = nullptr;   // made on first request
-        SDL_Surface* Pixels = nullptr;     // kept to make the sleeping look and exact sizes
+        SDL_Texture* Sleeping = nullptr; // made on first request
+        SDL_Surface* Pixels = nullptr;   // kept to make the sleeping look and exact sizes
         SDL_Surface* SleepingPixels = nullptr;
         bool Placeholder = false;
     };
@@ -54,7 +54,7 @@ private:
     struct Resampled {
         SDL_Texture* Texture = nullptr;
         int64_t LastAsked = -10;
-        int Streak = 0;                    // frames in a row this size was asked for
+        int Streak = 0; // frames in a row this size was asked for
     };
     SDL_Renderer* renderer;
     std::map<std::string, Sprite> sprites;

@@ -7,16 +7,20 @@
 
 namespace fs = std::filesystem;
 
-TextLibrary::TextLibrary(SDL_Renderer* renderer) : renderer(renderer) {
+TextLibrary::TextLibrary(SDL_Renderer* renderer) : renderer(renderer)
+{
     if (!TTF_WasInit() && TTF_Init() != 0) Log::Error("Text is off: SDL_ttf did not start: {0}", TTF_GetError());
 }
 
-TextLibrary::~TextLibrary() {
+TextLibrary::~TextLibrary()
+{
     for (auto& [k, b] : baked) SDL_DestroyTexture(b.Texture);
-    for (auto& [k, f] : fonts) if (f) TTF_CloseFont(f);
+    for (auto& [k, f] : fonts)
+        if (f) TTF_CloseFont(f);
 }
 
-std::string TextLibrary::FontFile(bool bold) {
+std::string TextLibrary::FontFile(bool bold)
+{
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     const fs::path candidates[] = {
         fs::path(Paths::ContentDir()) / "fonts" / file,
@@ -30,21 +34,26 @@ std::string TextLibrary::FontFile(bool bold) {
     return {};
 }
 
-int TextLibrary::SnapSize(float pixels) {
-    static constexpr int ladder[] = {6, 8, 10, 12, 14, 16, 18, 20, 24, 28, 32, 36, 40, 48, 56, 64, 72, 84, 96, 112, 128, 160, 192, 224, 256};
+int TextLibrary::SnapSize(float pixels)
+{
+    static constexpr int ladder[] = {6,  8,  10, 12, 14, 16, 18,  20,  24,  28,  32,  36, 40,
+                                     48, 56, 64, 72, 84, 96, 112, 128, 160, 192, 224, 256};
     for (int s : ladder)
         if (pixels <= static_cast<float>(s) * 1.08f) return s;
     return 256;
 }
 
-TTF_Font* TextLibrary::Font(int size, bool bold, int outline) {
+TTF_Font* TextLibrary::Font(int size, bool bold, int outline)
+{
     const auto key = std::make_tuple(size, bold, outline);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     TTF_Font* font = nullptr;
     const std::string file = FontFile(bold);
     if (file.empty()) {
         static bool reported = false;
-        if (!reported) Log::Error("No font found for text: install the package fonts-dejavu-core (DejaVuSans{0}.ttf); text is not drawn", bold ? "-Bold" : "");
+        if (!reported)
+            Log::Error("No font found for text: install the package fonts-dejavu-core (DejaVuSans{0}.ttf); text is not drawn",
+                       bold ? "-Bold" : "");
         reported = true;
     } else if (TTF_WasInit()) {
         font = TTF_OpenFont(file.c_str(), size);
@@ -55,7 +64,9 @@ TTF_Font* TextLibrary::Font(int size, bool bold, int outline) {
     return font;
 }
 
-const TextLibrary::Baked* TextLibrary::Get(const std::string& text, int pixelSize, bool bold, int wrapPixels, int align, int outline) {
+const TextLibrary::Baked* TextLibrary::Get(const std::string& text, int pixelSize, bool bold, int wrapPixels, int align,
+                                           int outline)
+{
     if (text.empty() || pixelSize <= 0) return nullptr;
     Key key{text, pixelSize, bold, wrapPixels, align, outline};
     if (auto it = baked.find(key); it != baked.end()) {
@@ -66,7 +77,8 @@ const TextLibrary::Baked* TextLibrary::Get(const std::string& text, int pixelSiz
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, align);
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapPixels > 0 ? wrapPixels : 0));
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapPixels > 0 ? wrapPixels : 0));
     if (!s) return nullptr;
     Baked b;
     b.Texture = SDL_CreateTextureFromSurface(renderer, s);
@@ -81,19 +93,22 @@ const TextLibrary::Baked* TextLibrary::Get(const std::string& text, int pixelSiz
     return &baked.emplace(key, b).first->second;
 }
 
-int TextLibrary::Measure(const std::string& text, int pixelSize, bool bold) {
+int TextLibrary::Measure(const std::string& text, int pixelSize, bool bold)
+{
     TTF_Font* font = text.empty() ? nullptr : Font(pixelSize, bold, 0);
     int w = 0, h = 0;
     if (font && TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) w = 0;
     return w;
 }
 
-int TextLibrary::LineSkip(int pixelSize, bool bold) {
+int TextLibrary::LineSkip(int pixelSize, bool bold)
+{
     TTF_Font* font = Font(pixelSize, bold, 0);
     return font ? TTF_FontLineSkip(font) : static_cast<int>(pixelSize * 1.164f + 0.5f);
 }
 
-std::string TextLibrary::Wrap(const std::string& text, int pixelSize, bool bold, int wrapPixels) {
+std::string TextLibrary::Wrap(const std::string& text, int pixelSize, bool bold, int wrapPixels)
+{
     if (wrapPixels <= 0) return text;
     std::string out = text;
     size_t lineStart = 0, lastSpace = std::string::npos;
@@ -115,7 +130,8 @@ std::string TextLibrary::Wrap(const std::string& text, int pixelSize, bool bold,
     return out;
 }
 
-void TextLibrary::EndFrame() {
+void TextLibrary::EndFrame()
+{
     ++frame;
     if (frame % 120 != 0) return;
     for (auto it = baked.begin(); it != baked.end();) {

@@ -14,9 +14,9 @@ class TextLibrary {
 public:
     struct Baked {
         SDL_Texture* Texture = nullptr;
-        int Width = 0, Height = 0;     // pixels
-        int LineSkip = 1;              // pixels from one line to the next
-        int Outline = 0;               // pixels of outline around the glyphs
+        int Width = 0, Height = 0; // pixels
+        int LineSkip = 1;          // pixels from one line to the next
+        int Outline = 0;           // pixels of outline around the glyphs
         int64_t LastUsed = 0;
     };
 

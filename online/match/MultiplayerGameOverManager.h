@@ -5,5 +5,5 @@
 class MultiplayerGameOverManager : public SingleInstance<MultiplayerGameOverManager> {
 public:
     void Awake() override { ClaimInstance(); }
-    void Enable(bool /*show*/) {}
+    void Enable(bool /*show*/) { }
 };

@@ -14,7 +14,7 @@ public:
     // One member of the room, as the match is built from it.
     struct Participant {
         Characters Character = Characters::None;
-        int32_t Number = 0;   // the member's number in the room
+        int32_t Number = 0; // the member's number in the room
         std::string NickName;
         bool IsLocal = false;
     };
@@ -36,5 +36,5 @@ public:
     // The room's members starting with the local one, in the room's order.
     [[nodiscard]] std::vector<Participant> ParticipantsFromLocal() const { return {}; }
     // A decision of the local player for the other device; outside an online match nothing is sent.
-    void SendMove(const std::map<std::string, int32_t>& /*move*/, bool /*isTurnComplete*/) {}
+    void SendMove(const std::map<std::string, int32_t>& /*move*/, bool /*isTurnComplete*/) { }
 };

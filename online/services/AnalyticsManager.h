@@ -6,5 +6,5 @@
 class AnalyticsManager : public SingleInstance<AnalyticsManager> {
 public:
     void Awake() override { ClaimInstance(); }
-    void MultiplayerGameEnded(bool /*isPublic*/, BoardManager::GameOverReason /*reason*/) {}
+    void MultiplayerGameEnded(bool /*isPublic*/, BoardManager::GameOverReason /*reason*/) { }
 };

@@ -59,14 +59,15 @@ bool BattleChoices::IsAbilityCard(const Card* c)
     if (c == nullptr) {
         return false;
     }
-    return c->Suit == CardSuit::Catnip || c->Suit == CardSuit::ScratchingPost || c->Suit == CardSuit::WaterGun
-        || c->Suit == CardSuit::Cheese;
+    return c->Suit == CardSuit::Catnip || c->Suit == CardSuit::ScratchingPost || c->Suit == CardSuit::WaterGun ||
+        c->Suit == CardSuit::Cheese;
 }
 
 Tag BattleChoices::GetMaxEnemyBattleCard(const BattleSlots& slots)
 {
     // Ability cards stay back while a plain card can fight, so their effects keep working.
-    const Tag plain = Best(slots.Enemy, EnemyTags, [](const Card& c) { return Awake(c) && !IsAbilityCard(&c); }, Attack, Greater);
+    const Tag plain = Best(
+        slots.Enemy, EnemyTags, [](const Card& c) { return Awake(c) && !IsAbilityCard(&c); }, Attack, Greater);
     if (plain != Tag::None) {
         return plain;
     }
@@ -75,14 +76,15 @@ Tag BattleChoices::GetMaxEnemyBattleCard(const BattleSlots& slots)
 
 Tag BattleChoices::GetMinEnemyBattleCard(const BattleSlots& slots, bool includeExhausted)
 {
-    return Best(slots.Enemy, EnemyTags, [includeExhausted](const Card& c) { return includeExhausted || Awake(c); }, Health, Less);
+    return Best(
+        slots.Enemy, EnemyTags, [includeExhausted](const Card& c) { return includeExhausted || Awake(c); }, Health, Less);
 }
 
 Tag BattleChoices::GetMaxPlayerBattleCard(const BattleSlots& slots, bool includeExhausted, int32_t lessThanValue)
 {
     return Best(
-        slots.Player, PlayerTags,
-        [=](const Card& c) { return (includeExhausted || Awake(c)) && Health(c) < lessThanValue; }, Health, Greater);
+        slots.Player, PlayerTags, [=](const Card& c) { return (includeExhausted || Awake(c)) && Health(c) < lessThanValue; },
+        Health, Greater);
 }
 
 Tag BattleChoices::GetMaxExhaustedPlayerBattleCard(const BattleSlots& slots, int32_t lessThanValue)

@@ -375,7 +375,7 @@ void GameBoard::ProcessAbilityCards()
 }
 
 void GameBoard::processAbilityCards_ApplyEffectToAllCards(const std::vector<CardSuit>& applyEffects,
-                                                         const std::vector<CardExtensions*>& cards)
+                                                          const std::vector<CardExtensions*>& cards)
 {
     AbilityRules::ApplyEffectToAllCards(applyEffects, CardsOf(cards), [&cards](std::size_t i) {
         // redrawing also subtracts pending damage at once

@@ -7,8 +7,8 @@ bool HiddenCardRules::IsUnrevealed(const Card& c)
 
 bool HiddenCardRules::ResolveVictimFirst(const Card& attacker, const Card& victim)
 {
-    return attacker.Suit == CardSuit::CopyCat && IsUnrevealed(attacker) && victim.Suit == CardSuit::LitterBox
-        && IsUnrevealed(victim);
+    return attacker.Suit == CardSuit::CopyCat && IsUnrevealed(attacker) && victim.Suit == CardSuit::LitterBox &&
+        IsUnrevealed(victim);
 }
 
 HiddenReveal HiddenCardRules::Resolve(Card& source, const Card& target, RandomNumbers& ownerSource)

@@ -45,11 +45,7 @@ constexpr std::array<Tag, 3> EnemyBattleTags{Tag::EnemyCard1, Tag::EnemyCard2, T
 } // namespace
 
 Player::Player(Characters charEnum, int32_t playerId, std::optional<std::string> name, bool isAI, ::DeckType deckType)
-    : id(playerId),
-      name(RequireName(name)),
-      isEnemy(isAI),
-      deckType(deckType),
-      characterEnum(charEnum),
+    : id(playerId), name(RequireName(name)), isEnemy(isAI), deckType(deckType), characterEnum(charEnum),
       drawDeck(::DeckType::None, PhotonExtensions::GetRandom(*this)),
       discardPile(::DeckType::None, PhotonExtensions::GetRandom(*this))
 {
@@ -135,7 +131,8 @@ int32_t Player::FreeHandSlot() const
     if (UIManager::instance == nullptr) {
         return static_cast<int32_t>(hand.size());
     }
-    const std::vector<GameObject*> slots = isEnemy ? UIManager::instance->EnemyHandSlots() : UIManager::instance->PlayerHandSlots();
+    const std::vector<GameObject*> slots =
+        isEnemy ? UIManager::instance->EnemyHandSlots() : UIManager::instance->PlayerHandSlots();
     for (int32_t i = 0; i < static_cast<int32_t>(slots.size()); ++i) {
         const std::string& name = slots[static_cast<std::size_t>(i)]->name;
         const bool taken = std::any_of(hand.begin(), hand.end(), [&name](const GameObject* card) { return card->name == name; });
@@ -229,8 +226,8 @@ void Player::PlayMultiplayerMove(int32_t cardIndexInHand, int32_t cardIndexOnBoa
         return;
     }
     GameBoard::instance->PlaceCardInEnemySlot(GameBoard::instance->Enemy->GetHandMove(cardIndexInHand),
-                                        EnemyBattleTags[static_cast<std::size_t>(cardIndexOnBoard)], AnimationType::CardSlide,
-                                        0.0f, false, faceUp, true);
+                                              EnemyBattleTags[static_cast<std::size_t>(cardIndexOnBoard)],
+                                              AnimationType::CardSlide, 0.0f, false, faceUp, true);
 }
 
 std::string Player::ToString() const

@@ -9,10 +9,7 @@ class CardExtensions;
 
 class RoundMove {
 public:
-    RoundMove(std::shared_ptr<::Player> p, CardExtensions* ce)
-        : Player(std::move(p)), CardExt(ce)
-    {
-    }
+    RoundMove(std::shared_ptr<::Player> p, CardExtensions* ce) : Player(std::move(p)), CardExt(ce) { }
 
     std::shared_ptr<::Player> Player;
     CardExtensions* CardExt; // not owned; lives at least as long as the attack

@@ -3,10 +3,13 @@
 #include "shell/SettingsManager.h"
 #include "tests/board/CardViewFixture.h"
 
-TEST(CardArrowAngle, PointsTowardTheTipFromTheAnchor) {
-    struct Case { float x, y, expected; };
-    for (const Case c : {Case{1, 1, -45}, Case{-1, 1, 45}, Case{1, -1, -135}, Case{-1, -1, 135}, Case{0, 1, 0},
-                         Case{2, 0, -90}, Case{-2, 0, 90}, Case{0, -1, 180}}) {
+TEST(CardArrowAngle, PointsTowardTheTipFromTheAnchor)
+{
+    struct Case {
+        float x, y, expected;
+    };
+    for (const Case c : {Case{1, 1, -45}, Case{-1, 1, 45}, Case{1, -1, -135}, Case{-1, -1, 135}, Case{0, 1, 0}, Case{2, 0, -90},
+                         Case{-2, 0, 90}, Case{0, -1, 180}}) {
         EXPECT_NEAR(MathExtension::RightAngleRotationAngle(c.x + 3, c.y - 2, 3, -2), c.expected, 1e-3) << c.x << "," << c.y;
     }
     EXPECT_NEAR(MathExtension::RightAngleRotationAngle(1, 2, 0, 0), -26.565f, 1e-3);
@@ -16,21 +19,24 @@ class CardArrow : public CardViewTest {
 protected:
     GameObject* root = nullptr;
     ArrowInteract* arrow = nullptr;
-    void SetUp() override {
+    void SetUp() override
+    {
         MakeCamera();
         root = MakeCard(Plain(5), {0, -2, 0});
         FaceUp(root);
         arrow = Face(root)->gameObject()->GetComponent<ArrowInteract>();
         world.Frame();
     }
-    void EnableForBattle() {
+    void EnableForBattle()
+    {
         View(root)->State = CardState::Player_InBattle;
         arrow->EventEnableArrowInteract();
     }
     [[nodiscard]] bool Shown() const { return arrow->show && arrow->ArrowTip->activeSelf() && arrow->ArrowStem->activeSelf(); }
 };
 
-TEST_F(CardArrow, EnablesOnlyForABattleCard) {
+TEST_F(CardArrow, EnablesOnlyForABattleCard)
+{
     View(root)->State = CardState::Player_InHand;
     arrow->EventEnableArrowInteract();
     EXPECT_FALSE(arrow->enableArrowInteract());
@@ -40,7 +46,8 @@ TEST_F(CardArrow, EnablesOnlyForABattleCard) {
     EXPECT_FALSE(arrow->enableArrowInteract());
 }
 
-TEST_F(CardArrow, FollowsTheFingerWhileDraggedAndHidesOnRelease) {
+TEST_F(CardArrow, FollowsTheFingerWhileDraggedAndHidesOnRelease)
+{
     EXPECT_FALSE(Shown());
     EnableForBattle();
     world.PressAt({0, -2, 0});
@@ -59,7 +66,8 @@ TEST_F(CardArrow, FollowsTheFingerWhileDraggedAndHidesOnRelease) {
     EXPECT_FALSE(Shown());
 }
 
-TEST_F(CardArrow, AnExhaustedCardShowsNoArrow) {
+TEST_F(CardArrow, AnExhaustedCardShowsNoArrow)
+{
     EnableForBattle();
     View(root)->Card()->Exhaust(2);
     world.PressAt({0, -2, 0});
@@ -68,7 +76,8 @@ TEST_F(CardArrow, AnExhaustedCardShowsNoArrow) {
     world.ReleaseAt({2, 1, 0});
 }
 
-TEST_F(CardArrow, APausedGameIgnoresTheGesture) {
+TEST_F(CardArrow, APausedGameIgnoresTheGesture)
+{
     auto* settings = world.scene().CreateObject("Settings")->AddComponent<SettingsManager>();
     settings->GlobalPause();
     EnableForBattle();
@@ -83,7 +92,8 @@ TEST_F(CardArrow, APausedGameIgnoresTheGesture) {
     EXPECT_TRUE(Shown()); // the release is ignored too
 }
 
-TEST_F(CardArrow, AnimatedArrowPointsAtTheTargetForAMomentThenCallsBack) {
+TEST_F(CardArrow, AnimatedArrowPointsAtTheTargetForAMomentThenCallsBack)
+{
     GameObject* target = MakeCard(Plain(3), {-2, 2, 0});
     int calls = 0;
     arrow->AnimateArrow(target->transform(), 0.3f, [&] { ++calls; });

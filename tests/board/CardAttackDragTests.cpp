@@ -7,7 +7,8 @@
 class CardAttackDrag : public CardBoardTest {
 protected:
     GameObject* attacker = nullptr;
-    void SetUp() override {
+    void SetUp() override
+    {
         CardBoardTest::SetUp();
         attacker = BattleCard(Tag::PlayerCard1, Plain(5));
         world.Frame();
@@ -17,7 +18,8 @@ protected:
     static bool Shimmering(GameObject* card) { return View(card)->Mod_Shimmer->activeSelf(); }
 };
 
-TEST_F(CardAttackDrag, PressSelectsDragTargetsReleaseAttacks) {
+TEST_F(CardAttackDrag, PressSelectsDragTargetsReleaseAttacks)
+{
     GameObject* victim = BattleCard(Tag::EnemyCard2, Plain(3, DeckType::Major_Mittens));
     world.PressAt(At(attacker));
     EXPECT_TRUE(Log::Contains("PlayCardDrag.OnMouseDown => PlayerCard1 (CardExtensions)"));
@@ -38,7 +40,8 @@ TEST_F(CardAttackDrag, PressSelectsDragTargetsReleaseAttacks) {
     EXPECT_TRUE(View(attacker)->Card()->Exhausted());
 }
 
-TEST_F(CardAttackDrag, AnAwakeScratchingPostTakesEveryAttack) {
+TEST_F(CardAttackDrag, AnAwakeScratchingPostTakesEveryAttack)
+{
     for (bool exhausted : {false, true}) {
         SCOPED_TRACE(exhausted ? "exhausted post" : "awake post");
         GameObject* passed = BattleCard(Tag::EnemyCard1, Plain(3, DeckType::Major_Mittens));
@@ -66,7 +69,8 @@ TEST_F(CardAttackDrag, AnAwakeScratchingPostTakesEveryAttack) {
     }
 }
 
-TEST_F(CardAttackDrag, ReleasingOverTheTablePutsTheCardDownAndRestoresTheShimmer) {
+TEST_F(CardAttackDrag, ReleasingOverTheTablePutsTheCardDownAndRestoresTheShimmer)
+{
     GameObject* second = BattleCard(Tag::PlayerCard2, Plain(4));
     auto sleeping = Plain(6);
     sleeping->Exhaust(1);
@@ -86,7 +90,8 @@ TEST_F(CardAttackDrag, ReleasingOverTheTablePutsTheCardDownAndRestoresTheShimmer
     EXPECT_FALSE(View(attacker)->Card()->Exhausted());
 }
 
-TEST_F(CardAttackDrag, APausedGameIgnoresPressDragAndRelease) {
+TEST_F(CardAttackDrag, APausedGameIgnoresPressDragAndRelease)
+{
     auto* settings = world.scene().CreateObject("Settings")->AddComponent<SettingsManager>();
     GameObject* victim = BattleCard(Tag::EnemyCard2, Plain(3));
     settings->GlobalPause();
@@ -107,7 +112,8 @@ TEST_F(CardAttackDrag, APausedGameIgnoresPressDragAndRelease) {
     EXPECT_FALSE(Log::Contains("PlayCardDrag.OnMouseUp"));
 }
 
-TEST_F(CardAttackDrag, EnablesOnlyForABattleCard) {
+TEST_F(CardAttackDrag, EnablesOnlyForABattleCard)
+{
     PlayCardDrag* drag = AttackDrag(attacker);
     EXPECT_TRUE(drag->enablePlayCardDrag());
     drag->EventDisablePlayCardDrag();
@@ -116,11 +122,15 @@ TEST_F(CardAttackDrag, EnablesOnlyForABattleCard) {
     EXPECT_FALSE(drag->enablePlayCardDrag());
 }
 
-TEST(CardMoves, PlacingAndAttackingMovesCarryTheirSlots) {
+TEST(CardMoves, PlacingAndAttackingMovesCarryTheirSlots)
+{
     using Move = std::map<std::string, int32_t>;
     EXPECT_EQ(HandCardDrag::PlacingMove(3, 1), (Move{{"Phase", 0}, {"CardInHandIndex", 3}, {"CardOnBoardIndex", 1}}));
     EXPECT_EQ(HandCardDrag::PlacingMove(-1, 2), (Move{{"Phase", 0}, {"CardInHandIndex", -1}, {"CardOnBoardIndex", 2}}));
-    EXPECT_EQ(PlayCardDrag::AttackingMove(Tag::PlayerCard3, Tag::EnemyCard1), (Move{{"Phase", 1}, {"AttackerIndex", 2}, {"DefenderIndex", 0}}));
-    EXPECT_EQ(PlayCardDrag::AttackingMove(Tag::EnemyCard1, Tag::PlayerCard2), (Move{{"Phase", 1}, {"AttackerIndex", -1}, {"DefenderIndex", -1}}));
-    EXPECT_EQ(PlayCardDrag::AttackingMove(Tag::None, Tag::EnemyCard3), (Move{{"Phase", 1}, {"AttackerIndex", -1}, {"DefenderIndex", 2}}));
+    EXPECT_EQ(PlayCardDrag::AttackingMove(Tag::PlayerCard3, Tag::EnemyCard1),
+              (Move{{"Phase", 1}, {"AttackerIndex", 2}, {"DefenderIndex", 0}}));
+    EXPECT_EQ(PlayCardDrag::AttackingMove(Tag::EnemyCard1, Tag::PlayerCard2),
+              (Move{{"Phase", 1}, {"AttackerIndex", -1}, {"DefenderIndex", -1}}));
+    EXPECT_EQ(PlayCardDrag::AttackingMove(Tag::None, Tag::EnemyCard3),
+              (Move{{"Phase", 1}, {"AttackerIndex", -1}, {"DefenderIndex", 2}}));
 }

@@ -7,10 +7,14 @@
 using CardHandDrag = CardBoardTest;
 
 namespace {
-float Near(float v) { return std::round(v * 1000.0f) / 1000.0f; }
+float Near(float v)
+{
+    return std::round(v * 1000.0f) / 1000.0f;
 }
+} // namespace
 
-TEST_F(CardHandDrag, CarriesTheCardRaisedUnderTheFingerAndStraightensIt) {
+TEST_F(CardHandDrag, CarriesTheCardRaisedUnderTheFingerAndStraightensIt)
+{
     GameObject* card = HandCard(1, Plain(4));
     card->transform()->SetEulerAngles({0, 180, 12}); // a fanned hand card
     const glm::vec3 start = At(card);
@@ -23,7 +27,8 @@ TEST_F(CardHandDrag, CarriesTheCardRaisedUnderTheFingerAndStraightensIt) {
     EXPECT_NEAR(Near(card->transform()->eulerAngles().z), 0.0f, 1e-3);
 }
 
-TEST_F(CardHandDrag, TheFirstCloseEmptySlotWinsNotTheNearest) {
+TEST_F(CardHandDrag, TheFirstCloseEmptySlotWinsNotTheNearest)
+{
     // released 1.4 from slot 2 and 1.0 from slot 3
     GameObject* card = HandCard(1, Plain(4));
     const glm::vec3 s2 = At(playerSlots[1]), s3 = At(playerSlots[2]);
@@ -47,7 +52,8 @@ TEST_F(CardHandDrag, TheFirstCloseEmptySlotWinsNotTheNearest) {
     EXPECT_LT(View(card)->CardFront->transform()->TransformDirection({0, 0, -1}).z, -0.99f); // still face up
 }
 
-TEST_F(CardHandDrag, NearAnOccupiedOrInactiveSlotTheCardGoesBackToItsHandSlot) {
+TEST_F(CardHandDrag, NearAnOccupiedOrInactiveSlotTheCardGoesBackToItsHandSlot)
+{
     for (bool occupied : {true, false}) {
         SCOPED_TRACE(occupied ? "occupied" : "inactive");
         GameObject* card = HandCard(2, Plain(4));
@@ -69,7 +75,8 @@ TEST_F(CardHandDrag, NearAnOccupiedOrInactiveSlotTheCardGoesBackToItsHandSlot) {
     }
 }
 
-TEST_F(CardHandDrag, PlacingTheSecondOfFourRepacksTheHand) {
+TEST_F(CardHandDrag, PlacingTheSecondOfFourRepacksTheHand)
+{
     GameObject* cards[4];
     for (int k = 1; k <= 4; ++k) cards[k - 1] = HandCard(k, Plain(k + 1));
     const glm::vec3 drop = At(playerSlots[2]) - glm::vec3(0.0f, 0.8f, 0.0f);
@@ -92,7 +99,8 @@ TEST_F(CardHandDrag, PlacingTheSecondOfFourRepacksTheHand) {
     EXPECT_EQ(ui->GetBattleCardInstance(Tag::PlayerCard3), cards[1]);
 }
 
-TEST_F(CardHandDrag, ADisabledOrPausedDragIgnoresTheGesture) {
+TEST_F(CardHandDrag, ADisabledOrPausedDragIgnoresTheGesture)
+{
     auto* settings = world.scene().CreateObject("Settings")->AddComponent<SettingsManager>();
     GameObject* card = HandCard(1, Plain(4));
     const glm::vec3 start = At(card);
@@ -112,7 +120,8 @@ TEST_F(CardHandDrag, ADisabledOrPausedDragIgnoresTheGesture) {
     }
 }
 
-TEST_F(CardHandDrag, EnablesOnlyInTheHand) {
+TEST_F(CardHandDrag, EnablesOnlyInTheHand)
+{
     GameObject* card = HandCard(1, Plain(4));
     HandCardDrag* drag = HandDrag(card);
     EXPECT_TRUE(drag->enableHandCardDrag());
@@ -122,7 +131,8 @@ TEST_F(CardHandDrag, EnablesOnlyInTheHand) {
     EXPECT_FALSE(drag->enableHandCardDrag());
 }
 
-TEST_F(CardHandDrag, ACardGrabbedWhileStillBeingDealtStaysWhereItIsPlaced) {
+TEST_F(CardHandDrag, ACardGrabbedWhileStillBeingDealtStaysWhereItIsPlaced)
+{
     // the last card of a deal waits at the deck before its flip to hand slot 1 begins
     GameObject* card = HandCard(1, Plain(4));
     const glm::vec3 deck{5.0f, -3.5f, 0.0f};

@@ -7,7 +7,8 @@
 class CardInputPhases : public CardBoardTest {
 protected:
     BoardManager* phases = nullptr;
-    void SetUp() override {
+    void SetUp() override
+    {
         CardBoardTest::SetUp();
         phases = world.scene().CreateObject("Phases")->AddComponent<BoardManager>();
         world.Frame();
@@ -15,7 +16,8 @@ protected:
     static ArrowInteract* Arrow(GameObject* card) { return Face(card)->gameObject()->GetComponent<ArrowInteract>(); }
 };
 
-TEST_F(CardInputPhases, TheAttackPhaseSwitchesTheAttackGesturesOfBattleCardsOnAndOff) {
+TEST_F(CardInputPhases, TheAttackPhaseSwitchesTheAttackGesturesOfBattleCardsOnAndOff)
+{
     GameObject* fighter = BattleCard(Tag::PlayerCard2, Plain(4));
     GameObject* enemy = BattleCard(Tag::EnemyCard1, Plain(4));
     GameObject* inHand = HandCard(1, Plain(3));
@@ -30,12 +32,14 @@ TEST_F(CardInputPhases, TheAttackPhaseSwitchesTheAttackGesturesOfBattleCardsOnAn
     EXPECT_FALSE(Arrow(fighter)->enableArrowInteract());
 }
 
-TEST_F(CardInputPhases, SetupAndDeployPhasesSwitchTheHandDrag) {
+TEST_F(CardInputPhases, SetupAndDeployPhasesSwitchTheHandDrag)
+{
     GameObject* card = HandCard(1, Plain(3));
     world.Frame();
-    for (auto [enter, exit] : {std::pair{&BoardManager::OnGamePhaseEnter_InitialSetup, &BoardManager::OnGamePhaseExit_InitialSetup},
-                               std::pair{&BoardManager::OnGamePhaseEnter_Player_DeployToBattle,
-                                         &BoardManager::OnGamePhaseExit_Player_DeployToBattle}}) {
+    for (auto [enter, exit] :
+         {std::pair{&BoardManager::OnGamePhaseEnter_InitialSetup, &BoardManager::OnGamePhaseExit_InitialSetup},
+          std::pair{&BoardManager::OnGamePhaseEnter_Player_DeployToBattle,
+                    &BoardManager::OnGamePhaseExit_Player_DeployToBattle}}) {
         (phases->*exit).Invoke();
         EXPECT_FALSE(HandDrag(card)->enableHandCardDrag());
         (phases->*enter).Invoke();
@@ -43,7 +47,8 @@ TEST_F(CardInputPhases, SetupAndDeployPhasesSwitchTheHandDrag) {
     }
 }
 
-TEST_F(CardInputPhases, PlacingACardLetsThePhaseMachineLookAgain) {
+TEST_F(CardInputPhases, PlacingACardLetsThePhaseMachineLookAgain)
+{
     GameObject* card = HandCard(1, Plain(3));
     world.Frame();
     phases->FreezeFixedUpdate = true;
@@ -56,7 +61,8 @@ TEST_F(CardInputPhases, PlacingACardLetsThePhaseMachineLookAgain) {
     EXPECT_EQ(phases->OnGamePhaseEnter_InitialSetup.Count(), 0); // the placed card's drag is gone with its subscriptions
 }
 
-TEST_F(CardInputPhases, AnAttackMovesThePhaseMachineOn) {
+TEST_F(CardInputPhases, AnAttackMovesThePhaseMachineOn)
+{
     GameObject* fighter = BattleCard(Tag::PlayerCard1, Plain(5));
     GameObject* victim = BattleCard(Tag::EnemyCard1, Plain(2));
     world.Frame();

@@ -10,7 +10,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
-TEST(CardTemplate, BuildsEveryPartTheViewNeeds) {
+TEST(CardTemplate, BuildsEveryPartTheViewNeeds)
+{
     HeadlessWorld world;
     GameObject* root = world.scene().Instantiate(CardTemplate::Prefab());
     auto* view = root->GetComponent<CardExtensions>();
@@ -38,7 +39,8 @@ TEST(CardTemplate, BuildsEveryPartTheViewNeeds) {
     }
 }
 
-TEST(CardTemplate, ShowsItsBackUntilTurnedFaceUp) {
+TEST(CardTemplate, ShowsItsBackUntilTurnedFaceUp)
+{
     HeadlessWorld world;
     GameObject* root = world.scene().Instantiate(CardTemplate::Prefab());
     auto* view = root->GetComponent<CardExtensions>();

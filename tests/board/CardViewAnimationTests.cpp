@@ -1,8 +1,8 @@
-#include "engine/AudioSource.h"
-#include "engine/ParticleSystem.h"
 #include "board/PlayCardDrag.h"
 #include "board/UIManager.h"
+#include "engine/AudioSource.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Tween.h"
 #include "shell/SettingsManager.h"
 #include "tests/board/CardViewFixture.h"
@@ -23,13 +23,15 @@ struct Timed {
 class CardViewAnimation : public CardViewTest {
 protected:
     GameObject* destination = nullptr;
-    void SetUp() override {
+    void SetUp() override
+    {
         destination = world.scene().CreateObject("Destination");
         destination->transform()->SetPosition({3, -2, 0});
         destination->transform()->SetEulerAngles({0, 0, 10});
     }
     // Runs frame by frame and returns the time the callback came and how often it came.
-    std::pair<double, int> RunToCompletion(const std::function<void(CardExtensions::Action)>& start, double maxSeconds = 4.0) {
+    std::pair<double, int> RunToCompletion(const std::function<void(CardExtensions::Action)>& start, double maxSeconds = 4.0)
+    {
         int calls = 0;
         double at = -1;
         const double t0 = world.Now();
@@ -42,10 +44,12 @@ protected:
     }
 };
 
-TEST_F(CardViewAnimation, EveryOperationCallsBackExactlyOnceWhenItsTimeIsUp) {
+TEST_F(CardViewAnimation, EveryOperationCallsBackExactlyOnceWhenItsTimeIsUp)
+{
     const float d = 0.25f;
     const Timed table[] = {
-        {"CardFlip", [&](CardExtensions& v, Transform* to, auto cb) { v.CardFlip(to, AnimationType::CardFlipEast, d, cb); }, d + 0.9},
+        {"CardFlip", [&](CardExtensions& v, Transform* to, auto cb) { v.CardFlip(to, AnimationType::CardFlipEast, d, cb); },
+         d + 0.9},
         {"CardSlide", [&](CardExtensions& v, Transform* to, auto cb) { v.CardSlide(to, d, cb); }, d + 0.5},
         {"CardRotate", [&](CardExtensions& v, Transform*, auto cb) { v.CardRotate(true, d, cb); }, d + 0.5},
         {"CardRaise", [&](CardExtensions& v, Transform*, auto cb) { v.CardRaise(CardHighlightColor::Red, d, cb); }, d + 0.2},
@@ -63,7 +67,8 @@ TEST_F(CardViewAnimation, EveryOperationCallsBackExactlyOnceWhenItsTimeIsUp) {
     const double frame = world.runner().FrameLength();
     for (const Timed& row : table) {
         GameObject* root = MakeCard(Plain(5));
-        auto [at, calls] = RunToCompletion([&](CardExtensions::Action cb) { row.run(*View(root), destination->transform(), cb); });
+        auto [at, calls] =
+            RunToCompletion([&](CardExtensions::Action cb) { row.run(*View(root), destination->transform(), cb); });
         EXPECT_EQ(calls, 1) << row.name;
         // the slot machine waits 25 times, each wait rounding up to whole frames
         const double slack = std::string(row.name) == "SlotMachineToReveal" ? 26 * frame : 2 * frame;
@@ -72,7 +77,8 @@ TEST_F(CardViewAnimation, EveryOperationCallsBackExactlyOnceWhenItsTimeIsUp) {
     }
 }
 
-TEST_F(CardViewAnimation, MissingCallbacksAreFine) {
+TEST_F(CardViewAnimation, MissingCallbacksAreFine)
+{
     GameObject* root = MakeCard(Plain(5));
     CardExtensions* v = View(root);
     v->CardSlide(destination->transform(), 0, nullptr);
@@ -85,7 +91,8 @@ TEST_F(CardViewAnimation, MissingCallbacksAreFine) {
     SUCCEED();
 }
 
-TEST_F(CardViewAnimation, OffscreenUpWaitsThenWooshesAndLeavesUpward) {
+TEST_F(CardViewAnimation, OffscreenUpWaitsThenWooshesAndLeavesUpward)
+{
     GameObject* root = MakeCard(Plain(5), {1, 2, 0});
     CardExtensions* v = View(root);
     v->MoveOffscreenUp(nullptr);
@@ -101,7 +108,8 @@ TEST_F(CardViewAnimation, OffscreenUpWaitsThenWooshesAndLeavesUpward) {
     EXPECT_FLOAT_EQ(root->transform()->position().x, 1.0f);
 }
 
-TEST_F(CardViewAnimation, FlipRisesTowardTheViewerAndLandsOnTheDestination) {
+TEST_F(CardViewAnimation, FlipRisesTowardTheViewerAndLandsOnTheDestination)
+{
     GameObject* root = MakeCard(Plain(5), {0, 0, 0});
     CardExtensions* v = View(root);
     v->CardFlip(destination->transform(), AnimationType::CardFlipEast, 0.2f, nullptr);
@@ -116,11 +124,13 @@ TEST_F(CardViewAnimation, FlipRisesTowardTheViewerAndLandsOnTheDestination) {
     EXPECT_NEAR(p.x, 3.0f, 1e-4);
     EXPECT_NEAR(p.y, -2.0f, 1e-4);
     EXPECT_NEAR(p.z, 0.0f, 1e-4);
-    const float angle = glm::degrees(glm::angle(root->transform()->rotation() * glm::inverse(destination->transform()->rotation())));
+    const float angle =
+        glm::degrees(glm::angle(root->transform()->rotation() * glm::inverse(destination->transform()->rotation())));
     EXPECT_NEAR(angle, 0.0f, 0.1f);
 }
 
-TEST_F(CardViewAnimation, RotateTurnsAQuarter) {
+TEST_F(CardViewAnimation, RotateTurnsAQuarter)
+{
     for (bool counter : {true, false}) {
         GameObject* root = MakeCard(Plain(5));
         View(root)->CardRotate(counter, 0, nullptr);
@@ -130,7 +140,8 @@ TEST_F(CardViewAnimation, RotateTurnsAQuarter) {
     }
 }
 
-TEST_F(CardViewAnimation, RaiseAndLowerAreIdempotent) {
+TEST_F(CardViewAnimation, RaiseAndLowerAreIdempotent)
+{
     GameObject* root = MakeCard(Plain(5), {0, 0, 0});
     CardExtensions* v = View(root);
     world.scene().CreateObject("Board")->AddComponent<UIManager>();
@@ -160,7 +171,8 @@ TEST_F(CardViewAnimation, RaiseAndLowerAreIdempotent) {
     EXPECT_FALSE(world.scene().Tweens().IsTweening(root));
 }
 
-TEST_F(CardViewAnimation, SlotMachineFlickersOneToEightThenShowsTheCard) {
+TEST_F(CardViewAnimation, SlotMachineFlickersOneToEightThenShowsTheCard)
+{
     auto card = std::make_shared<Card>(Card::HiddenValue, Card::HiddenValue, CardSuit::LitterBox, DeckType::Lieutenant_Luna);
     GameObject* root = MakeCard(card);
     CardExtensions* v = View(root);
@@ -183,7 +195,8 @@ TEST_F(CardViewAnimation, SlotMachineFlickersOneToEightThenShowsTheCard) {
     EXPECT_EQ(AttackText(root), "?"); // the real (still hidden) values once the flicker is over
 }
 
-TEST_F(CardViewAnimation, SpinRefreshesAtAThirdOfASecondOfTheSequence) {
+TEST_F(CardViewAnimation, SpinRefreshesAtAThirdOfASecondOfTheSequence)
+{
     auto card = Plain(4);
     GameObject* root = MakeCard(card);
     card->SetDefaultAttack(7);
@@ -194,7 +207,8 @@ TEST_F(CardViewAnimation, SpinRefreshesAtAThirdOfASecondOfTheSequence) {
     EXPECT_EQ(AttackText(root), "7"); // before the delayed spin has even begun
 }
 
-TEST_F(CardViewAnimation, FlashRevealBurstsAtOnceAndRefreshes) {
+TEST_F(CardViewAnimation, FlashRevealBurstsAtOnceAndRefreshes)
+{
     auto card = Plain(4);
     GameObject* root = MakeCard(card);
     card->SetDefaultAttack(8);
@@ -204,7 +218,8 @@ TEST_F(CardViewAnimation, FlashRevealBurstsAtOnceAndRefreshes) {
     EXPECT_EQ(AttackText(root), "8");
 }
 
-TEST_F(CardViewAnimation, ScratchShowsTheMarkForGoodAndSlashes) {
+TEST_F(CardViewAnimation, ScratchShowsTheMarkForGoodAndSlashes)
+{
     GameObject* root = MakeCard(Plain(4));
     CardExtensions* v = View(root);
     const glm::vec3 scale = v->Mod_CatScratch->localScale;
@@ -223,7 +238,8 @@ TEST_F(CardViewAnimation, ScratchShowsTheMarkForGoodAndSlashes) {
     EXPECT_NEAR(glm::degrees(glm::angle(root->transform()->rotation())), 0.0f, 0.1f);
 }
 
-TEST_F(CardViewAnimation, LowerAndDimThenRaiseBack) {
+TEST_F(CardViewAnimation, LowerAndDimThenRaiseBack)
+{
     GameObject* root = MakeCard(Plain(4), {0, -3, 0});
     CardExtensions* v = View(root);
     v->LowerAndDim();
@@ -238,7 +254,8 @@ TEST_F(CardViewAnimation, LowerAndDimThenRaiseBack) {
     EXPECT_FLOAT_EQ(root->transform()->position().y, -3.0f);
 }
 
-TEST_F(CardViewAnimation, ExhaustingWritesTheCardAndTakesAwayTheAttackDrag) {
+TEST_F(CardViewAnimation, ExhaustingWritesTheCardAndTakesAwayTheAttackDrag)
+{
     auto card = Plain(4);
     GameObject* root = MakeCard(card);
     View(root)->ExhaustCard(2);
@@ -248,7 +265,8 @@ TEST_F(CardViewAnimation, ExhaustingWritesTheCardAndTakesAwayTheAttackDrag) {
     EXPECT_EQ(Face(root)->gameObject()->GetComponent<PlayCardDrag>(), nullptr);
 }
 
-TEST_F(CardViewAnimation, CardSoundsPlayAtTheSoundEffectVolume) {
+TEST_F(CardViewAnimation, CardSoundsPlayAtTheSoundEffectVolume)
+{
     auto* settings = world.scene().CreateObject("Settings")->AddComponent<SettingsManager>();
     settings->SetVolumeSFX(0.3f);
     GameObject* root = MakeCard(Plain(4));
@@ -258,7 +276,8 @@ TEST_F(CardViewAnimation, CardSoundsPlayAtTheSoundEffectVolume) {
     EXPECT_FLOAT_EQ(View(root)->Slash1->Plays().back().Delay, 0.0f);
 }
 
-TEST_F(CardViewAnimation, OverlappingPunchesSettleBackToTheRestingScale) {
+TEST_F(CardViewAnimation, OverlappingPunchesSettleBackToTheRestingScale)
+{
     auto card = Plain(4);
     GameObject* root = MakeCard(card);
     CardExtensions* v = View(root);

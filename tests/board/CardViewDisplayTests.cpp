@@ -6,8 +6,13 @@
 
 using CardViewDisplay = CardViewTest;
 
-TEST_F(CardViewDisplay, RefreshWithPendingDamageAppliesItOnlyWhenPositiveAndAsked) {
-    struct Case { int pending; bool include; int health; };
+TEST_F(CardViewDisplay, RefreshWithPendingDamageAppliesItOnlyWhenPositiveAndAsked)
+{
+    struct Case {
+        int pending;
+        bool include;
+        int health;
+    };
     for (const Case c : {Case{3, true, 4}, Case{0, true, 7}, Case{-2, true, 7}, Case{3, false, 7}}) {
         auto card = Plain(7);
         GameObject* root = MakeCard(card);
@@ -18,7 +23,8 @@ TEST_F(CardViewDisplay, RefreshWithPendingDamageAppliesItOnlyWhenPositiveAndAske
     }
 }
 
-TEST_F(CardViewDisplay, BindingACardShowsItsValuesArtAndLabel) {
+TEST_F(CardViewDisplay, BindingACardShowsItsValuesArtAndLabel)
+{
     auto card = Plain(5, DeckType::Major_Mittens);
     GameObject* root = MakeCard(card);
     EXPECT_EQ(View(root)->Card(), card);
@@ -35,7 +41,8 @@ TEST_F(CardViewDisplay, BindingACardShowsItsValuesArtAndLabel) {
     EXPECT_EQ(Face(root)->Ability_Name->text, "WATER GUN");
 }
 
-TEST_F(CardViewDisplay, HiddenCardsShowQuestionMarksUntilRevealed) {
+TEST_F(CardViewDisplay, HiddenCardsShowQuestionMarksUntilRevealed)
+{
     for (CardSuit suit : {CardSuit::LitterBox, CardSuit::CopyCat}) {
         auto card = std::make_shared<Card>(Card::HiddenValue, Card::HiddenValue, suit, DeckType::Lieutenant_Luna);
         GameObject* root = MakeCard(card);
@@ -50,7 +57,8 @@ TEST_F(CardViewDisplay, HiddenCardsShowQuestionMarksUntilRevealed) {
     }
 }
 
-TEST_F(CardViewDisplay, ADeadCardBurstsLosesItsArtAndShowsTheMarkAfterATenthOfASecond) {
+TEST_F(CardViewDisplay, ADeadCardBurstsLosesItsArtAndShowsTheMarkAfterATenthOfASecond)
+{
     auto card = Plain(3);
     GameObject* root = MakeCard(card);
     card->AddPendingDamage(5);
@@ -69,7 +77,8 @@ TEST_F(CardViewDisplay, ADeadCardBurstsLosesItsArtAndShowsTheMarkAfterATenthOfAS
     EXPECT_EQ(View(root)->ParticleEffects->CardDeath->PlayCount(), 1);
 }
 
-TEST_F(CardViewDisplay, ExhaustedCardLooksAsleepWithARedPunchedZeroAndWakesBack) {
+TEST_F(CardViewDisplay, ExhaustedCardLooksAsleepWithARedPunchedZeroAndWakesBack)
+{
     auto card = Plain(6);
     GameObject* root = MakeCard(card);
     CardFrontExtension* f = Face(root);
@@ -97,7 +106,8 @@ TEST_F(CardViewDisplay, ExhaustedCardLooksAsleepWithARedPunchedZeroAndWakesBack)
     EXPECT_EQ(AttackText(root), "6");
 }
 
-TEST_F(CardViewDisplay, AContinuingEffectRevealsOnceAndAgainAfterItEnded) {
+TEST_F(CardViewDisplay, AContinuingEffectRevealsOnceAndAgainAfterItEnded)
+{
     auto card = Plain(4);
     GameObject* root = MakeCard(card);
     CardParticleEffects* fx = View(root)->ParticleEffects;
@@ -128,9 +138,15 @@ TEST_F(CardViewDisplay, AContinuingEffectRevealsOnceAndAgainAfterItEnded) {
     EXPECT_EQ(fx->AttackPoweredReveal_1->PlayCount(), 2);
 }
 
-TEST_F(CardViewDisplay, EachEffectRevealsItsOwnIndicatorAndSwap) {
-    struct Case { CardSuit effect; ParticleSystem* CardParticleEffects::*burst; SpriteRenderer* CardFrontExtension::*indicator;
-                  SpriteRenderer* CardFrontExtension::*swappedOn; double swapAfter; };
+TEST_F(CardViewDisplay, EachEffectRevealsItsOwnIndicatorAndSwap)
+{
+    struct Case {
+        CardSuit effect;
+        ParticleSystem* CardParticleEffects::*burst;
+        SpriteRenderer* CardFrontExtension::*indicator;
+        SpriteRenderer* CardFrontExtension::*swappedOn;
+        double swapAfter;
+    };
     const Case cases[] = {
         {CardSuit::WaterGun, &CardParticleEffects::AttackReduceReveal, &CardFrontExtension::Indicator_WaterGun,
          &CardFrontExtension::AttackReducedSprite, 0.6},
@@ -151,7 +167,8 @@ TEST_F(CardViewDisplay, EachEffectRevealsItsOwnIndicatorAndSwap) {
     }
 }
 
-TEST_F(CardViewDisplay, TheShieldPunchesInStaysAndShrinksAwayOverAThirdOfASecond) {
+TEST_F(CardViewDisplay, TheShieldPunchesInStaysAndShrinksAwayOverAThirdOfASecond)
+{
     auto card = Plain(4);
     GameObject* root = MakeCard(card);
     SpriteRenderer* shield = Face(root)->Indicator_ScratcherShield;
@@ -174,7 +191,8 @@ TEST_F(CardViewDisplay, TheShieldPunchesInStaysAndShrinksAwayOverAThirdOfASecond
     EXPECT_FALSE(shield->enabled());
 }
 
-TEST_F(CardViewDisplay, SortOrdersFollowTheBase) {
+TEST_F(CardViewDisplay, SortOrdersFollowTheBase)
+{
     GameObject* root = MakeCard(Plain(2));
     CardExtensions* v = View(root);
     CardFrontExtension* f = Face(root);
@@ -198,7 +216,8 @@ TEST_F(CardViewDisplay, SortOrdersFollowTheBase) {
     EXPECT_EQ(v->Mod_CatScratchSprite->sortingOrder, 29);
 }
 
-TEST_F(CardViewDisplay, ShimmerAnimatesItsFramesWhileShownAndStopsWhenHidden) {
+TEST_F(CardViewDisplay, ShimmerAnimatesItsFramesWhileShownAndStopsWhenHidden)
+{
     GameObject* root = MakeCard(Plain(2));
     CardExtensions* v = View(root);
     auto* anim = v->Mod_Shimmer->GetComponent<SpriteImageAnimation>();
@@ -213,7 +232,8 @@ TEST_F(CardViewDisplay, ShimmerAnimatesItsFramesWhileShownAndStopsWhenHidden) {
     EXPECT_FALSE(anim->playing());
 }
 
-TEST_F(CardViewDisplay, HighlightColoursTheOutline) {
+TEST_F(CardViewDisplay, HighlightColoursTheOutline)
+{
     GameObject* root = MakeCard(Plain(2));
     CardExtensions* v = View(root);
     auto* palette = world.scene().CreateObject("Palette")->AddComponent<GlobalColorPalette>();

@@ -19,14 +19,16 @@ class CardViewTest : public ::testing::Test {
 protected:
     HeadlessWorld world;
 
-    GameObject* MakeCard(std::shared_ptr<Card> c, glm::vec3 at = {0, 0, 0}) {
+    GameObject* MakeCard(std::shared_ptr<Card> c, glm::vec3 at = {0, 0, 0})
+    {
         GameObject* root = world.scene().Instantiate(CardTemplate::Prefab());
         root->transform()->SetPosition(at);
         root->GetComponent<CardExtensions>()->UpdateCardDisplay(std::move(c), nullptr, true);
         return root;
     }
     // A camera like the game's: in front of the board, looking at it.
-    Camera* MakeCamera(bool orthographic = false) {
+    Camera* MakeCamera(bool orthographic = false)
+    {
         Screen::SetSize(1280, 720);
         GameObject* o = world.scene().CreateObject("Main Camera");
         o->tag = "MainCamera";
@@ -37,7 +39,8 @@ protected:
     }
     // The card turned face up, as its creator does for the player's cards.
     static void FaceUp(GameObject* root) { root->transform()->Rotate({0, 180, 0}); }
-    static std::shared_ptr<Card> Plain(int value, DeckType deck = DeckType::Lieutenant_Luna) {
+    static std::shared_ptr<Card> Plain(int value, DeckType deck = DeckType::Lieutenant_Luna)
+    {
         return std::make_shared<Card>(value, value, CardSuit::Health, deck);
     }
     static CardExtensions* View(GameObject* root) { return root->GetComponent<CardExtensions>(); }

@@ -11,7 +11,8 @@
 namespace {
 
 // The coin of the Game scene, shown as the coin phase shows it.
-CoinFlipAnimation& ShownCoin(BoardWorld& w) {
+CoinFlipAnimation& ShownCoin(BoardWorld& w)
+{
     CoinFlipAnimation* coin = w.ui().Coin();
     if (!coin) throw std::logic_error("no coin");
     coin->gameObject()->SetActive(true);
@@ -19,25 +20,30 @@ CoinFlipAnimation& ShownCoin(BoardWorld& w) {
 }
 
 // A one-sided face is seen when its front (-z side) points at the camera.
-bool Seen(Transform* face) { return face->forward().z > 0.999f; }
+bool Seen(Transform* face)
+{
+    return face->forward().z > 0.999f;
+}
 
-float AngleBetween(glm::quat a, glm::quat b) {
+float AngleBetween(glm::quat a, glm::quat b)
+{
     return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(a, b)))));
 }
 
 struct FlipCase {
     bool heads;
     int halfTurns;
-    double landsAfter;   // seconds until HasFlipped
+    double landsAfter; // seconds until HasFlipped
     const char* shownFace;
     const char* hiddenFace;
 };
 
-class CoinFlip : public ::testing::TestWithParam<FlipCase> {};
+class CoinFlip : public ::testing::TestWithParam<FlipCase> { };
 
 } // namespace
 
-TEST_P(CoinFlip, SpinsItsHalfTurnsLandsOnItsFaceAndReportsAfterTheShowingDelay) {
+TEST_P(CoinFlip, SpinsItsHalfTurnsLandsOnItsFaceAndReportsAfterTheShowingDelay)
+{
     const FlipCase c = GetParam();
     BoardWorld w;
     CoinFlipAnimation& coin = ShownCoin(w);
@@ -70,14 +76,15 @@ TEST_P(CoinFlip, SpinsItsHalfTurnsLandsOnItsFaceAndReportsAfterTheShowingDelay) 
 INSTANTIATE_TEST_SUITE_P(HeadsAndTails, CoinFlip,
                          ::testing::Values(FlipCase{true, 6, 2.7, "Heads", "Tails"}, FlipCase{false, 7, 2.9, "Tails", "Heads"}));
 
-TEST(CoinFlipAgain, ANewFlipDuringAFlipRestartsTheWaitAndKeepsTheRestingPlace) {
+TEST(CoinFlipAgain, ANewFlipDuringAFlipRestartsTheWaitAndKeepsTheRestingPlace)
+{
     BoardWorld w;
     CoinFlipAnimation& coin = ShownCoin(w);
     const glm::vec3 rest = coin.transform()->localPosition;
     coin.Flip(false);
     w.Advance(1.0);
     coin.Flip(true);
-    w.Advance(2.6);  // the first flip would have reported at 2.9
+    w.Advance(2.6); // the first flip would have reported at 2.9
     EXPECT_FALSE(coin.HasFlipped());
     w.Advance(0.2);
     EXPECT_TRUE(coin.HasFlipped());
@@ -85,7 +92,8 @@ TEST(CoinFlipAgain, ANewFlipDuringAFlipRestartsTheWaitAndKeepsTheRestingPlace) {
     EXPECT_TRUE(Seen(coin.transform()->Find("Heads")));
 }
 
-TEST(CoinFlipScene, TheCoinWaitsHiddenInTheMiddleOfTheBoard) {
+TEST(CoinFlipScene, TheCoinWaitsHiddenInTheMiddleOfTheBoard)
+{
     BoardWorld w;
     CoinFlipAnimation* coin = w.ui().Coin();
     ASSERT_NE(coin, nullptr);

@@ -11,27 +11,34 @@
 
 namespace {
 
-TooltipTextManager& Texts() {
+TooltipTextManager& Texts()
+{
     if (!TooltipTextManager::instance) throw std::logic_error("no tooltip texts");
     return *TooltipTextManager::instance;
 }
 
 // Points the texts at a file of this content in the world's private folder.
-void UseFile(BoardWorld& w, const std::string& content) {
+void UseFile(BoardWorld& w, const std::string& content)
+{
     const std::string path = (std::filesystem::path(w.dataDir()) / "Tooltips_Test.json").string();
     std::ofstream(path, std::ios::binary) << content;
     Texts().TooltipFile_English = path;
 }
 
-std::string Items(const std::string& body) { return R"({"TooltipItems": [)" + body + "]}"; }
+std::string Items(const std::string& body)
+{
+    return R"({"TooltipItems": [)" + body + "]}";
+}
 
-int Errors() {
+int Errors()
+{
     int n = 0;
     for (const LogEntry& e : Log::Captured()) n += e.Level == LogLevel::Error;
     return n;
 }
 
-bool Has(TooltipType t) {
+bool Has(TooltipType t)
+{
     try {
         (void)Texts().GetText(t);
         return true;
@@ -42,7 +49,8 @@ bool Has(TooltipType t) {
 
 } // namespace
 
-TEST(TooltipText, TheGameFileHasATwoLineTextForEveryTypeATapCanAskFor) {
+TEST(TooltipText, TheGameFileHasATwoLineTextForEveryTypeATapCanAskFor)
+{
     BoardWorld w;
     for (TooltipType t : {TooltipType::Player_Deck, TooltipType::Enemy_Deck, TooltipType::Card_Slot, TooltipType::CardSuit_Health,
                           TooltipType::CardSuit_LitterBox, TooltipType::CardSuit_Catnip, TooltipType::CardSuit_ScratchingPost,
@@ -57,7 +65,8 @@ TEST(TooltipText, TheGameFileHasATwoLineTextForEveryTypeATapCanAskFor) {
     EXPECT_EQ(Log::Count("XML 'Tooltips_English.json' Loaded."), 1);
 }
 
-TEST(TooltipText, AFormatMarkBreaksTheLineAndDoubledBracesStayBraces) {
+TEST(TooltipText, AFormatMarkBreaksTheLineAndDoubledBracesStayBraces)
+{
     struct Case {
         const char* written;
         const char* shown;
@@ -75,7 +84,8 @@ TEST(TooltipText, AFormatMarkBreaksTheLineAndDoubledBracesStayBraces) {
     }
 }
 
-TEST(TooltipText, AFaultInTheFileIsLoggedOnceAndTheTextsBeforeItStay) {
+TEST(TooltipText, AFaultInTheFileIsLoggedOnceAndTheTextsBeforeItStay)
+{
     const std::string good = R"({"Enum": "Player_Deck", "Text": "Deck"}, {"Enum": "Enemy_Deck", "Text": "Theirs"}, )";
     const std::string after = R"(, {"Enum": "Card_Slot", "Text": "Slot"})";
     struct Case {
@@ -106,7 +116,8 @@ TEST(TooltipText, AFaultInTheFileIsLoggedOnceAndTheTextsBeforeItStay) {
     }
 }
 
-TEST(TooltipText, AMissingFileOrListGivesNoTextsAndOneError) {
+TEST(TooltipText, AMissingFileOrListGivesNoTextsAndOneError)
+{
     for (const char* content : {"", R"({"Items": []})", R"({"TooltipItems": {"Enum": "Card_Slot"}})", R"(["Card_Slot"])"}) {
         BoardWorld w;
         if (*content) UseFile(w, content);
@@ -118,7 +129,8 @@ TEST(TooltipText, AMissingFileOrListGivesNoTextsAndOneError) {
     }
 }
 
-TEST(TooltipText, OnlyEnglishHasAFile) {
+TEST(TooltipText, OnlyEnglishHasAFile)
+{
     BoardWorld w;
     Texts().LoadFromXML(Language::Spanish);
     EXPECT_TRUE(Texts().TooltipTypeLookup.empty());

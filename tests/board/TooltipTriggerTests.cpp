@@ -1,5 +1,6 @@
 #include "board/ArrowInteract.h"
 #include "board/CardExtensions.h"
+#include "board/CardTemplate.h"
 #include "board/GameboardTooltipManager.h"
 #include "board/HandCardDrag.h"
 #include "board/PlayCardDrag.h"
@@ -8,7 +9,6 @@
 #include "board/TooltipExtension.h"
 #include "board/TooltipManager.h"
 #include "board/TooltipTextManager.h"
-#include "board/CardTemplate.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TextRenderer.h"
@@ -24,38 +24,56 @@
 namespace {
 
 // What a panel shows now: empty while hidden.
-std::string Shown(TooltipBase* panel) {
+std::string Shown(TooltipBase* panel)
+{
     if (!panel->Panel->activeInHierarchy() || !panel->Text->gameObject()->activeInHierarchy()) return {};
     return panel->Text->text;
 }
-std::string InterfaceTip() { return Shown(TooltipManager::instance); }
-std::string CardTip() { return Shown(GameboardTooltipManager::instance); }
-std::string TextOf(TooltipType t) { return TooltipTextManager::instance->GetText(t); }
+std::string InterfaceTip()
+{
+    return Shown(TooltipManager::instance);
+}
+std::string CardTip()
+{
+    return Shown(GameboardTooltipManager::instance);
+}
+std::string TextOf(TooltipType t)
+{
+    return TooltipTextManager::instance->GetText(t);
+}
 
-glm::vec3 PlayerSlot(int i) { return {BoardLayout::BattleSlotX[i - 1], BoardLayout::PlayerBattleY, 0.0f}; }
+glm::vec3 PlayerSlot(int i)
+{
+    return {BoardLayout::BattleSlotX[i - 1], BoardLayout::PlayerBattleY, 0.0f};
+}
 
-void Tap(BoardWorld& w, glm::vec3 at) {
+void Tap(BoardWorld& w, glm::vec3 at)
+{
     w.PressAt(at);
     w.ReleaseAt(at);
 }
 
-TooltipExtension* AreaNamed(BoardWorld& w, const std::string& name) {
+TooltipExtension* AreaNamed(BoardWorld& w, const std::string& name)
+{
     GameObject* o = w.scene().Find(name);
     return o ? o->GetComponent<TooltipExtension>() : nullptr;
 }
 
-GameObject* CardOf(BoardWorld& w, Tag slot, CardSuit suit) {
+GameObject* CardOf(BoardWorld& w, Tag slot, CardSuit suit)
+{
     const bool plain = suit == CardSuit::Health;
     return w.PutBattleCard(slot, std::make_shared<Card>(plain ? 4 : 2, plain ? 4 : 4, suit, DeckType::Secret_Agent_Alfie));
 }
 
-TooltipCardExtension* CardTrigger(GameObject* card) {
+TooltipCardExtension* CardTrigger(GameObject* card)
+{
     return card->transform()->Find(CardTemplate::FaceName)->gameObject()->GetComponent<TooltipCardExtension>();
 }
 
 } // namespace
 
-TEST(TooltipSlot, TappingAnEmptyPlayerSlotShowsTheSlotTextAboveItAndAnOccupiedOneNothing) {
+TEST(TooltipSlot, TappingAnEmptyPlayerSlotShowsTheSlotTextAboveItAndAnOccupiedOneNothing)
+{
     BoardWorld w;
     Tap(w, PlayerSlot(2));
     EXPECT_EQ(InterfaceTip(), TextOf(TooltipType::Card_Slot));
@@ -76,7 +94,8 @@ TEST(TooltipSlot, TappingAnEmptyPlayerSlotShowsTheSlotTextAboveItAndAnOccupiedOn
     EXPECT_EQ(InterfaceTip(), TextOf(TooltipType::Card_Slot));
 }
 
-TEST(TooltipSlot, EveryDeckAndEmptySlotHasItsText) {
+TEST(TooltipSlot, EveryDeckAndEmptySlotHasItsText)
+{
     BoardWorld w;
     struct Case {
         glm::vec3 at;
@@ -95,7 +114,8 @@ TEST(TooltipSlot, EveryDeckAndEmptySlotHasItsText) {
     }
 }
 
-TEST(TooltipPanel, HidesAfterItsTimeAndAnotherTapRestartsIt) {
+TEST(TooltipPanel, HidesAfterItsTimeAndAnotherTapRestartsIt)
+{
     BoardWorld w;
     Tap(w, PlayerSlot(1));
     w.Advance(2.0);
@@ -107,7 +127,8 @@ TEST(TooltipPanel, HidesAfterItsTimeAndAnotherTapRestartsIt) {
     EXPECT_FALSE(TooltipManager::instance->Panel->activeSelf());
 }
 
-TEST(TooltipPanel, AMirroredPanelKeepsItsTextReadingForward) {
+TEST(TooltipPanel, AMirroredPanelKeepsItsTextReadingForward)
+{
     BoardWorld w;
     TooltipBase* panel = TooltipManager::instance;
     Transform* text = panel->Text->transform();
@@ -121,7 +142,8 @@ TEST(TooltipPanel, AMirroredPanelKeepsItsTextReadingForward) {
     EXPECT_EQ(text->localScale, before);
 }
 
-TEST(TooltipPanel, TheCloseButtonHidesItAtOnce) {
+TEST(TooltipPanel, TheCloseButtonHidesItAtOnce)
+{
     BoardWorld w;
     Tap(w, PlayerSlot(1));
     ASSERT_NE(InterfaceTip(), "");
@@ -132,8 +154,10 @@ TEST(TooltipPanel, TheCloseButtonHidesItAtOnce) {
     w.ReleaseAt(close->position());
 }
 
-TEST(TooltipCard, ASuitShowsItsTextAndASleepingCardTheSleepTextWhateverItsSuit) {
-    for (CardSuit suit : {CardSuit::Health, CardSuit::Catnip, CardSuit::WaterGun, CardSuit::ScratchingPost, CardSuit::LitterBox}) {
+TEST(TooltipCard, ASuitShowsItsTextAndASleepingCardTheSleepTextWhateverItsSuit)
+{
+    for (CardSuit suit :
+         {CardSuit::Health, CardSuit::Catnip, CardSuit::WaterGun, CardSuit::ScratchingPost, CardSuit::LitterBox}) {
         BoardWorld w;
         GameObject* card = CardOf(w, Tag::EnemyCard2, suit);
         w.PressAt(card->transform()->position());
@@ -148,7 +172,8 @@ TEST(TooltipCard, ASuitShowsItsTextAndASleepingCardTheSleepTextWhateverItsSuit) 
     }
 }
 
-TEST(TooltipCard, AHandCardIsSilentWhileItCanBeDraggedAndSpeaksOnceItCannot) {
+TEST(TooltipCard, AHandCardIsSilentWhileItCanBeDraggedAndSpeaksOnceItCannot)
+{
     BoardWorld w;
     GameObject* card = w.PutHandCard(false, 2, 6);
     auto* drag = card->transform()->Find(CardTemplate::FaceName)->gameObject()->AddComponent<HandCardDrag>();
@@ -168,7 +193,8 @@ TEST(TooltipCard, AHandCardIsSilentWhileItCanBeDraggedAndSpeaksOnceItCannot) {
     EXPECT_FLOAT_EQ(panel.z, BoardLayout::TooltipZ);
 }
 
-TEST(TooltipCard, ABattleCardIsSilentWhileItCanAttackAndSpeaksOnceItsAttackInputIsGone) {
+TEST(TooltipCard, ABattleCardIsSilentWhileItCanAttackAndSpeaksOnceItsAttackInputIsGone)
+{
     BoardWorld w;
     GameObject* card = w.PutBattleCard(Tag::PlayerCard1, 5);
     GameObject* face = card->transform()->Find(CardTemplate::FaceName)->gameObject();
@@ -191,7 +217,8 @@ TEST(TooltipCard, ABattleCardIsSilentWhileItCanAttackAndSpeaksOnceItsAttackInput
     EXPECT_EQ(CardTip(), TextOf(TooltipType::CardSuit_Sleeping));
 }
 
-TEST(TooltipCard, ACardShowingItsBackKeepsItsKindToItself) {
+TEST(TooltipCard, ACardShowingItsBackKeepsItsKindToItself)
+{
     BoardWorld w;
     GameObject* hidden = w.PutHandCard(true, 1, 7); // the opponent's hand lies face down
     w.PressAt(hidden->transform()->position());
@@ -206,7 +233,8 @@ TEST(TooltipCard, ACardShowingItsBackKeepsItsKindToItself) {
     EXPECT_EQ(CardTip(), "");
 }
 
-TEST(TooltipCard, ACardOfAKindWithoutTextLogsAnErrorAndThePanelKeepsItsText) {
+TEST(TooltipCard, ACardOfAKindWithoutTextLogsAnErrorAndThePanelKeepsItsText)
+{
     BoardWorld w;
     GameObject* cheese = CardOf(w, Tag::EnemyCard1, CardSuit::Cheese);
     CardTrigger(cheese)->OnMouseDown();
@@ -219,7 +247,8 @@ TEST(TooltipCard, ACardOfAKindWithoutTextLogsAnErrorAndThePanelKeepsItsText) {
     EXPECT_EQ(Log::Captured().front().Level, LogLevel::Error);
 }
 
-TEST(TooltipCard, NothingAnswersWhileTheGameIsPaused) {
+TEST(TooltipCard, NothingAnswersWhileTheGameIsPaused)
+{
     BoardWorld w;
     auto* settings = w.scene().CreateObject("Settings")->AddComponent<SettingsManager>();
     w.Frame();
@@ -235,7 +264,8 @@ TEST(TooltipCard, NothingAnswersWhileTheGameIsPaused) {
     EXPECT_NE(InterfaceTip(), "");
 }
 
-TEST(TooltipSlot, ATypeWithoutATextLogsAnErrorAndTheShownPanelKeepsItsText) {
+TEST(TooltipSlot, ATypeWithoutATextLogsAnErrorAndTheShownPanelKeepsItsText)
+{
     BoardWorld w;
     TooltipTextManager::instance->TooltipFile_English = "no/such/Tooltips.json";
     TooltipManager::instance->Text->text = "earlier text";

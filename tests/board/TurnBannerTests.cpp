@@ -9,7 +9,8 @@
 
 namespace {
 
-PlayerTurnSwipe& Banner() {
+PlayerTurnSwipe& Banner()
+{
     if (!PlayerTurnSwipe::instance) throw std::logic_error("no turn banner");
     return *PlayerTurnSwipe::instance;
 }
@@ -19,11 +20,12 @@ struct FreezeCase {
     bool freeze;
 };
 
-class TurnBannerFreeze : public ::testing::TestWithParam<FreezeCase> {};
+class TurnBannerFreeze : public ::testing::TestWithParam<FreezeCase> { };
 
 } // namespace
 
-TEST_P(TurnBannerFreeze, OnlyTheEnemysTurnHoldsTheQueueForASecondAndAHalf) {
+TEST_P(TurnBannerFreeze, OnlyTheEnemysTurnHoldsTheQueueForASecondAndAHalf)
+{
     const FreezeCase c = GetParam();
     BoardWorld w;
     Banner().ShowTurnSwipe(c.message, c.freeze);
@@ -38,7 +40,8 @@ TEST_P(TurnBannerFreeze, OnlyTheEnemysTurnHoldsTheQueueForASecondAndAHalf) {
 INSTANTIATE_TEST_SUITE_P(Turns, TurnBannerFreeze,
                          ::testing::Values(FreezeCase{"Enemy Turn", true}, FreezeCase{"Your Turn", false}));
 
-TEST(TurnBanner, TheFreezeWaitsBehindWhatIsAlreadyQueued) {
+TEST(TurnBanner, TheFreezeWaitsBehindWhatIsAlreadyQueued)
+{
     BoardWorld w;
     GlobalMessage first(GlobalMessageType::FreezeQueue, false);
     first.Params["duration"] = 1.0f;
@@ -49,7 +52,8 @@ TEST(TurnBanner, TheFreezeWaitsBehindWhatIsAlreadyQueued) {
     EXPECT_NEAR(w.Now(), 2.5 + 1.0 / 60.0, 0.1);
 }
 
-TEST(TurnBanner, SweepsAcrossTheBoardShowingItsTextOnlyOnTheWayIn) {
+TEST(TurnBanner, SweepsAcrossTheBoardShowingItsTextOnlyOnTheWayIn)
+{
     BoardWorld w;
     PlayerTurnSwipe& banner = Banner();
     Transform* sweep = banner.TurnSwipe;
@@ -83,7 +87,8 @@ TEST(TurnBanner, SweepsAcrossTheBoardShowingItsTextOnlyOnTheWayIn) {
     EXPECT_EQ(banner.TurnSwipeTXT->text, "Enemy Turn");
 }
 
-TEST(TurnBanner, ATurnChangeDuringASweepStartsItAgainFromTheEdge) {
+TEST(TurnBanner, ATurnChangeDuringASweepStartsItAgainFromTheEdge)
+{
     BoardWorld w;
     PlayerTurnSwipe& banner = Banner();
     banner.ShowTurnSwipe("Your Turn", false);
@@ -96,7 +101,8 @@ TEST(TurnBanner, ATurnChangeDuringASweepStartsItAgainFromTheEdge) {
     EXPECT_FALSE(banner.TurnSwipe->gameObject()->activeSelf());
 }
 
-TEST(TurnBanner, ABannerWithoutItsArtStillHoldsTheQueue) {
+TEST(TurnBanner, ABannerWithoutItsArtStillHoldsTheQueue)
+{
     BoardWorld w;
     Banner().TurnSwipe = nullptr;
     Banner().TurnSwipeTXT = nullptr;

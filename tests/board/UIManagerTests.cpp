@@ -21,12 +21,22 @@
 
 namespace {
 
-bool Shimmering(GameObject* card) { return BoardWorld::View(card)->Mod_Shimmer->activeSelf(); }
-bool Shining(GameObject* card) { return BoardWorld::View(card)->Mod_Shine->activeSelf(); }
-bool Outlined(GameObject* card) { return BoardWorld::View(card)->Mod_Highlight->enabled(); }
+bool Shimmering(GameObject* card)
+{
+    return BoardWorld::View(card)->Mod_Shimmer->activeSelf();
+}
+bool Shining(GameObject* card)
+{
+    return BoardWorld::View(card)->Mod_Shine->activeSelf();
+}
+bool Outlined(GameObject* card)
+{
+    return BoardWorld::View(card)->Mod_Highlight->enabled();
+}
 
 // The outline colour the view draws for c, read from a scratch card.
-Color OutlineColor(BoardWorld& w, CardHighlightColor c) {
+Color OutlineColor(BoardWorld& w, CardHighlightColor c)
+{
     GameObject* scratch = w.PutHandCard(true, 4, 1);
     BoardWorld::View(scratch)->HighlightCard(true, c);
     const Color color = BoardWorld::View(scratch)->Mod_Highlight->color;
@@ -37,7 +47,8 @@ Color OutlineColor(BoardWorld& w, CardHighlightColor c) {
 
 } // namespace
 
-TEST(UIManager, FixedObjectsAreCachedAndSearchedAgainOnceDestroyed) {
+TEST(UIManager, FixedObjectsAreCachedAndSearchedAgainOnceDestroyed)
+{
     BoardWorld w;
     Transform* deck = w.ui().PlayerDeck();
     ASSERT_NE(deck, nullptr);
@@ -52,7 +63,8 @@ TEST(UIManager, FixedObjectsAreCachedAndSearchedAgainOnceDestroyed) {
     EXPECT_EQ(w.ui().PlayerDeck(), replacement->transform());
 }
 
-TEST(UIManager, HiddenFixedObjectsAreStillFound) {
+TEST(UIManager, HiddenFixedObjectsAreStillFound)
+{
     BoardWorld w;
     // the turn timers start hidden; the registry must still reach them to show them
     ASSERT_NE(w.ui().PlayerMultiplayer(), nullptr);
@@ -63,7 +75,8 @@ TEST(UIManager, HiddenFixedObjectsAreStillFound) {
     EXPECT_TRUE(w.ui().PlayerCardCount()->gameObject()->activeSelf());
 }
 
-TEST(UIManager, LayoutAidsAreHiddenWhenTheRegistryStarts) {
+TEST(UIManager, LayoutAidsAreHiddenWhenTheRegistryStarts)
+{
     HeadlessWorld w;
     GameObject* aid = w.scene().CreateObject("Aid");
     aid->tag = "LayoutDemo";
@@ -71,7 +84,8 @@ TEST(UIManager, LayoutAidsAreHiddenWhenTheRegistryStarts) {
     EXPECT_FALSE(aid->activeSelf());
 }
 
-TEST(UIManager, BattleSlotQueriesGiveNoneForEmptySlotsAndOtherTags) {
+TEST(UIManager, BattleSlotQueriesGiveNoneForEmptySlotsAndOtherTags)
+{
     BoardWorld w;
     GameObject* card = w.PutBattleCard(Tag::EnemyCard2, 6);
     EXPECT_EQ(w.ui().GetBattleCardInstance(Tag::EnemyCard2), card);
@@ -92,7 +106,8 @@ TEST(UIManager, BattleSlotQueriesGiveNoneForEmptySlotsAndOtherTags) {
     EXPECT_EQ(w.ui().GetBattleCardInstancePlayer(Tag::PlayerHandInstance), nullptr);
 }
 
-TEST(UIManager, ACardBeingDestroyedNoLongerCountsInItsSlotOrHand) {
+TEST(UIManager, ACardBeingDestroyedNoLongerCountsInItsSlotOrHand)
+{
     BoardWorld w;
     GameObject* battle = w.PutBattleCard(Tag::PlayerCard1, 3);
     GameObject* hand = w.PutHandCard(false, 0, 2);
@@ -104,7 +119,8 @@ TEST(UIManager, ACardBeingDestroyedNoLongerCountsInItsSlotOrHand) {
     EXPECT_EQ(w.ui().PlayerHandInstances().size(), 1u);
 }
 
-TEST(UIManager, HandSlotsAndHandCardsComeInNameOrder) {
+TEST(UIManager, HandSlotsAndHandCardsComeInNameOrder)
+{
     BoardWorld w;
     w.PutHandCard(false, 3, 1);
     w.PutHandCard(false, 0, 1);
@@ -119,8 +135,12 @@ TEST(UIManager, HandSlotsAndHandCardsComeInNameOrder) {
     EXPECT_EQ(w.ui().EnemyHandSlots().size(), 5u);
 }
 
-TEST(UIManager, CardCountShowsPilePiecesAtOnceByThresholds) {
-    struct Case { int count; bool top, middle, bottom; };
+TEST(UIManager, CardCountShowsPilePiecesAtOnceByThresholds)
+{
+    struct Case {
+        int count;
+        bool top, middle, bottom;
+    };
     BoardWorld w;
     const Player enemy(Characters::Lieutenant_Luna, 2, "Luna", true, DeckType::Lieutenant_Luna);
     CardCountExt* display = w.ui().EnemyCardCount();
@@ -133,7 +153,8 @@ TEST(UIManager, CardCountShowsPilePiecesAtOnceByThresholds) {
     }
 }
 
-TEST(UIManager, CardCountTextChangesHalfASecondLater) {
+TEST(UIManager, CardCountTextChangesHalfASecondLater)
+{
     BoardWorld w;
     const Player me(Characters::Secret_Agent_Alfie, 1, "me", false, DeckType::Secret_Agent_Alfie);
     TextRenderer* text = w.ui().PlayerCardCount()->Count.Get();
@@ -147,7 +168,8 @@ TEST(UIManager, CardCountTextChangesHalfASecondLater) {
     EXPECT_EQ(w.ui().EnemyCardCount()->Count->text, "0"); // the other side is untouched
 }
 
-TEST(UIManager, CardCountTextFadesToLightGreyThenBackToRedAndItsPunchSettles) {
+TEST(UIManager, CardCountTextFadesToLightGreyThenBackToRedAndItsPunchSettles)
+{
     BoardWorld w;
     const Player me(Characters::Secret_Agent_Alfie, 1, "me", false, DeckType::Secret_Agent_Alfie);
     const GlobalColorPalette* palette = GlobalColorPalette::instance;
@@ -159,7 +181,11 @@ TEST(UIManager, CardCountTextFadesToLightGreyThenBackToRedAndItsPunchSettles) {
         return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
     };
     w.ui().UpdateCardCount(me, 12);
-    struct Step { double at; bool lightGrey; bool red; };
+    struct Step {
+        double at;
+        bool lightGrey;
+        bool red;
+    };
     double now = 0.0;
     for (const Step s : {Step{0.6, false, false}, Step{1.19, true, false}, Step{1.45, false, false}, Step{1.75, false, true}}) {
         w.Advance(s.at - now);
@@ -170,7 +196,8 @@ TEST(UIManager, CardCountTextFadesToLightGreyThenBackToRedAndItsPunchSettles) {
     EXPECT_LT(glm::distance(text->transform()->localScale, scale), 1e-4f);
 }
 
-TEST(UIManager, CardCountMessageReachesTheDisplayThroughTheQueue) {
+TEST(UIManager, CardCountMessageReachesTheDisplayThroughTheQueue)
+{
     BoardWorld w;
     auto enemy = std::make_shared<Player>(Characters::Lieutenant_Luna, 2, "Luna", true, DeckType::Lieutenant_Luna);
     AnimationHelper::QueueUpdateCardCount(4, enemy);
@@ -179,7 +206,8 @@ TEST(UIManager, CardCountMessageReachesTheDisplayThroughTheQueue) {
     EXPECT_FALSE(w.ui().EnemyCardCount()->DeckUI_Middle->activeSelf());
 }
 
-TEST(UIManager, PlayerShimmerPicksOneCardAndLeavesSleepingCardsAlone) {
+TEST(UIManager, PlayerShimmerPicksOneCardAndLeavesSleepingCardsAlone)
+{
     BoardWorld w;
     GameObject* c1 = w.PutBattleCard(Tag::PlayerCard1, 2);
     GameObject* c2 = w.PutBattleCard(Tag::PlayerCard2, 3);
@@ -197,7 +225,8 @@ TEST(UIManager, PlayerShimmerPicksOneCardAndLeavesSleepingCardsAlone) {
     EXPECT_FALSE(Shimmering(c1) || Shimmering(c2));
 }
 
-TEST(UIManager, ShimmerMessageWithoutOnlyShimmerTouchesEveryPlayerCard) {
+TEST(UIManager, ShimmerMessageWithoutOnlyShimmerTouchesEveryPlayerCard)
+{
     BoardWorld w;
     GameObject* c1 = w.PutBattleCard(Tag::PlayerCard1, 2);
     GameObject* c3 = w.PutBattleCard(Tag::PlayerCard3, 4);
@@ -208,7 +237,8 @@ TEST(UIManager, ShimmerMessageWithoutOnlyShimmerTouchesEveryPlayerCard) {
     EXPECT_TRUE(Shimmering(c1) && Shimmering(c3));
 }
 
-TEST(UIManager, DimPutsTheGreyOutlineOnChosenCardsAndHidesTheOthers) {
+TEST(UIManager, DimPutsTheGreyOutlineOnChosenCardsAndHidesTheOthers)
+{
     BoardWorld w;
     const Color grey = OutlineColor(w, CardHighlightColor::Grey);
     GameObject* c1 = w.PutBattleCard(Tag::PlayerCard1, 2);
@@ -231,7 +261,8 @@ TEST(UIManager, DimPutsTheGreyOutlineOnChosenCardsAndHidesTheOthers) {
     EXPECT_FALSE(Outlined(e1));
 }
 
-TEST(UIManager, EnemyShineFollowsTheSameChoice) {
+TEST(UIManager, EnemyShineFollowsTheSameChoice)
+{
     BoardWorld w;
     GameObject* e1 = w.PutBattleCard(Tag::EnemyCard1, 5);
     GameObject* e3 = w.PutBattleCard(Tag::EnemyCard3, 5);
@@ -240,7 +271,8 @@ TEST(UIManager, EnemyShineFollowsTheSameChoice) {
     EXPECT_TRUE(Shining(e3));
 }
 
-TEST(UIManager, SelectingTheSameCardTwiceRaisesThenLowersIt) {
+TEST(UIManager, SelectingTheSameCardTwiceRaisesThenLowersIt)
+{
     BoardWorld w;
     GameObject* c1 = w.PutBattleCard(Tag::PlayerCard1, 2);
     GameObject* c2 = w.PutBattleCard(Tag::PlayerCard2, 3);
@@ -261,14 +293,16 @@ TEST(UIManager, SelectingTheSameCardTwiceRaisesThenLowersIt) {
     EXPECT_EQ(w.ui().PlayerCardSelected, Tag::None);
 }
 
-TEST(UIManager, ClearingWithNothingSelectedOnlyLogs) {
+TEST(UIManager, ClearingWithNothingSelectedOnlyLogs)
+{
     BoardWorld w;
     w.ui().ClearSelectedPlayerBattleCard();
     EXPECT_TRUE(Log::Contains("De-selected Card Tag: None"));
     EXPECT_TRUE(w.queue().IsEmpty());
 }
 
-TEST(UIManager, HandHighlightRaisesCardsToTheirSlotsOrLowersAndDimsThem) {
+TEST(UIManager, HandHighlightRaisesCardsToTheirSlotsOrLowersAndDimsThem)
+{
     BoardWorld w;
     GameObject* a = w.PutHandCard(false, 0, 2);
     GameObject* b = w.PutHandCard(false, 1, 3);
@@ -283,10 +317,12 @@ TEST(UIManager, HandHighlightRaisesCardsToTheirSlotsOrLowersAndDimsThem) {
     EXPECT_FALSE(Outlined(a) || Outlined(b));
 }
 
-TEST(UIManager, DropZonesShowAllOrOnlyTheOneAsked) {
+TEST(UIManager, DropZonesShowAllOrOnlyTheOneAsked)
+{
     BoardWorld w;
     w.ui().DisplayPlayerDropZones(false, nullptr);
-    EXPECT_FALSE(w.ui().PlayerDropZone1()->activeSelf() || w.ui().PlayerDropZone2()->activeSelf() || w.ui().PlayerDropZone3()->activeSelf());
+    EXPECT_FALSE(w.ui().PlayerDropZone1()->activeSelf() || w.ui().PlayerDropZone2()->activeSelf() ||
+                 w.ui().PlayerDropZone3()->activeSelf());
     w.ui().DisplayPlayerDropZones(true, w.ui().PlayerDropZone2());
     EXPECT_FALSE(w.ui().PlayerDropZone1()->activeSelf());
     EXPECT_TRUE(w.ui().PlayerDropZone2()->activeSelf());
@@ -295,7 +331,8 @@ TEST(UIManager, DropZonesShowAllOrOnlyTheOneAsked) {
     EXPECT_TRUE(w.ui().PlayerDropZone1()->activeSelf() && w.ui().PlayerDropZone3()->activeSelf());
 }
 
-TEST(MultiplayerExt, WritesEachNewTimeOnceWithGroupSeparators) {
+TEST(MultiplayerExt, WritesEachNewTimeOnceWithGroupSeparators)
+{
     BoardWorld w;
     MultiplayerExt* timer = w.ui().PlayerMultiplayer();
     timer->UpdateTimer(15);
@@ -309,7 +346,8 @@ TEST(MultiplayerExt, WritesEachNewTimeOnceWithGroupSeparators) {
     EXPECT_EQ(MultiplayerExt::FormatSeconds(1000000), "1,000,000s");
 }
 
-TEST(PlayerExtensions, UpdateTimerPicksTheSideByTheVeryPlayerObject) {
+TEST(PlayerExtensions, UpdateTimerPicksTheSideByTheVeryPlayerObject)
+{
     BoardWorld w;
     auto* board = w.scene().CreateObject("GameBoard")->AddComponent<GameBoard>();
     board->Player = std::make_shared<Player>(Characters::Secret_Agent_Alfie, 1, "me", false, DeckType::Secret_Agent_Alfie);
@@ -324,7 +362,8 @@ TEST(PlayerExtensions, UpdateTimerPicksTheSideByTheVeryPlayerObject) {
     EXPECT_EQ(w.ui().PlayerMultiplayer()->Timer->text, "30s");
 }
 
-TEST(ObjectHelper, CreateCardBuildsABoundTaggedCardAtThePosition) {
+TEST(ObjectHelper, CreateCardBuildsABoundTaggedCardAtThePosition)
+{
     BoardWorld w;
     auto card = std::make_shared<Card>(7, 7, CardSuit::Health, DeckType::Lieutenant_Luna);
     card->AddPendingDamage(3);
@@ -338,7 +377,8 @@ TEST(ObjectHelper, CreateCardBuildsABoundTaggedCardAtThePosition) {
     EXPECT_EQ(BoardWorld::View(o)->State, CardState::Enemy_InHand);
     EXPECT_GT(std::abs(glm::dot(o->transform()->rotation(), glm::quat(1, 0, 0, 0))), 0.999f);
 
-    GameObject* up = ObjectHelper::CreateCard(w.ui().CardInstanceParent(), card, {0, 0, 0}, CardDirection::Up, Tag::None, CardState::None);
+    GameObject* up =
+        ObjectHelper::CreateCard(w.ui().CardInstanceParent(), card, {0, 0, 0}, CardDirection::Up, Tag::None, CardState::None);
     EXPECT_GT(std::abs(glm::dot(up->transform()->rotation(), glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)))), 0.999f);
     EXPECT_EQ(up->tag, "Untagged");
 }

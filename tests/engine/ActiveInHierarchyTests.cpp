@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(ActiveInHierarchy, FollowsEveryChangeAboveAnObjectAtOnce) {
+TEST(ActiveInHierarchy, FollowsEveryChangeAboveAnObjectAtOnce)
+{
     HeadlessWorld w;
     GameObject* root = w.scene().CreateObject("root");
     GameObject* mid = w.scene().CreateObject("mid", root->transform());

@@ -11,12 +11,13 @@ public:
     std::vector<float> volumes;
     int plays = 0;
     void Play(const std::string&, float, float, bool, const void*) override { ++plays; }
-    void Stop(const void*) override {}
+    void Stop(const void*) override { }
     void SetVolume(const void*, float v) override { volumes.push_back(v); }
 };
-}
+} // namespace
 
-TEST(AudioSource, AVolumeChangedWhilePlayingReachesTheBackendOnceAndMuteSilencesIt) {
+TEST(AudioSource, AVolumeChangedWhilePlayingReachesTheBackendOnceAndMuteSilencesIt)
+{
     HeadlessWorld w;
     RecordingBackend backend;
     AudioBackend::current = &backend;

@@ -19,11 +19,12 @@ public:
     void FixedUpdate() override { ++counts->fixed; }
 };
 
-class InheritsCounting : public Counting {}; // declares nothing itself
+class InheritsCounting : public Counting { }; // declares nothing itself
 
 class PrivatelyCounting : public Component {
 public:
     Counts* counts = nullptr;
+
 private:
     void Update() override { ++counts->update; }
 };
@@ -37,7 +38,8 @@ public:
 
 } // namespace
 
-TEST(FrameHooks, EveryOverriddenHookRunsHoweverItIsDeclared) {
+TEST(FrameHooks, EveryOverriddenHookRunsHoweverItIsDeclared)
+{
     HeadlessWorld w;
     Counts own, inherited, hidden, single;
     w.scene().CreateObject("own")->AddComponent<Counting>()->counts = &own;
@@ -45,7 +47,7 @@ TEST(FrameHooks, EveryOverriddenHookRunsHoweverItIsDeclared) {
     w.scene().CreateObject("hidden")->AddComponent<PrivatelyCounting>()->counts = &hidden;
     w.scene().CreateObject("single")->AddComponent<CountingInstance>()->counts = &single;
     w.scene().CreateObject("plain")->AddComponent<Component>(); // no hooks of its own
-    w.Advance(0.1); // six frames, five fixed steps
+    w.Advance(0.1);                                             // six frames, five fixed steps
     for (const Counts* c : {&own, &inherited}) {
         EXPECT_EQ(c->update, 6);
         EXPECT_EQ(c->late, 6);

@@ -16,7 +16,8 @@ using ::testing::ElementsAre;
 using ::testing::Not;
 
 namespace {
-Camera* MakeCamera(Scene& s, bool ortho) {
+Camera* MakeCamera(Scene& s, bool ortho)
+{
     GameObject* o = s.CreateObject("Main Camera");
     o->tag = "MainCamera";
     o->transform()->localPosition = {0, 0, -10};
@@ -25,15 +26,17 @@ Camera* MakeCamera(Scene& s, bool ortho) {
     return c;
 }
 
-GameObject* MakeBox(Scene& s, const char* name, glm::vec3 at) {
+GameObject* MakeBox(Scene& s, const char* name, glm::vec3 at)
+{
     GameObject* o = s.CreateObject(name);
     o->transform()->localPosition = at;
     o->AddComponent<BoxCollider>()->size = {1, 1.4f, 0.02f};
     return o;
 }
-}
+} // namespace
 
-TEST(Camera, ScreenAndWorldRoundTrip) {
+TEST(Camera, ScreenAndWorldRoundTrip)
+{
     for (bool ortho : {false, true}) {
         HeadlessWorld w;
         Screen::SetSize(1280, 720);
@@ -51,7 +54,8 @@ TEST(Camera, ScreenAndWorldRoundTrip) {
     }
 }
 
-TEST(Camera, ANarrowerViewRectShrinksThePicture) {
+TEST(Camera, ANarrowerViewRectShrinksThePicture)
+{
     HeadlessWorld w;
     Screen::SetSize(1000, 1000);
     Camera* cam = MakeCamera(w.scene(), true);
@@ -61,7 +65,8 @@ TEST(Camera, ANarrowerViewRectShrinksThePicture) {
     EXPECT_NEAR(cam->aspect(), 1000.0f / 600.0f, 1e-5f);
 }
 
-TEST(Physics, TheRayHitsTheNearestEnabledColliderOfAnActiveObject) {
+TEST(Physics, TheRayHitsTheNearestEnabledColliderOfAnActiveObject)
+{
     HeadlessWorld w;
     Camera* cam = MakeCamera(w.scene(), false);
     GameObject* back = MakeBox(w.scene(), "back", {0, 0, 1});
@@ -82,7 +87,8 @@ TEST(Physics, TheRayHitsTheNearestEnabledColliderOfAnActiveObject) {
     EXPECT_FALSE(Physics::Raycast(cam->ScreenPointToRay(glm::vec2(cam->WorldToScreenPoint({3.4f, 0, 0}))), hit));
 }
 
-TEST(Pointer, PressDragAndReleaseReachTheObjectUnderThePointer) {
+TEST(Pointer, PressDragAndReleaseReachTheObjectUnderThePointer)
+{
     std::vector<std::string> log;
     HeadlessWorld w;
     MakeCamera(w.scene(), false);
@@ -97,11 +103,13 @@ TEST(Pointer, PressDragAndReleaseReachTheObjectUnderThePointer) {
     w.DragTo({3, 0, 0}, 2);
     w.ReleaseAt({3, 0, 0});
     // the pressed object keeps the drag and the release; hover follows the pointer
-    EXPECT_THAT(log, ElementsAre("a.OnMouseDown", "a.OnMouseDrag", "a.OnMouseEnter", "a.OnMouseDrag", "a.OnMouseExit", "a.OnMouseDrag",
-                                 "b.OnMouseEnter", "a.OnMouseUp"));
+    EXPECT_THAT(log,
+                ElementsAre("a.OnMouseDown", "a.OnMouseDrag", "a.OnMouseEnter", "a.OnMouseDrag", "a.OnMouseExit", "a.OnMouseDrag",
+                            "b.OnMouseEnter", "a.OnMouseUp"));
 }
 
-TEST(Pointer, AClickOnAnInterfaceElementWinsOverColliders) {
+TEST(Pointer, AClickOnAnInterfaceElementWinsOverColliders)
+{
     std::vector<std::string> log;
     HeadlessWorld w;
     Screen::SetSize(1280, 720);
@@ -119,7 +127,8 @@ TEST(Pointer, AClickOnAnInterfaceElementWinsOverColliders) {
     EXPECT_FALSE(Input::GetMouseButton());
 }
 
-TEST(Pointer, AnInterfaceElementOverAWorldObjectFollowsItAsTheCameraSeesIt) {
+TEST(Pointer, AnInterfaceElementOverAWorldObjectFollowsItAsTheCameraSeesIt)
+{
     std::vector<std::string> log;
     HeadlessWorld w;
     Screen::SetSize(1280, 720);
@@ -159,7 +168,8 @@ TEST(Pointer, AnInterfaceElementOverAWorldObjectFollowsItAsTheCameraSeesIt) {
     EXPECT_FALSE(button->GetComponent<UIRect>()->ScreenRect().has_value());
 }
 
-TEST(Pointer, ADestroyedPressedObjectIsForgotten) {
+TEST(Pointer, ADestroyedPressedObjectIsForgotten)
+{
     HeadlessWorld w;
     MakeCamera(w.scene(), false);
     GameObject* a = MakeBox(w.scene(), "a", {0, 0, 0});

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(Letterbox, AWideScreenGetsBarsLeftAndRight) {
+TEST(Letterbox, AWideScreenGetsBarsLeftAndRight)
+{
     const int oldW = Screen::width, oldH = Screen::height;
     HeadlessWorld w;
     Screen::SetSize(2000, 900);

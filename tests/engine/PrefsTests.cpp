@@ -6,7 +6,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-TEST(PlayerPrefs, ValuesSurviveARestart) {
+TEST(PlayerPrefs, ValuesSurviveARestart)
+{
     HeadlessWorld w;
     PlayerPrefs::SetString("CAMPAIGN_PROGRESS_CHARACTER", "Major_Mittens");
     PlayerPrefs::SetInt("LEVEL", -7);
@@ -21,7 +22,8 @@ TEST(PlayerPrefs, ValuesSurviveARestart) {
     EXPECT_TRUE(PlayerPrefs::HasKey("VOLUME"));
 }
 
-TEST(PlayerPrefs, MissingKeysAndOtherTypesGiveTheFallback) {
+TEST(PlayerPrefs, MissingKeysAndOtherTypesGiveTheFallback)
+{
     HeadlessWorld w;
     PlayerPrefs::SetString("NAME", "12");
     EXPECT_EQ(PlayerPrefs::GetInt("NAME", 5), 5);
@@ -29,10 +31,11 @@ TEST(PlayerPrefs, MissingKeysAndOtherTypesGiveTheFallback) {
     EXPECT_EQ(PlayerPrefs::GetString("NOPE", "x"), "x");
 }
 
-TEST(PlayerPrefs, ACrashDuringAWriteLeavesTheOldFileWhole) {
+TEST(PlayerPrefs, ACrashDuringAWriteLeavesTheOldFileWhole)
+{
     HeadlessWorld w;
     PlayerPrefs::SetInt("PROGRESS", 3);
-    struct Crash {};
+    struct Crash { };
     AtomicFile::SetFaultHook([](size_t) { throw Crash{}; });
     EXPECT_THROW(PlayerPrefs::SetInt("PROGRESS", 4), Crash);
     AtomicFile::SetFaultHook(nullptr);
@@ -43,7 +46,8 @@ TEST(PlayerPrefs, ACrashDuringAWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(PlayerPrefs::GetInt("PROGRESS"), 5);
 }
 
-TEST(PlayerPrefs, ACorruptFileIsReportedAndReadAsEmpty) {
+TEST(PlayerPrefs, ACorruptFileIsReportedAndReadAsEmpty)
+{
     const char* bad[] = {"{\"A\": {\"i\": 3", "[1,2,3]", "\x01\x02garbage", ""};
     for (const char* text : bad) {
         HeadlessWorld w;
@@ -53,7 +57,9 @@ TEST(PlayerPrefs, ACorruptFileIsReportedAndReadAsEmpty) {
         }
         PlayerPrefs::Reload();
         EXPECT_FALSE(PlayerPrefs::HasKey("A")) << text;
-        if (*text) { EXPECT_TRUE(Log::Contains("corrupt", LogLevel::Error)) << text; }
+        if (*text) {
+            EXPECT_TRUE(Log::Contains("corrupt", LogLevel::Error)) << text;
+        }
         PlayerPrefs::SetInt("A", 1); // the store works again and replaces the bad file
         PlayerPrefs::Reload();
         EXPECT_EQ(PlayerPrefs::GetInt("A"), 1);

@@ -8,15 +8,23 @@
 
 class Recorder : public Component {
 public:
-    explicit Recorder(std::vector<std::string>* log = nullptr, std::string label = "") : out(log), label(std::move(label)) {}
+    explicit Recorder(std::vector<std::string>* log = nullptr, std::string label = "") : out(log), label(std::move(label)) { }
     std::vector<std::string> own;
     int updates = 0, fixedUpdates = 0;
 
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
-    void Update() override { ++updates; if (noteUpdates) Note("Update"); }
-    void FixedUpdate() override { ++fixedUpdates; if (noteUpdates) Note("FixedUpdate"); }
+    void Update() override
+    {
+        ++updates;
+        if (noteUpdates) Note("Update");
+    }
+    void FixedUpdate() override
+    {
+        ++fixedUpdates;
+        if (noteUpdates) Note("FixedUpdate");
+    }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
     void OnMouseDown() override { Note("OnMouseDown"); }
@@ -31,7 +39,8 @@ public:
     bool noteUpdates = false;
 
 private:
-    void Note(const std::string& what) {
+    void Note(const std::string& what)
+    {
         const std::string line = label.empty() ? what : label + "." + what;
         own.push_back(line);
         if (out) out->push_back(line);

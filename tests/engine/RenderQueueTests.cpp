@@ -11,7 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-SpriteRenderer* Sprite(Scene& s, const char* name, const char* layer, int order, float z) {
+SpriteRenderer* Sprite(Scene& s, const char* name, const char* layer, int order, float z)
+{
     GameObject* o = s.CreateObject(name);
     o->transform()->localPosition = {0, 0, z};
     auto* r = o->AddComponent<SpriteRenderer>();
@@ -21,14 +22,16 @@ SpriteRenderer* Sprite(Scene& s, const char* name, const char* layer, int order,
     return r;
 }
 
-std::vector<std::string> Names(const std::vector<RenderItem>& items) {
+std::vector<std::string> Names(const std::vector<RenderItem>& items)
+{
     std::vector<std::string> out;
     for (const RenderItem& i : items) out.push_back(i.Renderer->gameObject()->name);
     return out;
 }
-}
+} // namespace
 
-TEST(RenderQueue, SortsByLayerThenOrderThenFartherFirst) {
+TEST(RenderQueue, SortsByLayerThenOrderThenFartherFirst)
+{
     HeadlessWorld w;
     SortingLayer::SetLayers({"Back", "Default", "Front"});
     GameObject* camObj = w.scene().CreateObject("cam");
@@ -46,7 +49,8 @@ TEST(RenderQueue, SortsByLayerThenOrderThenFartherFirst) {
     SortingLayer::SetLayers({"Default"});
 }
 
-TEST(RenderQueue, LeavesOutWhatCannotBeSeen) {
+TEST(RenderQueue, LeavesOutWhatCannotBeSeen)
+{
     HeadlessWorld w;
     Sprite(w.scene(), "shown", "Default", 0, 0);
     Sprite(w.scene(), "no art", "Default", 0, 0)->sprite.clear();
@@ -63,7 +67,8 @@ TEST(RenderQueue, LeavesOutWhatCannotBeSeen) {
     EXPECT_EQ(RenderQueue::Collect(w.scene(), nullptr).size(), 2u);
 }
 
-TEST(RenderQueue, InterfaceRenderersLeaveTheBoardAndSortByTheirRectsOrder) {
+TEST(RenderQueue, InterfaceRenderersLeaveTheBoardAndSortByTheirRectsOrder)
+{
     HeadlessWorld w;
     Sprite(w.scene(), "board", "Default", 0, 0);
     SpriteRenderer* top = Sprite(w.scene(), "top", "Default", -5, 0);

@@ -1,22 +1,26 @@
 #include "engine/GameObject.h"
-#include "engine/Scene.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/SingleInstance.h"
 #include "engine/Tween.h"
 #include "tests/engine/Recorder.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gmock/gmock.h>
-#include <stdexcept>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using ::testing::ElementsAre;
 
 namespace {
-glm::vec3 Near(glm::vec3 v) { return glm::round(v * 1000.0f) / 1000.0f; }
+glm::vec3 Near(glm::vec3 v)
+{
+    return glm::round(v * 1000.0f) / 1000.0f;
 }
+} // namespace
 
-TEST(Transform, WorldPoseFollowsParentTranslationRotationAndScale) {
+TEST(Transform, WorldPoseFollowsParentTranslationRotationAndScale)
+{
     HeadlessWorld w;
     GameObject* parent = w.scene().CreateObject("parent");
     GameObject* child = w.scene().CreateObject("child", parent->transform());
@@ -30,7 +34,8 @@ TEST(Transform, WorldPoseFollowsParentTranslationRotationAndScale) {
     EXPECT_EQ(Near(child->transform()->eulerAngles()), glm::vec3(0, 0, 90));
 }
 
-TEST(Transform, ReparentingKeepsTheWorldPoseWhenAsked) {
+TEST(Transform, ReparentingKeepsTheWorldPoseWhenAsked)
+{
     HeadlessWorld w;
     GameObject* a = w.scene().CreateObject("a");
     GameObject* b = w.scene().CreateObject("b");
@@ -48,7 +53,8 @@ TEST(Transform, ReparentingKeepsTheWorldPoseWhenAsked) {
     EXPECT_EQ(a->transform()->parent(), nullptr);
 }
 
-TEST(Transform, EulerAnglesRoundTrip) {
+TEST(Transform, EulerAnglesRoundTrip)
+{
     const glm::vec3 cases[] = {{0, 0, 0}, {0, 180, 0}, {30, 45, 60}, {0, 0, 270}, {10, 350, 5}, {80, 0, 0}};
     for (glm::vec3 e : cases) {
         const glm::vec3 back = QuatToEuler(EulerToQuat(e));
@@ -59,7 +65,8 @@ TEST(Transform, EulerAnglesRoundTrip) {
     EXPECT_EQ(Near(EulerToQuat({0, 90, 0}) * glm::vec3(0, 0, 1)), glm::vec3(1, 0, 0));
 }
 
-TEST(Lifecycle, CallbacksRunInEngineOrder) {
+TEST(Lifecycle, CallbacksRunInEngineOrder)
+{
     std::vector<std::string> log; // outlives the world, whose tear-down still reports
     HeadlessWorld w;
     GameObject* o = w.scene().CreateObject("o");
@@ -75,7 +82,8 @@ TEST(Lifecycle, CallbacksRunInEngineOrder) {
     EXPECT_THAT(log, ElementsAre("OnDisable", "OnEnable", "OnDisable"));
 }
 
-TEST(Lifecycle, AFrameWithNoFixedStepDueRunsNone) {
+TEST(Lifecycle, AFrameWithNoFixedStepDueRunsNone)
+{
     std::vector<std::string> log; // outlives the world, whose tear-down still reports
     HeadlessWorld w;
     w.scene().CreateObject("o")->AddComponent<Recorder>(&log)->noteUpdates = true;
@@ -83,7 +91,8 @@ TEST(Lifecycle, AFrameWithNoFixedStepDueRunsNone) {
     EXPECT_THAT(log, ElementsAre("Awake", "OnEnable", "Start", "Update"));
 }
 
-TEST(Lifecycle, InactiveObjectsAreAwokenWhenFirstActivated) {
+TEST(Lifecycle, InactiveObjectsAreAwokenWhenFirstActivated)
+{
     std::vector<std::string> log; // outlives the world, whose tear-down still reports
     HeadlessWorld w;
     GameObject* parent = w.scene().CreateObject("parent");
@@ -96,29 +105,33 @@ TEST(Lifecycle, InactiveObjectsAreAwokenWhenFirstActivated) {
     EXPECT_THAT(log, ElementsAre("Awake", "OnEnable"));
 }
 
-TEST(Lifecycle, PrefabTreeIsAwokenOnlyOnceBuilt) {
+TEST(Lifecycle, PrefabTreeIsAwokenOnlyOnceBuilt)
+{
     std::vector<std::string> log; // outlives the world, whose tear-down still reports
     HeadlessWorld w;
     bool childSeenInAwake = false;
     struct Probe : Component {
         bool* seen;
-        explicit Probe(bool* s) : seen(s) {}
+        explicit Probe(bool* s) : seen(s) { }
         void Awake() override { *seen = gameObject()->transform()->Find("face") != nullptr; }
     };
     Prefab card{"Card", [&](GameObject& root) {
-        root.AddComponent<Probe>(&childSeenInAwake);
-        root.AddComponent<Recorder>(&log, "root");
-        w.scene().CreateObject("face", root.transform())->AddComponent<Recorder>(&log, "face");
-    }};
+                    root.AddComponent<Probe>(&childSeenInAwake);
+                    root.AddComponent<Recorder>(&log, "root");
+                    w.scene().CreateObject("face", root.transform())->AddComponent<Recorder>(&log, "face");
+                }};
     GameObject* a = w.scene().Instantiate(card);
     GameObject* b = w.scene().Instantiate(card);
     EXPECT_TRUE(childSeenInAwake);
     EXPECT_NE(a, b);
     EXPECT_NE(a->transform()->Find("face"), b->transform()->Find("face"));
-    EXPECT_THAT(log, ElementsAre("root.Awake", "root.OnEnable", "face.Awake", "face.OnEnable", "root.Awake", "root.OnEnable", "face.Awake", "face.OnEnable"));
+    EXPECT_THAT(log,
+                ElementsAre("root.Awake", "root.OnEnable", "face.Awake", "face.OnEnable", "root.Awake", "root.OnEnable",
+                            "face.Awake", "face.OnEnable"));
 }
 
-TEST(Destruction, IsDeferredToTheEndOfTheFrameAndHandlesThenReadMissing) {
+TEST(Destruction, IsDeferredToTheEndOfTheFrameAndHandlesThenReadMissing)
+{
     std::vector<std::string> log; // outlives the world, whose tear-down still reports
     HeadlessWorld w;
     GameObject* parent = w.scene().CreateObject("parent");
@@ -128,18 +141,19 @@ TEST(Destruction, IsDeferredToTheEndOfTheFrameAndHandlesThenReadMissing) {
     Ref<GameObject> parentRef(parent), childRef(child);
     Ref<Recorder> recRef(rec);
     w.scene().Destroy(parent);
-    EXPECT_TRUE(parentRef);                             // still there until the frame ends
+    EXPECT_TRUE(parentRef); // still there until the frame ends
     EXPECT_EQ(w.scene().FindWithTag("Deck"), parent);
     w.Frame();
     EXPECT_FALSE(parentRef);
-    EXPECT_FALSE(childRef);                             // children go with their parent
+    EXPECT_FALSE(childRef); // children go with their parent
     EXPECT_FALSE(recRef);
     EXPECT_EQ(recRef.Get(), nullptr);
     EXPECT_EQ(w.scene().FindWithTag("Deck"), nullptr);
     EXPECT_THAT(log, ElementsAre("Awake", "OnEnable", "Start", "OnDisable", "OnDestroy"));
 }
 
-TEST(Destruction, DelayedDestroyWaitsItsTime) {
+TEST(Destruction, DelayedDestroyWaitsItsTime)
+{
     HeadlessWorld w;
     Ref<GameObject> o(w.scene().CreateObject("o"));
     w.scene().Destroy(o.Get(), 0.5f);
@@ -149,7 +163,8 @@ TEST(Destruction, DelayedDestroyWaitsItsTime) {
     EXPECT_FALSE(o);
 }
 
-TEST(Destruction, DestroyingOneComponentKeepsTheObject) {
+TEST(Destruction, DestroyingOneComponentKeepsTheObject)
+{
     HeadlessWorld w;
     GameObject* o = w.scene().CreateObject("o");
     Ref<Recorder> r(o->AddComponent<Recorder>());
@@ -160,7 +175,8 @@ TEST(Destruction, DestroyingOneComponentKeepsTheObject) {
     EXPECT_EQ(w.scene().Find("o"), o);
 }
 
-TEST(Lookups, FindByTagSeesOnlyActiveObjects) {
+TEST(Lookups, FindByTagSeesOnlyActiveObjects)
+{
     HeadlessWorld w;
     GameObject* a = w.scene().CreateObject("a");
     GameObject* b = w.scene().CreateObject("b");
@@ -171,15 +187,19 @@ TEST(Lookups, FindByTagSeesOnlyActiveObjects) {
     EXPECT_EQ(w.scene().FindWithTag("PlayerHandSlot"), nullptr);
 }
 
-TEST(FixedStep, StepsCatchUpWithFrameTime) {
-    struct Case { std::vector<double> frames; int64_t expectedSteps; };
+TEST(FixedStep, StepsCatchUpWithFrameTime)
+{
+    struct Case {
+        std::vector<double> frames;
+        int64_t expectedSteps;
+    };
     const Case cases[] = {
         {{0.019}, 0},
         {{0.02}, 1},
         {{0.05}, 2},
-        {{0.05, 0.05}, 5},               // the remainder of the first frame carries over
+        {{0.05, 0.05}, 5}, // the remainder of the first frame carries over
         {{1.0 / 60, 1.0 / 60, 1.0 / 60}, 2},
-        {{1.0}, 16},                     // a long frame is cut to a third of a second
+        {{1.0}, 16}, // a long frame is cut to a third of a second
         {std::vector<double>(600, 1.0 / 60), 500},
     };
     for (const Case& c : cases) {
@@ -191,7 +211,8 @@ TEST(FixedStep, StepsCatchUpWithFrameTime) {
     }
 }
 
-TEST(DelayedCalls, RunAtTheirTimeAndStopWhenCancelledOrDestroyed) {
+TEST(DelayedCalls, RunAtTheirTimeAndStopWhenCancelledOrDestroyed)
+{
     HeadlessWorld w;
     GameObject* o = w.scene().CreateObject("o");
     Recorder* r = o->AddComponent<Recorder>();
@@ -213,24 +234,28 @@ TEST(DelayedCalls, RunAtTheirTimeAndStopWhenCancelledOrDestroyed) {
 }
 
 namespace {
-Routine CountFrames(int* n) {
+Routine CountFrames(int* n)
+{
     for (;;) {
         ++*n;
         co_await NextFrame();
     }
 }
-Routine WaitThenMark(float s, std::vector<double>* marks) {
+Routine WaitThenMark(float s, std::vector<double>* marks)
+{
     co_await WaitForSeconds{s};
     marks->push_back(Time::time());
 }
-Routine Outer(std::vector<double>* marks) {
+Routine Outer(std::vector<double>* marks)
+{
     marks->push_back(-1);
     co_await WaitThenMark(0.25f, marks);
     marks->push_back(-2);
 }
-}
+} // namespace
 
-TEST(Routines, RunToTheFirstWaitAtOnceThenOncePerFrame) {
+TEST(Routines, RunToTheFirstWaitAtOnceThenOncePerFrame)
+{
     HeadlessWorld w;
     Recorder* r = w.scene().CreateObject("o")->AddComponent<Recorder>();
     int n = 0;
@@ -240,7 +265,8 @@ TEST(Routines, RunToTheFirstWaitAtOnceThenOncePerFrame) {
     EXPECT_EQ(n, 4);
 }
 
-TEST(Routines, WaitSecondsAndNestedRoutines) {
+TEST(Routines, WaitSecondsAndNestedRoutines)
+{
     HeadlessWorld w;
     Recorder* r = w.scene().CreateObject("o")->AddComponent<Recorder>();
     std::vector<double> marks;
@@ -254,7 +280,8 @@ TEST(Routines, WaitSecondsAndNestedRoutines) {
     EXPECT_NEAR(marks[3], 0.5, 1.0 / 60 + 1e-9);
 }
 
-TEST(Routines, StopWhenTheirObjectIsDeactivatedOrDestroyed) {
+TEST(Routines, StopWhenTheirObjectIsDeactivatedOrDestroyed)
+{
     HeadlessWorld w;
     GameObject* a = w.scene().CreateObject("a");
     GameObject* b = w.scene().CreateObject("b");
@@ -275,12 +302,14 @@ TEST(Routines, StopWhenTheirObjectIsDeactivatedOrDestroyed) {
     EXPECT_EQ(na, 3);
 }
 
-TEST(Routines, StopCoroutineFromInsideItself) {
+TEST(Routines, StopCoroutineFromInsideItself)
+{
     HeadlessWorld w;
     Recorder* r = w.scene().CreateObject("o")->AddComponent<Recorder>();
     int n = 0;
     struct Self {
-        static Routine Run(Recorder* rec, int* count) {
+        static Routine Run(Recorder* rec, int* count)
+        {
             for (;;) {
                 if (++*count == 3) rec->StopAllCoroutines();
                 co_await NextFrame();
@@ -302,7 +331,10 @@ public:
 class Panel : public Component {
 public:
     int* destroyed = nullptr;
-    void OnDestroy() override { if (destroyed) ++*destroyed; }
+    void OnDestroy() override
+    {
+        if (destroyed) ++*destroyed;
+    }
 };
 class LeftPanel : public SingleInstance<LeftPanel, Panel> {
 public:
@@ -312,9 +344,10 @@ class RightPanel : public SingleInstance<RightPanel, Panel> {
 public:
     void Awake() override { ClaimInstance(); }
 };
-}
+} // namespace
 
-TEST(SingleInstance, KindsOnASharedBaseKeepSeparateSlotsAndTheBaseHearsItsDestruction) {
+TEST(SingleInstance, KindsOnASharedBaseKeepSeparateSlotsAndTheBaseHearsItsDestruction)
+{
     HeadlessWorld w;
     int destroyed = 0;
     GameObject* left = w.scene().CreateObject("left");
@@ -332,7 +365,8 @@ TEST(SingleInstance, KindsOnASharedBaseKeepSeparateSlotsAndTheBaseHearsItsDestru
     EXPECT_EQ(destroyed, 1);
 }
 
-TEST(SingleInstance, ALaterInstanceDestroysItsOwnObjectAndTheSlotClearsOnDestroy) {
+TEST(SingleInstance, ALaterInstanceDestroysItsOwnObjectAndTheSlotClearsOnDestroy)
+{
     HeadlessWorld w;
     GameObject* first = w.scene().CreateObject("first");
     Board* b1 = first->AddComponent<Board>();
@@ -348,7 +382,8 @@ TEST(SingleInstance, ALaterInstanceDestroysItsOwnObjectAndTheSlotClearsOnDestroy
     EXPECT_NE(Board::instance, nullptr);
 }
 
-TEST(Focus, ReachesActiveComponents) {
+TEST(Focus, ReachesActiveComponents)
+{
     std::vector<std::string> log; // outlives the world, whose tear-down still reports
     HeadlessWorld w;
     w.scene().CreateObject("a")->AddComponent<Recorder>(&log, "a");
@@ -360,7 +395,8 @@ TEST(Focus, ReachesActiveComponents) {
     EXPECT_THAT(log, ElementsAre("a.Blur"));
 }
 
-TEST(Failures, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
+TEST(Failures, AThrowingCallbackIsLoggedAndTheFrameGoesOn)
+{
     HeadlessWorld w;
     struct Broken : Component {
         void Update() override { throw std::runtime_error("stored value names no member"); }

@@ -8,7 +8,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-TEST(DeviceIdentifier, IsStableForTheInstallationAndNewForAnother) {
+TEST(DeviceIdentifier, IsStableForTheInstallationAndNewForAnother)
+{
     std::string first;
     {
         HeadlessWorld w;
@@ -25,7 +26,8 @@ TEST(DeviceIdentifier, IsStableForTheInstallationAndNewForAnother) {
     EXPECT_NE(SystemInfo::deviceUniqueIdentifier(), first);
 }
 
-TEST(OpenURL, OnlyWebPagesAreOpened) {
+TEST(OpenURL, OnlyWebPagesAreOpened)
+{
     HeadlessWorld w;
     std::vector<std::string> opened;
     Application::SetUrlOpener([&](const std::string& u) { opened.push_back(u); });
@@ -36,7 +38,8 @@ TEST(OpenURL, OnlyWebPagesAreOpened) {
     Application::SetUrlOpener(nullptr);
 }
 
-TEST(Log, CaptureKeepsLevelsAndExactTexts) {
+TEST(Log, CaptureKeepsLevelsAndExactTexts)
+{
     HeadlessWorld w;
     Log::Info("Connected to Photon successfully");
     Log::Warning("Card {0} missing", 3);
@@ -47,7 +50,8 @@ TEST(Log, CaptureKeepsLevelsAndExactTexts) {
     EXPECT_EQ(Log::Count("issing"), 1);
 }
 
-TEST(TextRenderer, VisibleCharactersCountLettersNotBytes) {
+TEST(TextRenderer, VisibleCharactersCountLettersNotBytes)
+{
     HeadlessWorld w;
     auto* t = w.scene().CreateObject("t")->AddComponent<TextRenderer>();
     t->text = "Miaou, çava";

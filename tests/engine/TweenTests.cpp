@@ -14,15 +14,16 @@ struct TweenWorld : ::testing::Test {
     GameObject* card = w.scene().CreateObject("card");
     Transform* t = card->transform();
 };
-}
+} // namespace
 
-TEST_F(TweenWorld, AMoveInsertedAtAnOffsetEndsAtOffsetPlusDuration) {
+TEST_F(TweenWorld, AMoveInsertedAtAnOffsetEndsAtOffsetPlusDuration)
+{
     std::vector<double> completedAt;
     auto seq = Tweens::NewSequence();
     seq->Insert(0.4f, Tweens::Move(t, {5, 0, 0}, 0.5f));
     seq->OnComplete([&] { completedAt.push_back(w.Now()); });
     w.Advance(0.38);
-    EXPECT_FLOAT_EQ(t->position().x, 0.0f);       // nothing moves before its time
+    EXPECT_FLOAT_EQ(t->position().x, 0.0f); // nothing moves before its time
     w.Advance(0.27);
     EXPECT_GT(t->position().x, 0.0f);
     EXPECT_LT(t->position().x, 5.0f);
@@ -30,10 +31,11 @@ TEST_F(TweenWorld, AMoveInsertedAtAnOffsetEndsAtOffsetPlusDuration) {
     EXPECT_FLOAT_EQ(t->position().x, 5.0f);
     ASSERT_EQ(completedAt.size(), 1u);
     EXPECT_NEAR(completedAt[0], 0.9, Frame + 1e-9);
-    EXPECT_FALSE(seq->IsActive());               // finished sequences are let go
+    EXPECT_FALSE(seq->IsActive()); // finished sequences are let go
 }
 
-TEST_F(TweenWorld, CallbacksFireOnceAtTheirTimesInOrder) {
+TEST_F(TweenWorld, CallbacksFireOnceAtTheirTimesInOrder)
+{
     std::vector<std::pair<int, double>> fired;
     auto seq = Tweens::NewSequence();
     seq->InsertCallback(0.3f, [&] { fired.push_back({2, w.Now()}); });
@@ -42,28 +44,30 @@ TEST_F(TweenWorld, CallbacksFireOnceAtTheirTimesInOrder) {
     w.Advance(2.0);
     ASSERT_EQ(fired.size(), 3u);
     EXPECT_EQ(fired[0].first, 1);
-    EXPECT_NEAR(fired[0].second, Frame, 1e-9);   // a sequence made between frames starts with the next one
+    EXPECT_NEAR(fired[0].second, Frame, 1e-9); // a sequence made between frames starts with the next one
     EXPECT_EQ(fired[1].first, 2);
     EXPECT_NEAR(fired[1].second, 0.3, Frame + 1e-9);
     EXPECT_EQ(fired[2].first, 3);
     EXPECT_NEAR(fired[2].second, 1.0, Frame + 1e-9);
 }
 
-TEST_F(TweenWorld, AppendedTweensChainFromWhereThePreviousEnded) {
+TEST_F(TweenWorld, AppendedTweensChainFromWhereThePreviousEnded)
+{
     auto seq = Tweens::NewSequence();
     seq->Append(Tweens::Move(t, {1, 0, 0}, 0.2f));
     seq->Append(Tweens::Move(t, {1, 2, 0}, 0.2f));
     seq->Join(Tweens::Scale(t, {2, 2, 2}, 0.2f));
     EXPECT_FLOAT_EQ(seq->Duration(), 0.4f);
     w.Advance(0.3);
-    EXPECT_FLOAT_EQ(t->position().x, 1.0f);      // the second move starts from the first one's end
+    EXPECT_FLOAT_EQ(t->position().x, 1.0f); // the second move starts from the first one's end
     EXPECT_GT(t->position().y, 0.0f);
     w.Advance(0.2);
     EXPECT_EQ(t->position(), glm::vec3(1, 2, 0));
     EXPECT_EQ(t->localScale, glm::vec3(2, 2, 2));
 }
 
-TEST_F(TweenWorld, KillingStopsMovesAndCallbacks) {
+TEST_F(TweenWorld, KillingStopsMovesAndCallbacks)
+{
     bool called = false, completed = false;
     auto seq = Tweens::NewSequence();
     seq->Insert(0.0f, Tweens::Move(t, {10, 0, 0}, 1.0f));
@@ -78,7 +82,8 @@ TEST_F(TweenWorld, KillingStopsMovesAndCallbacks) {
     EXPECT_FALSE(completed);
 }
 
-TEST_F(TweenWorld, KillWithCompleteJumpsToTheEnd) {
+TEST_F(TweenWorld, KillWithCompleteJumpsToTheEnd)
+{
     bool completed = false;
     auto move = Tweens::Move(t, {3, 0, 0}, 1.0f);
     move->OnComplete([&] { completed = true; });
@@ -88,7 +93,8 @@ TEST_F(TweenWorld, KillWithCompleteJumpsToTheEnd) {
     EXPECT_TRUE(completed);
 }
 
-TEST_F(TweenWorld, ATweenEndsQuietlyWhenItsTargetIsDestroyed) {
+TEST_F(TweenWorld, ATweenEndsQuietlyWhenItsTargetIsDestroyed)
+{
     bool completed = false;
     auto move = Tweens::Move(t, {3, 0, 0}, 1.0f);
     move->OnComplete([&] { completed = true; });
@@ -104,7 +110,8 @@ TEST_F(TweenWorld, ATweenEndsQuietlyWhenItsTargetIsDestroyed) {
     EXPECT_EQ(w.scene().Tweens().PlayingCount(), 0);
 }
 
-TEST_F(TweenWorld, LinearEaseOnRequestDefaultEaseOtherwise) {
+TEST_F(TweenWorld, LinearEaseOnRequestDefaultEaseOtherwise)
+{
     GameObject* other = w.scene().CreateObject("other");
     Tweens::Move(t, {1, 0, 0}, 1.0f)->SetEase(Ease::Linear);
     Tweens::Move(other->transform(), {1, 0, 0}, 1.0f);
@@ -115,7 +122,8 @@ TEST_F(TweenWorld, LinearEaseOnRequestDefaultEaseOtherwise) {
     EXPECT_GT(other->transform()->position().x, 0.5f);
 }
 
-TEST_F(TweenWorld, AdditiveTurnsGoTheWholeWayAboutTheOwnAxis) {
+TEST_F(TweenWorld, AdditiveTurnsGoTheWholeWayAboutTheOwnAxis)
+{
     t->SetLocalEulerAngles({0, 0, 30});
     Tweens::RotateAdd(t, {0, 360, 0}, 1.0f)->SetEase(Ease::Linear);
     w.runner().Frame(0.25);
@@ -127,7 +135,8 @@ TEST_F(TweenWorld, AdditiveTurnsGoTheWholeWayAboutTheOwnAxis) {
     EXPECT_NEAR(std::abs(glm::dot(t->localRotation, EulerToQuat({0, 0, 30}))), 1.0f, 1e-5f);
 }
 
-TEST_F(TweenWorld, LoopsRewindToTheStartEachTime) {
+TEST_F(TweenWorld, LoopsRewindToTheStartEachTime)
+{
     int laps = 0;
     auto seq = Tweens::NewSequence();
     seq->Append(Tweens::MoveLocal(t, {0, 1, 0}, 0.5f));
@@ -142,7 +151,8 @@ TEST_F(TweenWorld, LoopsRewindToTheStartEachTime) {
     EXPECT_FALSE(seq->IsActive());
 }
 
-TEST_F(TweenWorld, PunchesAndShakesComeBackToWhereTheyStarted) {
+TEST_F(TweenWorld, PunchesAndShakesComeBackToWhereTheyStarted)
+{
     t->localPosition = {1, 1, 0};
     Tweens::PunchPosition(t, {0, 0.5f, 0}, 0.4f);
     Tweens::ShakeRotation(t, 0.4f, {0, 0, 20});
@@ -153,7 +163,8 @@ TEST_F(TweenWorld, PunchesAndShakesComeBackToWhereTheyStarted) {
     EXPECT_NEAR(std::abs(t->localRotation.w), 1.0f, 1e-5f);
 }
 
-TEST_F(TweenWorld, AShakeWithoutFadeOutKeepsItsStrengthToTheEnd) {
+TEST_F(TweenWorld, AShakeWithoutFadeOutKeepsItsStrengthToTheEnd)
+{
     float lateFaded = 0, lateFull = 0;
     for (bool fade : {true, false}) {
         t->localRotation = glm::quat(1, 0, 0, 0);
@@ -170,11 +181,12 @@ TEST_F(TweenWorld, AShakeWithoutFadeOutKeepsItsStrengthToTheEnd) {
     EXPECT_GT(lateFull, 2.0f * lateFaded);
 }
 
-TEST_F(TweenWorld, PathsPauseAndRestart) {
+TEST_F(TweenWorld, PathsPauseAndRestart)
+{
     auto path = Tweens::Path(t, {{1, 0, 0}, {1, 1, 0}}, 1.0f);
     path->SetEase(Ease::Linear).SetAutoKill(false);
     w.Advance(0.5);
-    EXPECT_NEAR(t->position().x, 1.0f, 0.05f);  // half the length: the corner
+    EXPECT_NEAR(t->position().x, 1.0f, 0.05f); // half the length: the corner
     path->Pause();
     const glm::vec3 held = t->position();
     w.Advance(0.5);
@@ -185,7 +197,8 @@ TEST_F(TweenWorld, PathsPauseAndRestart) {
     EXPECT_EQ(t->position(), glm::vec3(1, 1, 0));
 }
 
-TEST_F(TweenWorld, FadesChangeOnlyAlpha) {
+TEST_F(TweenWorld, FadesChangeOnlyAlpha)
+{
     auto* s = card->AddComponent<SpriteRenderer>();
     s->color = {1, 0, 0, 1};
     Tweens::Fade(s, 0.0f, 0.3f);
@@ -196,7 +209,8 @@ TEST_F(TweenWorld, FadesChangeOnlyAlpha) {
     EXPECT_EQ(s2->color, (Color{0, 0, 1, 0.5f}));
 }
 
-TEST_F(TweenWorld, KillByTargetFindsEveryTweenOfTheObject) {
+TEST_F(TweenWorld, KillByTargetFindsEveryTweenOfTheObject)
+{
     Tweens::Move(t, {1, 0, 0}, 1.0f);
     Tweens::Scale(t, {2, 2, 2}, 1.0f);
     EXPECT_TRUE(w.scene().Tweens().IsTweening(card));

@@ -12,7 +12,8 @@
 
 namespace {
 
-const AnimationRequest& RequestOf(const GlobalMessage& m) {
+const AnimationRequest& RequestOf(const GlobalMessage& m)
+{
     const AnimationRequest* r = m.Param<AnimationRequest>("animationrequest");
     if (!r) throw std::logic_error("not a request message");
     return *r;
@@ -20,9 +21,15 @@ const AnimationRequest& RequestOf(const GlobalMessage& m) {
 
 } // namespace
 
-TEST(AnimationHelper, BattleCardDownPostsOneRequestOrTwoWithTheExhaustReveal) {
-    struct Case { bool exhaust; float delay; bool sync; };
-    for (const Case c : {Case{false, 0.0f, true}, Case{false, 1.0f, false}, Case{true, 0.0f, true}, Case{true, 1.0f, true}, Case{true, 0.3f, false}}) {
+TEST(AnimationHelper, BattleCardDownPostsOneRequestOrTwoWithTheExhaustReveal)
+{
+    struct Case {
+        bool exhaust;
+        float delay;
+        bool sync;
+    };
+    for (const Case c : {Case{false, 0.0f, true}, Case{false, 1.0f, false}, Case{true, 0.0f, true}, Case{true, 1.0f, true},
+                         Case{true, 0.3f, false}}) {
         BoardWorld w;
         GameObject* card = w.PutBattleCard(Tag::EnemyCard2, 4);
         AnimationHelper::QueueAnimateBattleCardDown(card, c.exhaust, c.delay, c.sync);
@@ -40,21 +47,29 @@ TEST(AnimationHelper, BattleCardDownPostsOneRequestOrTwoWithTheExhaustReveal) {
     }
 }
 
-TEST(AnimationHelper, EachOperationPostsItsKindAndFlagToQueueZero) {
+TEST(AnimationHelper, EachOperationPostsItsKindAndFlagToQueueZero)
+{
     BoardWorld w;
     GameObject* card = w.PutBattleCard(Tag::PlayerCard1, 4);
     GameObject* target = w.PutBattleCard(Tag::EnemyCard1, 3);
-    struct Case { std::function<void()> post; AnimationType kind; bool sync; };
+    struct Case {
+        std::function<void()> post;
+        AnimationType kind;
+        bool sync;
+    };
     const std::vector<Case> cases{
         {[&] { AnimationHelper::QueueAnimateBattleCardUp(card, 1, true); }, AnimationType::CardRaise, true},
-        {[&] { AnimationHelper::QueueHighlightCard(card, true, CardHighlightColor::Red); }, AnimationType::CardAddHighlight, false},
-        {[&] { AnimationHelper::QueueHighlightCard(card, false, CardHighlightColor::Red); }, AnimationType::CardRemoveHighlight, false},
+        {[&] { AnimationHelper::QueueHighlightCard(card, true, CardHighlightColor::Red); }, AnimationType::CardAddHighlight,
+         false},
+        {[&] { AnimationHelper::QueueHighlightCard(card, false, CardHighlightColor::Red); }, AnimationType::CardRemoveHighlight,
+         false},
         {[&] { AnimationHelper::QueueCardScratch(card, nullptr); }, AnimationType::CardScratch, false},
         {[&] { AnimationHelper::QueueCardValueUpdate(card); }, AnimationType::UpdateCardValue, true},
         {[&] { AnimationHelper::QueueCardSpinToReveal(card); }, AnimationType::SpinToReveal, true},
         {[&] { AnimationHelper::QueueCardSlotMachineToReveal(card); }, AnimationType::SlotMachineReveal, true},
         {[&] { AnimationHelper::QueueCardFlashToReveal(card); }, AnimationType::FlashReveal, true},
-        {[&] { AnimationHelper::QueueCardOffScreen(card, AnimationType::CardMoveOffscreenLeft, false); }, AnimationType::CardMoveOffscreenLeft, false},
+        {[&] { AnimationHelper::QueueCardOffScreen(card, AnimationType::CardMoveOffscreenLeft, false); },
+         AnimationType::CardMoveOffscreenLeft, false},
         {[&] { AnimationHelper::QueueCardSlide(card, w.ui().PlayerDeck()); }, AnimationType::CardSlide, true},
         {[&] { AnimationHelper::QueueArrow(card, target); }, AnimationType::AttackArrow, true},
     };
@@ -74,7 +89,8 @@ TEST(AnimationHelper, EachOperationPostsItsKindAndFlagToQueueZero) {
     EXPECT_EQ(RequestOf(q[0].front()).Destination(), target->transform());
 }
 
-TEST(AnimationHelper, OffscreenMoveIsFollowedByTheDestructionOneMessageLater) {
+TEST(AnimationHelper, OffscreenMoveIsFollowedByTheDestructionOneMessageLater)
+{
     BoardWorld w;
     GameObject* card = w.PutBattleCard(Tag::EnemyCard3, 4);
     Ref<GameObject> ref(card);
@@ -88,7 +104,8 @@ TEST(AnimationHelper, OffscreenMoveIsFollowedByTheDestructionOneMessageLater) {
     EXPECT_TRUE(Log::Contains("Destroy: EnemyCard3\n"));
 }
 
-TEST(AnimationHelper, SynchronousOffscreenMoveIsDestroyedAfterItEndsAndAfterEarlierMessages) {
+TEST(AnimationHelper, SynchronousOffscreenMoveIsDestroyedAfterItEndsAndAfterEarlierMessages)
+{
     BoardWorld w;
     GameObject* dying = w.PutBattleCard(Tag::PlayerCard2, 1);
     GameObject* other = w.PutBattleCard(Tag::EnemyCard1, 5);
@@ -101,14 +118,15 @@ TEST(AnimationHelper, SynchronousOffscreenMoveIsDestroyedAfterItEndsAndAfterEarl
     EXPECT_EQ(q[1].Type, GlobalMessageType::DestroyGameObject);
 
     w.Advance(1.6);
-    EXPECT_TRUE(ref);             // still flying
-    EXPECT_EQ(q.size(), 2u);      // nothing taken meanwhile
+    EXPECT_TRUE(ref);        // still flying
+    EXPECT_EQ(q.size(), 2u); // nothing taken meanwhile
     ASSERT_TRUE(w.RunUntil([&] { return !ref; }, 1.0));
     EXPECT_TRUE(w.queue().IsEmpty());
     EXPECT_TRUE(BoardWorld::View(other)->Mod_Highlight->enabled()); // the highlight ran before the destroy
 }
 
-TEST(AnimationHelper, ExhaustRevealPutsAnAwakeCardToSleepAndLeavesASleepingOneAlone) {
+TEST(AnimationHelper, ExhaustRevealPutsAnAwakeCardToSleepAndLeavesASleepingOneAlone)
+{
     BoardWorld w;
     GameObject* awake = w.PutBattleCard(Tag::PlayerCard1, 4);
     GameObject* asleep = w.PutBattleCard(Tag::PlayerCard2, 4);
@@ -120,7 +138,8 @@ TEST(AnimationHelper, ExhaustRevealPutsAnAwakeCardToSleepAndLeavesASleepingOneAl
     EXPECT_EQ(BoardWorld::View(asleep)->Card()->ExhaustNum(), 1);
 }
 
-TEST(AnimationHelper, NoneRequestIsTakenAndDoesNothing) {
+TEST(AnimationHelper, NoneRequestIsTakenAndDoesNothing)
+{
     BoardWorld w;
     GameObject* card = w.PutBattleCard(Tag::PlayerCard1, 4);
     const glm::vec3 before = card->transform()->position();
@@ -132,7 +151,8 @@ TEST(AnimationHelper, NoneRequestIsTakenAndDoesNothing) {
     EXPECT_EQ(card->transform()->position(), before);
 }
 
-TEST(AnimationHelper, FlipEndsInTheDestinationPose) {
+TEST(AnimationHelper, FlipEndsInTheDestinationPose)
+{
     BoardWorld w;
     GameObject* card = w.PutHandCard(true, 0, 4);
     Transform* slot = w.ui().EnemyCardSlot2();
@@ -145,7 +165,8 @@ TEST(AnimationHelper, FlipEndsInTheDestinationPose) {
 
 // Each kind reaches its own card operation with the request's arguments: the card ends where
 // (or as) that operation leaves it, and the queue holds exactly while a synchronous one runs.
-TEST(AnimationHelper, EachKindRunsItsOwnCardOperation) {
+TEST(AnimationHelper, EachKindRunsItsOwnCardOperation)
+{
     struct Case {
         const char* name;
         AnimationType kind;
@@ -184,7 +205,9 @@ TEST(AnimationHelper, EachKindRunsItsOwnCardOperation) {
              EXPECT_EQ(BoardWorld::View(card)->Mod_Highlight->color, outline(w, CardHighlightColor::Red));
          }},
         {"lower", AnimationType::CardLower, true,
-         [](BoardWorld&, GameObject* card, GlobalMessage&) { BoardWorld::View(card)->CardRaise(CardHighlightColor::Yellow, 0.0f, nullptr); },
+         [](BoardWorld&, GameObject* card, GlobalMessage&) {
+             BoardWorld::View(card)->CardRaise(CardHighlightColor::Yellow, 0.0f, nullptr);
+         },
          [](BoardWorld&, GameObject* card, const glm::vec3&) {
              EXPECT_FALSE(BoardWorld::View(card)->Raised);
              EXPECT_FALSE(BoardWorld::View(card)->Mod_Highlight->enabled());

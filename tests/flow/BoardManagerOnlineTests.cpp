@@ -19,7 +19,8 @@ protected:
     }
 };
 
-TEST_F(BoardManagerOnlineTest, AfterBothHavePlacedTheMachineFlipsTheCoinInsteadOfAttacking) {
+TEST_F(BoardManagerOnlineTest, AfterBothHavePlacedTheMachineFlipsTheCoinInsteadOfAttacking)
+{
     FillBothSides();
     phases->ProgressGamePhases(1);
     phases->FixedUpdate();
@@ -28,8 +29,13 @@ TEST_F(BoardManagerOnlineTest, AfterBothHavePlacedTheMachineFlipsTheCoinInsteadO
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::FlipCoin);
 }
 
-TEST_F(BoardManagerOnlineTest, TheLandedCoinGivesTheFirstTurnByWhoHostsAndWhoGoesFirst) {
-    struct Case { bool host, hostFirst; GamePhases phase; bool localTurn; };
+TEST_F(BoardManagerOnlineTest, TheLandedCoinGivesTheFirstTurnByWhoHostsAndWhoGoesFirst)
+{
+    struct Case {
+        bool host, hostFirst;
+        GamePhases phase;
+        bool localTurn;
+    };
     const Case cases[] = {
         {true, true, GamePhases::Player_AttackOpponent, true},
         {false, false, GamePhases::Player_AttackOpponent, true},
@@ -48,7 +54,8 @@ TEST_F(BoardManagerOnlineTest, TheLandedCoinGivesTheFirstTurnByWhoHostsAndWhoGoe
     }
 }
 
-TEST_F(BoardManagerOnlineTest, NothingIsPostedForTheOpponentWhoseMovesArriveFromAfar) {
+TEST_F(BoardManagerOnlineTest, NothingIsPostedForTheOpponentWhoseMovesArriveFromAfar)
+{
     PutInHand(true, Plain(2, 2), 0); // the opponent still has to place
     Put(Tag::PlayerCard1, Plain(3, 3));
     phases->ProgressGamePhases(7);
@@ -68,7 +75,8 @@ TEST_F(BoardManagerOnlineTest, NothingIsPostedForTheOpponentWhoseMovesArriveFrom
     EXPECT_TRUE(NormalTypes().empty());
 }
 
-TEST_F(BoardManagerOnlineTest, AnOnlineGameOverEndsTheMatchWithoutAClosingConversation) {
+TEST_F(BoardManagerOnlineTest, AnOnlineGameOverEndsTheMatchWithoutAClosingConversation)
+{
     board->Enemy->ClearDeck();
     Put(Tag::PlayerCard1, Plain(3, 3));
     board->CurrentPlayer = board->Player;

@@ -2,14 +2,16 @@
 
 #include "story/DialogueManager.h"
 
-TEST_F(BoardManagerTest, TheFirstFrameRestsAtAnEmptyBoardAndFixedStepsDoNothingThere) {
+TEST_F(BoardManagerTest, TheFirstFrameRestsAtAnEmptyBoardAndFixedStepsDoNothingThere)
+{
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::EmptyBoard);
     world.Advance(0.5);
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::EmptyBoard);
     EXPECT_TRUE(queue->IsEmpty());
 }
 
-TEST_F(BoardManagerTest, GoingToTheCurrentIndexLogsTheLineAndInvokesNoList) {
+TEST_F(BoardManagerTest, GoingToTheCurrentIndexLogsTheLineAndInvokesNoList)
+{
     Subscribe();
     phases->ProgressGamePhases(5);
     recorder->calls.clear();
@@ -19,7 +21,8 @@ TEST_F(BoardManagerTest, GoingToTheCurrentIndexLogsTheLineAndInvokesNoList) {
     EXPECT_TRUE(recorder->calls.empty());
 }
 
-TEST_F(BoardManagerTest, PlainAdvancesFollowTheRoundCycleAndShareTheResolveLists) {
+TEST_F(BoardManagerTest, PlainAdvancesFollowTheRoundCycleAndShareTheResolveLists)
+{
     Subscribe();
     phases->ProgressGamePhases(); // leaving EmptyBoard: no exit list
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"enter InitialSetup"}));
@@ -45,7 +48,8 @@ TEST_F(BoardManagerTest, PlainAdvancesFollowTheRoundCycleAndShareTheResolveLists
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::Player_FillHand);
 }
 
-TEST_F(BoardManagerTest, AnIndexOutsideTheOrderIsRefusedAndChangesNothing) {
+TEST_F(BoardManagerTest, AnIndexOutsideTheOrderIsRefusedAndChangesNothing)
+{
     phases->ProgressGamePhases(4);
     phases->ProgressGamePhases(11);
     phases->ProgressGamePhases(-2);
@@ -53,7 +57,8 @@ TEST_F(BoardManagerTest, AnIndexOutsideTheOrderIsRefusedAndChangesNothing) {
     EXPECT_EQ(Log::Count("no phase at index"), 2);
 }
 
-TEST_F(BoardManagerTest, UnsubscribingRemovesOneEqualEntryAndADestroyedSubscriberHasNoEffect) {
+TEST_F(BoardManagerTest, UnsubscribingRemovesOneEqualEntryAndADestroyedSubscriberHasNoEffect)
+{
     phases->OnGamePhaseEnter_Board_ResolveRound.Subscribe(recorder, &PhaseRecorder::EnterResolve);
     phases->OnGamePhaseEnter_Board_ResolveRound.Subscribe(recorder, &PhaseRecorder::EnterResolve);
     phases->OnGamePhaseEnter_Board_ResolveRound.Subscribe(recorder, &PhaseRecorder::ExitResolve);
@@ -70,7 +75,8 @@ TEST_F(BoardManagerTest, UnsubscribingRemovesOneEqualEntryAndADestroyedSubscribe
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::Player_FillHand);
 }
 
-TEST_F(BoardManagerTest, NoGameOverIsDetectedDuringInitialSetup) {
+TEST_F(BoardManagerTest, NoGameOverIsDetectedDuringInitialSetup)
+{
     Put(Tag::PlayerCard1, Plain(2, 2)); // placed: the hand is empty
     board->Enemy->ClearDeck();          // and the enemy has nothing left at all
     phases->EnemyCardsRevealed = true;
@@ -79,7 +85,8 @@ TEST_F(BoardManagerTest, NoGameOverIsDetectedDuringInitialSetup) {
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::InitialSetup);
 }
 
-TEST_F(BoardManagerTest, WhenBothSidesAreOutTheLocalPlayerWins) {
+TEST_F(BoardManagerTest, WhenBothSidesAreOutTheLocalPlayerWins)
+{
     board->Player->ClearDeck();
     board->Enemy->ClearDeck();
     board->CurrentPlayer = board->Player;
@@ -91,7 +98,8 @@ TEST_F(BoardManagerTest, WhenBothSidesAreOutTheLocalPlayerWins) {
     EXPECT_FALSE(Log::Contains("EndCampaign"));
 }
 
-TEST_F(BoardManagerTest, TheEndOfTheClosingConversationTearsTheBoardDown) {
+TEST_F(BoardManagerTest, TheEndOfTheClosingConversationTearsTheBoardDown)
+{
     DialogueManager* dialogue = world.scene().CreateObject("Dialogue")->AddComponent<DialogueManager>();
     (void)dialogue;
     Put(Tag::PlayerCard1, Plain(2, 2));
@@ -105,7 +113,8 @@ TEST_F(BoardManagerTest, TheEndOfTheClosingConversationTearsTheBoardDown) {
     EXPECT_TRUE(ui->PlayerHandInstances().empty());
 }
 
-TEST_F(BoardManagerTest, ALocalPlayerOutOfCardsLoses) {
+TEST_F(BoardManagerTest, ALocalPlayerOutOfCardsLoses)
+{
     board->Player->ClearDeck();
     Put(Tag::EnemyCard1, Plain(2, 2));
     phases->ProgressGamePhases(5);
@@ -113,7 +122,8 @@ TEST_F(BoardManagerTest, ALocalPlayerOutOfCardsLoses) {
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::EmptyBoard);
 }
 
-TEST_F(BoardManagerTest, WhileFrozenNotEvenTheGameOverCheckRuns) {
+TEST_F(BoardManagerTest, WhileFrozenNotEvenTheGameOverCheckRuns)
+{
     board->Player->ClearDeck();
     board->Enemy->ClearDeck();
     phases->ProgressGamePhases(5);
@@ -125,7 +135,8 @@ TEST_F(BoardManagerTest, WhileFrozenNotEvenTheGameOverCheckRuns) {
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::EmptyBoard);
 }
 
-TEST_F(BoardManagerTest, WithoutAnEnemyBattleCardThePlayersAttackIsSkipped) {
+TEST_F(BoardManagerTest, WithoutAnEnemyBattleCardThePlayersAttackIsSkipped)
+{
     Put(Tag::PlayerCard1, Plain(2, 2));
     phases->ProgressGamePhases(4);
     phases->FixedUpdate();
@@ -137,7 +148,8 @@ TEST_F(BoardManagerTest, WithoutAnEnemyBattleCardThePlayersAttackIsSkipped) {
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::Player_AttackOpponent); // waits for the drag
 }
 
-TEST_F(BoardManagerTest, TheTutorialNeverSkipsThePlayersAttack) {
+TEST_F(BoardManagerTest, TheTutorialNeverSkipsThePlayersAttack)
+{
     phases->IsTutorial = true;
     Put(Tag::PlayerCard2, Plain(2, 2));
     phases->ProgressGamePhases(4);
@@ -146,7 +158,8 @@ TEST_F(BoardManagerTest, TheTutorialNeverSkipsThePlayersAttack) {
     EXPECT_TRUE(phases->FreezeFixedUpdate);
 }
 
-TEST_F(BoardManagerTest, ResolveWaitsForTheQueueToDrain) {
+TEST_F(BoardManagerTest, ResolveWaitsForTheQueueToDrain)
+{
     FillBothSides();
     phases->ProgressGamePhases(5);
     queue->PriorityQueue[1].push_back(GlobalMessage(GlobalMessageType::PlayerAIPlayBattleMove, false));
@@ -157,7 +170,8 @@ TEST_F(BoardManagerTest, ResolveWaitsForTheQueueToDrain) {
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::Enemy_FillHand);
 }
 
-TEST_F(BoardManagerTest, TheComputersTurnPostsItsMessagesInOrderAndAdvancesAtOnce) {
+TEST_F(BoardManagerTest, TheComputersTurnPostsItsMessagesInOrderAndAdvancesAtOnce)
+{
     FillBothSides();
     phases->ProgressGamePhases(6);
     phases->FixedUpdate(); // Enemy_FillHand
@@ -166,13 +180,15 @@ TEST_F(BoardManagerTest, TheComputersTurnPostsItsMessagesInOrderAndAdvancesAtOnc
     EXPECT_EQ(phases->CurrentGamePhaseId(), 9);
     std::vector<GlobalMessageType> types;
     for (const Posted& p : Waiting(GlobalMessageQueue::NormalPriority)) types.push_back(p.Type);
-    EXPECT_EQ(types, (std::vector<GlobalMessageType>{GlobalMessageType::SwitchPlayerTurn, GlobalMessageType::FillEnemyHand,
-                                                     GlobalMessageType::EnemyPlaceBattleCards, GlobalMessageType::ProcessAbiiltyCards,
-                                                     GlobalMessageType::EnemyPlayBattleMove}));
+    EXPECT_EQ(types,
+              (std::vector<GlobalMessageType>{GlobalMessageType::SwitchPlayerTurn, GlobalMessageType::FillEnemyHand,
+                                              GlobalMessageType::EnemyPlaceBattleCards, GlobalMessageType::ProcessAbiiltyCards,
+                                              GlobalMessageType::EnemyPlayBattleMove}));
     for (const Posted& p : Waiting(GlobalMessageQueue::NormalPriority)) EXPECT_FALSE(p.Synchronous);
 }
 
-TEST_F(BoardManagerTest, PlayerFillHandDimsTheBoardOnlyWhenSlotsAreOpen) {
+TEST_F(BoardManagerTest, PlayerFillHandDimsTheBoardOnlyWhenSlotsAreOpen)
+{
     Put(Tag::PlayerCard1, Plain(2, 2));
     PutInHand(false, Plain(1, 1), 0);
     phases->ProgressGamePhases(2);

@@ -14,7 +14,8 @@ std::vector<Posted> Flips(const std::vector<Posted>& posted)
 
 } // namespace
 
-TEST_F(BoardManagerTest, TheRevealFlipsOnlyThePresentEnemyCardsAndHoldsOnlyOnSlotThree) {
+TEST_F(BoardManagerTest, TheRevealFlipsOnlyThePresentEnemyCardsAndHoldsOnlyOnSlotThree)
+{
     Put(Tag::PlayerCard1, Plain(2, 2)); // the player's hand is empty: placement is complete
     Put(Tag::EnemyCard1, Plain(2, 2));
     Put(Tag::EnemyCard2, Plain(2, 2));
@@ -29,7 +30,8 @@ TEST_F(BoardManagerTest, TheRevealFlipsOnlyThePresentEnemyCardsAndHoldsOnlyOnSlo
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::Player_AttackOpponent);
 }
 
-TEST_F(BoardManagerTest, AllThreeFlipsAreStaggeredAndTheThirdHoldsTheQueue) {
+TEST_F(BoardManagerTest, AllThreeFlipsAreStaggeredAndTheThirdHoldsTheQueue)
+{
     FillBothSides();
     phases->ProgressGamePhases(1);
     phases->FixedUpdate();
@@ -42,7 +44,8 @@ TEST_F(BoardManagerTest, AllThreeFlipsAreStaggeredAndTheThirdHoldsTheQueue) {
     EXPECT_EQ(types, (std::vector<GlobalMessageType>{GlobalMessageType::ProcessAbiiltyCards}));
 }
 
-TEST_F(BoardManagerTest, AnInitialSetupEnteredAfterTheRevealNeverAdvancesUntilTheNextSetup) {
+TEST_F(BoardManagerTest, AnInitialSetupEnteredAfterTheRevealNeverAdvancesUntilTheNextSetup)
+{
     FillBothSides();
     phases->EnemyCardsRevealed = true;
     phases->ProgressGamePhases(1);
@@ -57,7 +60,8 @@ TEST_F(BoardManagerTest, AnInitialSetupEnteredAfterTheRevealNeverAdvancesUntilTh
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::Player_AttackOpponent);
 }
 
-TEST_F(BoardManagerTest, SetupWaitsForThePlayersPlacementAndTheComputers) {
+TEST_F(BoardManagerTest, SetupWaitsForThePlayersPlacementAndTheComputers)
+{
     PutInHand(false, Plain(1, 1), 0);
     for (Tag t : {Tag::EnemyCard1, Tag::EnemyCard2, Tag::EnemyCard3}) Put(t, Plain(3, 3));
     phases->ProgressGamePhases(1);
@@ -78,7 +82,8 @@ protected:
     }
 };
 
-TEST_F(BoardManagerCampaignTest, StartCampaignBuildsBothSidesDealsAndEntersInitialSetup) {
+TEST_F(BoardManagerCampaignTest, StartCampaignBuildsBothSidesDealsAndEntersInitialSetup)
+{
     phases->StartCampaign();
     EXPECT_TRUE(Log::Contains("SettingsManager.instance.CampaignCurrentCharacter = Major_Mittens\n"));
     EXPECT_TRUE(Log::Contains("Game Created [Campaign]\n"));
@@ -98,7 +103,8 @@ TEST_F(BoardManagerCampaignTest, StartCampaignBuildsBothSidesDealsAndEntersIniti
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::InitialSetup); // the player has not placed
 }
 
-TEST_F(BoardManagerCampaignTest, TheFirstTurnHasNoRefillAndNoDeployment) {
+TEST_F(BoardManagerCampaignTest, TheFirstTurnHasNoRefillAndNoDeployment)
+{
     phases->StartCampaign();
     Drain();
     // the player's cards go into the three slots as a drop would put them
@@ -116,7 +122,8 @@ TEST_F(BoardManagerCampaignTest, TheFirstTurnHasNoRefillAndNoDeployment) {
     EXPECT_TRUE(phases->EnemyCardsRevealed);
 }
 
-TEST_F(BoardManagerCampaignTest, SetupGameStartsTheBattleAfterTheIntroduction) {
+TEST_F(BoardManagerCampaignTest, SetupGameStartsTheBattleAfterTheIntroduction)
+{
     phases->SetupGame();
     EXPECT_EQ(phases->GameType, GameStartEnum::Story);
     world.Advance(1.0);
@@ -125,7 +132,8 @@ TEST_F(BoardManagerCampaignTest, SetupGameStartsTheBattleAfterTheIntroduction) {
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::InitialSetup);
 }
 
-TEST_F(BoardManagerCampaignTest, ReturnToCharacterSelectClearsTheBoardAndRests) {
+TEST_F(BoardManagerCampaignTest, ReturnToCharacterSelectClearsTheBoardAndRests)
+{
     phases->StartCampaign();
     Drain();
     phases->ReturnToCharacterSelect();

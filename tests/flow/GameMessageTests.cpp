@@ -21,7 +21,8 @@ struct Match {
     BoardManager* phases;
 };
 
-Match StartMatch(BoardWorld& w) {
+Match StartMatch(BoardWorld& w)
+{
     GameObject* o = w.scene().CreateObject("GameBoard");
     Match m{o->AddComponent<GameBoard>(), o->AddComponent<BoardManager>()};
     m.board->Player = std::make_shared<Player>(Characters::Secret_Agent_Alfie, 1, "Alfie", false, DeckType::Secret_Agent_Alfie);
@@ -29,13 +30,15 @@ Match StartMatch(BoardWorld& w) {
     return m;
 }
 
-void PostGame(BoardWorld& w, GlobalMessageType type) {
+void PostGame(BoardWorld& w, GlobalMessageType type)
+{
     w.queue().PriorityQueue[GlobalMessageQueue::NormalPriority].push_back(GlobalMessage(type, false));
 }
 
 } // namespace
 
-TEST(GameMessages, FillPlayerHandDealsFiveOrOneInTheTutorialAndTheCardsComeToRestInTheirSlots) {
+TEST(GameMessages, FillPlayerHandDealsFiveOrOneInTheTutorialAndTheCardsComeToRestInTheirSlots)
+{
     for (const bool tutorial : {false, true}) {
         BoardWorld w;
         Match m = StartMatch(w);
@@ -56,7 +59,8 @@ TEST(GameMessages, FillPlayerHandDealsFiveOrOneInTheTutorialAndTheCardsComeToRes
     }
 }
 
-TEST(GameMessages, FillEnemyHandDealsFiveFaceDown) {
+TEST(GameMessages, FillEnemyHandDealsFiveFaceDown)
+{
     BoardWorld w;
     StartMatch(w);
     PostGame(w, GlobalMessageType::FillEnemyHand);
@@ -65,7 +69,8 @@ TEST(GameMessages, FillEnemyHandDealsFiveFaceDown) {
     EXPECT_TRUE(w.ui().PlayerHandInstances().empty());
 }
 
-TEST(GameMessages, EnemyPlacementHoldsTheQueueUntilItsFlipsEnd) {
+TEST(GameMessages, EnemyPlacementHoldsTheQueueUntilItsFlipsEnd)
+{
     BoardWorld w;
     StartMatch(w);
     PostGame(w, GlobalMessageType::FillEnemyHand);
@@ -84,7 +89,8 @@ TEST(GameMessages, EnemyPlacementHoldsTheQueueUntilItsFlipsEnd) {
     EXPECT_LT(glm::distance(w.ui().EnemyCard2()->transform()->position(), w.ui().EnemyCardSlot2()->position()), 1e-3f);
 }
 
-TEST(GameMessages, AnAttackPlaysOutStepByStepInVirtualTime) {
+TEST(GameMessages, AnAttackPlaysOutStepByStepInVirtualTime)
+{
     BoardWorld w;
     Match m = StartMatch(w);
     GameObject* attacker = w.PutBattleCard(Tag::PlayerCard1, 5);
@@ -96,11 +102,11 @@ TEST(GameMessages, AnAttackPlaysOutStepByStepInVirtualTime) {
     EXPECT_TRUE(victimRef);
     EXPECT_FALSE(w.queue().IsEmpty());
     w.Advance(1.0);
-    EXPECT_TRUE(victimRef);                     // still on its way off the board
+    EXPECT_TRUE(victimRef); // still on its way off the board
     EXPECT_TRUE(w.queue().IsFrozen());
     EXPECT_EQ(BoardWorld::View(victim)->Card()->CurrHealth(), 0); // the value update has run
     ASSERT_TRUE(w.RunUntil([&] { return !victimRef; }, 3.0));
-    EXPECT_GE(w.Now(), 1.7);                    // the synchronous move up took its full length
+    EXPECT_GE(w.Now(), 1.7); // the synchronous move up took its full length
     ASSERT_TRUE(w.RunUntil([&] { return w.queue().IsEmpty() && !w.queue().IsFrozen(); }, 3.0));
     EXPECT_EQ(BoardWorld::View(attacker)->Card()->ExhaustNum(), 2); // the survivor fell asleep
     EXPECT_EQ(w.ui().EnemyCard1(), nullptr);
@@ -108,7 +114,8 @@ TEST(GameMessages, AnAttackPlaysOutStepByStepInVirtualTime) {
     EXPECT_EQ(w.ui().EnemyCardCount()->Count->text, std::to_string(m.board->Enemy->TotalCardCount()));
 }
 
-TEST(GameMessages, SwitchPlayerTurnLogsTheBoard) {
+TEST(GameMessages, SwitchPlayerTurnLogsTheBoard)
+{
     BoardWorld w;
     Match m = StartMatch(w);
     PostGame(w, GlobalMessageType::SwitchPlayerTurn);
@@ -117,7 +124,8 @@ TEST(GameMessages, SwitchPlayerTurnLogsTheBoard) {
     EXPECT_TRUE(Log::Contains("Board:\t"));
 }
 
-TEST(GameMessages, TheComputersAttackIsPacedOneMessagePerFrameWithItsHolds) {
+TEST(GameMessages, TheComputersAttackIsPacedOneMessagePerFrameWithItsHolds)
+{
     BoardWorld w;
     Match m = StartMatch(w);
     w.PutBattleCard(Tag::EnemyCard1, 6);
@@ -130,9 +138,9 @@ TEST(GameMessages, TheComputersAttackIsPacedOneMessagePerFrameWithItsHolds) {
     for (const auto& t : taken) order.push_back(t.Message);
     const std::vector<std::string> expected{
         "False [EnemyPlayBattleMove]",
-        "True [AnimationRequest] - CardRaise : EnemyCard1",       // the attacker, red, waited for
-        "True [AnimationRequest] - AttackArrow : CardFront",      // the arrow from its face
-        "True [AnimationRequest] - CardRaise : PlayerCard2",      // the target
+        "True [AnimationRequest] - CardRaise : EnemyCard1",  // the attacker, red, waited for
+        "True [AnimationRequest] - AttackArrow : CardFront", // the arrow from its face
+        "True [AnimationRequest] - CardRaise : PlayerCard2", // the target
     };
     ASSERT_GE(order.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4), expected);

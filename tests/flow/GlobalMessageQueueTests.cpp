@@ -13,19 +13,22 @@ namespace {
 constexpr double FrameSeconds = 1.0 / 60.0;
 
 // A message whose execution leaves "Destroy: <name>" in the log: a trace of serving order.
-GlobalMessage Marker(Scene& scene, const std::string& name) {
+GlobalMessage Marker(Scene& scene, const std::string& name)
+{
     GlobalMessage m(GlobalMessageType::DestroyGameObject, false);
     m.Params["object"] = Ref<GameObject>(scene.CreateObject(name));
     return m;
 }
 
-GlobalMessage Freeze(float seconds) {
+GlobalMessage Freeze(float seconds)
+{
     GlobalMessage m(GlobalMessageType::FreezeQueue, false);
     m.Params["duration"] = seconds;
     return m;
 }
 
-std::vector<std::string> Served() {
+std::vector<std::string> Served()
+{
     std::vector<std::string> out;
     for (const LogEntry& e : Log::Captured())
         if (e.Text.rfind("Destroy: ", 0) == 0) out.push_back(e.Text.substr(9, e.Text.size() - 10));
@@ -34,7 +37,8 @@ std::vector<std::string> Served() {
 
 } // namespace
 
-TEST(GlobalMessageQueue, ServesAllOfQueueZeroFirstIncludingMessagesPostedMeanwhile) {
+TEST(GlobalMessageQueue, ServesAllOfQueueZeroFirstIncludingMessagesPostedMeanwhile)
+{
     BoardWorld w;
     auto& q = w.queue().PriorityQueue;
     q[1].push_back(Marker(w.scene(), "n1"));
@@ -55,7 +59,8 @@ TEST(GlobalMessageQueue, ServesAllOfQueueZeroFirstIncludingMessagesPostedMeanwhi
     EXPECT_TRUE(w.queue().IsEmpty());
 }
 
-TEST(GlobalMessageQueue, IsEmptyWhileTheLastSynchronousAnimationStillPlays) {
+TEST(GlobalMessageQueue, IsEmptyWhileTheLastSynchronousAnimationStillPlays)
+{
     BoardWorld w;
     GameObject* card = w.PutHandCard(false, 0, 4);
     Transform* target = w.ui().PlayerCardSlot2();
@@ -75,7 +80,8 @@ TEST(GlobalMessageQueue, IsEmptyWhileTheLastSynchronousAnimationStillPlays) {
     EXPECT_LE(taken, 0.5 + 3 * FrameSeconds);
 }
 
-TEST(GlobalMessageQueue, NonSynchronousAnimationsOverlap) {
+TEST(GlobalMessageQueue, NonSynchronousAnimationsOverlap)
+{
     BoardWorld w;
     GameObject* a = w.PutHandCard(false, 0, 2);
     GameObject* b = w.PutHandCard(false, 1, 3);
@@ -89,7 +95,8 @@ TEST(GlobalMessageQueue, NonSynchronousAnimationsOverlap) {
     EXPECT_GT(std::abs(b->transform()->position().y - w.ui().PlayerCardSlot3()->position().y), 0.1f);
 }
 
-TEST(GlobalMessageQueue, FreezeHoldsForItsDurationThenServesOnePerFrame) {
+TEST(GlobalMessageQueue, FreezeHoldsForItsDurationThenServesOnePerFrame)
+{
     BoardWorld w;
     auto& q = w.queue().PriorityQueue;
     q[0].push_back(Freeze(1.5f));
@@ -108,7 +115,8 @@ TEST(GlobalMessageQueue, FreezeHoldsForItsDurationThenServesOnePerFrame) {
     EXPECT_TRUE(Log::Contains("Destroy: second"));
 }
 
-TEST(GlobalMessageQueue, ClearDuringAFreezeEmptiesBothQueuesAndServesAtOnce) {
+TEST(GlobalMessageQueue, ClearDuringAFreezeEmptiesBothQueuesAndServesAtOnce)
+{
     BoardWorld w;
     auto& q = w.queue().PriorityQueue;
     q[0].push_back(Freeze(1.5f));
@@ -133,7 +141,8 @@ TEST(GlobalMessageQueue, ClearDuringAFreezeEmptiesBothQueuesAndServesAtOnce) {
     EXPECT_EQ(Served(), (std::vector<std::string>{"new", "later"}));
 }
 
-TEST(GlobalMessageQueue, RequestForADestroyedCardIsSkippedAndLoggedWithoutHolding) {
+TEST(GlobalMessageQueue, RequestForADestroyedCardIsSkippedAndLoggedWithoutHolding)
+{
     BoardWorld w;
     GameObject* card = w.PutBattleCard(Tag::PlayerCard1, 5);
     AnimationHelper::QueueCardValueUpdate(card); // synchronous
@@ -147,7 +156,8 @@ TEST(GlobalMessageQueue, RequestForADestroyedCardIsSkippedAndLoggedWithoutHoldin
     EXPECT_EQ(Served(), (std::vector<std::string>{"next"}));
 }
 
-TEST(GlobalMessageQueue, CardDestroyedDuringItsSynchronousAnimationReleasesTheQueue) {
+TEST(GlobalMessageQueue, CardDestroyedDuringItsSynchronousAnimationReleasesTheQueue)
+{
     BoardWorld w;
     GameObject* card = w.PutHandCard(false, 0, 4);
     AnimationHelper::QueueAnimateCard(card, w.ui().PlayerCardSlot1(), AnimationType::CardSlide, 2.0f, true);
@@ -159,7 +169,8 @@ TEST(GlobalMessageQueue, CardDestroyedDuringItsSynchronousAnimationReleasesTheQu
     EXPECT_EQ(Served(), (std::vector<std::string>{"next"}));
 }
 
-TEST(GlobalMessageQueue, SynchronousMessageThatNeverReportsDoesNotStopTheQueue) {
+TEST(GlobalMessageQueue, SynchronousMessageThatNeverReportsDoesNotStopTheQueue)
+{
     BoardWorld w;
     GameObject* card = w.PutBattleCard(Tag::PlayerCard1, 5);
     auto& q = w.queue().PriorityQueue;
@@ -171,7 +182,8 @@ TEST(GlobalMessageQueue, SynchronousMessageThatNeverReportsDoesNotStopTheQueue) 
     EXPECT_EQ(Served(), (std::vector<std::string>{"next"}));
 }
 
-TEST(GlobalMessageQueue, LateCompletionFromBeforeAClearDoesNotEndANewerHold) {
+TEST(GlobalMessageQueue, LateCompletionFromBeforeAClearDoesNotEndANewerHold)
+{
     BoardWorld w;
     GameObject* a = w.PutHandCard(false, 0, 2);
     GameObject* b = w.PutHandCard(false, 1, 3);
@@ -186,12 +198,14 @@ TEST(GlobalMessageQueue, LateCompletionFromBeforeAClearDoesNotEndANewerHold) {
     EXPECT_GE(taken - heldFrom, 1.5 - 1e-6);
 }
 
-TEST(GlobalMessage, TextForms) {
+TEST(GlobalMessage, TextForms)
+{
     BoardWorld w;
     EXPECT_EQ(GlobalMessage(GlobalMessageType::SwitchPlayerTurn, false).ToString(), "False [SwitchPlayerTurn]");
     GameObject* card = w.PutHandCard(false, 2, 3);
     const GlobalMessage m = AnimationHelper::RequestMessage(AnimationRequest(card, AnimationType::CardSlide), true);
     EXPECT_EQ(m.ToString(), "True [AnimationRequest] - CardSlide : Hand3");
-    EXPECT_EQ(AnimationRequest(card, AnimationType::CardFlipWest).ToString(), "AnimationType: CardFlipWestObject Name: Hand3 - Tag: PlayerHandInstance");
+    EXPECT_EQ(AnimationRequest(card, AnimationType::CardFlipWest).ToString(),
+              "AnimationType: CardFlipWestObject Name: Hand3 - Tag: PlayerHandInstance");
     EXPECT_EQ(AnimationRequest(nullptr, AnimationType::None).ToString(), "AnimationType: NoneObject: NULL");
 }

@@ -267,7 +267,7 @@ TEST(CardGenerator, MakesEachAbilityCard)
         int32_t health;
     };
     const Case cases[] = {
-        {CardSuit::LitterBox, -50, -50}, {CardSuit::Catnip, 2, 4}, {CardSuit::ScratchingPost, 0, 9},
+        {CardSuit::LitterBox, -50, -50}, {CardSuit::Catnip, 2, 4},      {CardSuit::ScratchingPost, 0, 9},
         {CardSuit::WaterGun, 6, 5},      {CardSuit::CopyCat, -50, -50}, {CardSuit::Cheese, 7, 7},
     };
     for (const Case& c : cases) {

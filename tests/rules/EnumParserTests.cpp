@@ -79,22 +79,15 @@ TEST(EnumParser, ReadsMemberNamesAndDecimalNumbers)
 TEST(EnumParser, RejectsTextsThatNameNoMember)
 {
     const FailCase cases[] = {
-        {"UIScale", "2X"},          // the underscore is part of the name
-        {"UIScale", "_2x"},         // case matters
-        {"Character", ""},
-        {"Character", " \t\n"},
-        {"Character", "none"},
-        {"Character", "Lieutenant Luna"},
-        {"Tag", "PlayerCard2x"},
-        {"Stage", "Tropics."},
-        {"DeckType", "4 2"},
-        {"DeckType", "1e3"},
-        {"DeckType", "0x10"},
-        {"DeckType", "+"},
-        {"DeckType", "--3"},
-        {"DeckType", "2147483648"},  // outside 32 bits
-        {"DeckType", "-2147483649"},
-        {"TooltipType", "Player_Deck_"},
+        {"UIScale", "2X"},  // the underscore is part of the name
+        {"UIScale", "_2x"}, // case matters
+        {"Character", ""},           {"Character", " \t\n"},
+        {"Character", "none"},       {"Character", "Lieutenant Luna"},
+        {"Tag", "PlayerCard2x"},     {"Stage", "Tropics."},
+        {"DeckType", "4 2"},         {"DeckType", "1e3"},
+        {"DeckType", "0x10"},        {"DeckType", "+"},
+        {"DeckType", "--3"},         {"DeckType", "2147483648"}, // outside 32 bits
+        {"DeckType", "-2147483649"}, {"TooltipType", "Player_Deck_"},
     };
     for (const FailCase& c : cases) {
         EXPECT_THROW(ParseWith(c.parser, c.text), ArgumentException) << c.parser << " \"" << c.text << "\"";
@@ -193,8 +186,10 @@ TEST(EnumText, BattleSlotTagsFollowTheSlotIndex)
     for (int32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(ToString(static_cast<Tag>(static_cast<int32_t>(Tag::PlayerCard1) + i)), fmt::format("PlayerCard{}", i + 1));
         EXPECT_EQ(ToString(static_cast<Tag>(static_cast<int32_t>(Tag::EnemyCard1) + i)), fmt::format("EnemyCard{}", i + 1));
-        EXPECT_EQ(ToString(static_cast<Tag>(static_cast<int32_t>(Tag::PlayerCardSlot1) + i)), fmt::format("PlayerCardSlot{}", i + 1));
-        EXPECT_EQ(ToString(static_cast<Tag>(static_cast<int32_t>(Tag::EnemyCardSlot1) + i)), fmt::format("EnemyCardSlot{}", i + 1));
+        EXPECT_EQ(ToString(static_cast<Tag>(static_cast<int32_t>(Tag::PlayerCardSlot1) + i)),
+                  fmt::format("PlayerCardSlot{}", i + 1));
+        EXPECT_EQ(ToString(static_cast<Tag>(static_cast<int32_t>(Tag::EnemyCardSlot1) + i)),
+                  fmt::format("EnemyCardSlot{}", i + 1));
     }
 }
 

@@ -24,7 +24,8 @@ protected:
 };
 
 // every corner of the sprite's rectangle inside the picture
-bool Seen(const Camera& cam, const SpriteRenderer& r) {
+bool Seen(const Camera& cam, const SpriteRenderer& r)
+{
     const glm::mat4 m = r.transform()->localToWorldMatrix();
     for (float dx : {-0.5f, 0.5f})
         for (float dy : {-0.5f, 0.5f}) {
@@ -38,7 +39,8 @@ bool Seen(const Camera& cam, const SpriteRenderer& r) {
 
 // From each of the camera's three standpoints, every piece of the board shows whole, and the
 // table reaches past every edge of the picture.
-TEST_P(BoardOnEveryScreen, EveryBoardPieceShowsWholeAndTheTableFillsTheView) {
+TEST_P(BoardOnEveryScreen, EveryBoardPieceShowsWholeAndTheTableFillsTheView)
+{
     Screen::SetSize(GetParam().width, GetParam().height);
     BoardWorld w;
     for (auto* timer : {w.ui().PlayerMultiplayer(), w.ui().EnemyMultiplayer()}) timer->gameObject()->SetActive(true);
@@ -82,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(SupportedAspects, BoardOnEveryScreen,
                                            ScreenCase{"portrait", 720, 1280}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BoardViewFit, WidensTheViewOnlyWhereTheBoardWouldNotFit) {
+TEST(BoardViewFit, WidensTheViewOnlyWhereTheBoardWouldNotFit)
+{
     const glm::vec2 half{7.0f, 4.0f};
     // wide enough and tall enough: the base view
     EXPECT_FLOAT_EQ(BoardViewFit::FieldOfViewFor(16.0f / 9.0f, 50.0f, half, 0.0f, 10.0f), 50.0f);

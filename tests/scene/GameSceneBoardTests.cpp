@@ -5,13 +5,13 @@
 #include "board/MultiplayerExt.h"
 #include "board/UIManager.h"
 #include "engine/Camera.h"
-#include "flow/AnimationHelper.h"
-#include "flow/AnimationType.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "flow/AnimationHelper.h"
+#include "flow/AnimationType.h"
 #include "rules/Tag.h"
 #include "scene/BoardLayout.h"
 #include "tests/support/BoardWorld.h"
@@ -22,7 +22,8 @@
 namespace {
 
 // Inside the picture, with the card's corners too when halfSize is given.
-bool OnScreen(glm::vec3 world, glm::vec2 halfSize = {0, 0}) {
+bool OnScreen(glm::vec3 world, glm::vec2 halfSize = {0, 0})
+{
     Camera* cam = Camera::main();
     for (float dx : {-halfSize.x, halfSize.x})
         for (float dy : {-halfSize.y, halfSize.y}) {
@@ -34,15 +35,31 @@ bool OnScreen(glm::vec3 world, glm::vec2 halfSize = {0, 0}) {
 
 } // namespace
 
-TEST(GameSceneBoard, EveryBoardObjectCarriesItsTag) {
+TEST(GameSceneBoard, EveryBoardObjectCarriesItsTag)
+{
     BoardWorld w;
     const std::vector<std::pair<Tag, size_t>> expected{
-        {Tag::Canvas, 1}, {Tag::CardInstanceParent, 1}, {Tag::PlayerHandInstances, 1}, {Tag::EnemyHandInstances, 1},
-        {Tag::PlayerDeck, 1}, {Tag::EnemyDeck, 1}, {Tag::PlayerHand, 5}, {Tag::EnemyHand, 5},
-        {Tag::PlayerCardSlot1, 1}, {Tag::PlayerCardSlot2, 1}, {Tag::PlayerCardSlot3, 1},
-        {Tag::EnemyCardSlot1, 1}, {Tag::EnemyCardSlot2, 1}, {Tag::EnemyCardSlot3, 1},
-        {Tag::PlayerDropZone1, 1}, {Tag::PlayerDropZone2, 1}, {Tag::PlayerDropZone3, 1},
-        {Tag::PlayerCardCount, 1}, {Tag::EnemyCardCount, 1}, {Tag::PlayerMultiplayerUI, 1}, {Tag::EnemyMultiplayerUI, 1},
+        {Tag::Canvas, 1},
+        {Tag::CardInstanceParent, 1},
+        {Tag::PlayerHandInstances, 1},
+        {Tag::EnemyHandInstances, 1},
+        {Tag::PlayerDeck, 1},
+        {Tag::EnemyDeck, 1},
+        {Tag::PlayerHand, 5},
+        {Tag::EnemyHand, 5},
+        {Tag::PlayerCardSlot1, 1},
+        {Tag::PlayerCardSlot2, 1},
+        {Tag::PlayerCardSlot3, 1},
+        {Tag::EnemyCardSlot1, 1},
+        {Tag::EnemyCardSlot2, 1},
+        {Tag::EnemyCardSlot3, 1},
+        {Tag::PlayerDropZone1, 1},
+        {Tag::PlayerDropZone2, 1},
+        {Tag::PlayerDropZone3, 1},
+        {Tag::PlayerCardCount, 1},
+        {Tag::EnemyCardCount, 1},
+        {Tag::PlayerMultiplayerUI, 1},
+        {Tag::EnemyMultiplayerUI, 1},
         {Tag::Coin, 1},
     };
     for (auto [tag, n] : expected) EXPECT_EQ(UIManager::FindAllWithTag(ToString(tag)).size(), n) << ToString(tag);
@@ -65,11 +82,13 @@ TEST(GameSceneBoard, EveryBoardObjectCarriesItsTag) {
     EXPECT_NE(w.ui().PlayerCardCount(), nullptr);
 }
 
-TEST(GameSceneBoard, TheWholeBoardFitsALandscapePhoneScreenWithThePlayerBelow) {
+TEST(GameSceneBoard, TheWholeBoardFitsALandscapePhoneScreenWithThePlayerBelow)
+{
     BoardWorld w;
     Screen::SetSize(1920, 1080);
     const glm::vec2 half = BoardLayout::CardSize * 0.5f;
-    for (Tag t : {Tag::PlayerCardSlot1, Tag::PlayerCardSlot3, Tag::EnemyCardSlot1, Tag::EnemyCardSlot3, Tag::PlayerDeck, Tag::EnemyDeck})
+    for (Tag t :
+         {Tag::PlayerCardSlot1, Tag::PlayerCardSlot3, Tag::EnemyCardSlot1, Tag::EnemyCardSlot3, Tag::PlayerDeck, Tag::EnemyDeck})
         EXPECT_TRUE(OnScreen(UIManager::FindOneWithTag(ToString(t))->transform()->position(), half)) << ToString(t);
     for (GameObject* s : w.ui().PlayerHandSlots()) EXPECT_TRUE(OnScreen(s->transform()->position(), half)) << s->name;
     for (GameObject* s : w.ui().EnemyHandSlots()) EXPECT_TRUE(OnScreen(s->transform()->position(), half)) << s->name;
@@ -83,7 +102,8 @@ TEST(GameSceneBoard, TheWholeBoardFitsALandscapePhoneScreenWithThePlayerBelow) {
     EXPECT_LT(screenY(w.ui().PlayerCardSlot1()), screenY(w.ui().EnemyCardSlot1()));
     EXPECT_LT(screenY(w.ui().EnemyCardSlot1()), screenY(w.ui().EnemyHandSlots()[0]->transform()));
     // slot 1 is on the left
-    EXPECT_LT(cam->WorldToScreenPoint(w.ui().PlayerCardSlot1()->position()).x, cam->WorldToScreenPoint(w.ui().PlayerCardSlot3()->position()).x);
+    EXPECT_LT(cam->WorldToScreenPoint(w.ui().PlayerCardSlot1()->position()).x,
+              cam->WorldToScreenPoint(w.ui().PlayerCardSlot3()->position()).x);
 
     // the off-screen moves leave the picture
     // (a card's nearest edge at x = 12 - 0.5 or y = 9 - 0.7)
@@ -92,7 +112,8 @@ TEST(GameSceneBoard, TheWholeBoardFitsALandscapePhoneScreenWithThePlayerBelow) {
     Screen::SetSize(1280, 720);
 }
 
-TEST(GameSceneBoard, CardsInSlotsShowTheirFaceUprightAndFaceDownPlacementShowsTheBack) {
+TEST(GameSceneBoard, CardsInSlotsShowTheirFaceUprightAndFaceDownPlacementShowsTheBack)
+{
     BoardWorld w;
     auto facesCameraUpright = [](Transform* t) {
         // a sprite faces the camera (at -z) upright when its world rotation is none
@@ -122,7 +143,8 @@ TEST(GameSceneBoard, CardsInSlotsShowTheirFaceUprightAndFaceDownPlacementShowsTh
     for (GameObject* s : w.ui().PlayerHandSlots()) EXPECT_TRUE(facesCameraUpright(s->transform()->Find("Image")));
 }
 
-TEST(GameSceneBoard, AFlippingCardsFaceComesIntoViewUprightAndStaysUpright) {
+TEST(GameSceneBoard, AFlippingCardsFaceComesIntoViewUprightAndStaysUpright)
+{
     // the two flips the game makes: dealing into the hand, and turning the enemy's cards over
     struct Case {
         const char* name;
@@ -152,7 +174,8 @@ TEST(GameSceneBoard, AFlippingCardsFaceComesIntoViewUprightAndStaysUpright) {
     }
 }
 
-TEST(GameSceneBoard, EverySeenBoardPieceHasABoardSpriteAndASize) {
+TEST(GameSceneBoard, EverySeenBoardPieceHasABoardSpriteAndASize)
+{
     BoardWorld w;
     std::set<std::string> sprites;
     for (GameObject* o : w.scene().Objects())
@@ -162,7 +185,7 @@ TEST(GameSceneBoard, EverySeenBoardPieceHasABoardSpriteAndASize) {
             EXPECT_GT(r->size.x, 0.1f);
             EXPECT_GT(r->size.y, 0.1f);
         }
-    for (const char* s : {"board/battle_slot", "board/hand_slot", "board/deck", "board/deck_pile", "board/drop_zone", "board/card_count",
-                          "board/turn_timer", "board/coin_heads"})
+    for (const char* s : {"board/battle_slot", "board/hand_slot", "board/deck", "board/deck_pile", "board/drop_zone",
+                          "board/card_count", "board/turn_timer", "board/coin_heads"})
         EXPECT_TRUE(sprites.count(s)) << s;
 }

@@ -1,6 +1,6 @@
 #include "board/Autoplayer.h"
-#include "board/UIManager.h"
 #include "board/CardExtensions.h"
+#include "board/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -27,7 +27,7 @@ constexpr Tag EnemyTags[] = {Tag::EnemyHandInstance, Tag::EnemyCard1, Tag::Enemy
 // so a return shows as one rise and, when the object goes, the matching fall.
 class SideLedger {
 public:
-    explicit SideLedger(bool enemy) : enemy(enemy) {}
+    explicit SideLedger(bool enemy) : enemy(enemy) { }
 
     void AfterFrame(Scene& scene)
     {
@@ -60,7 +60,8 @@ public:
                 homeward += count - last;
                 EXPECT_EQ(deathsNow + returnsNow, 0) << side << " at " << scene.time();
             } else {
-                EXPECT_EQ(last - count, deathsNow + returnsNow) << side << " count fell without a card leaving at " << scene.time();
+                EXPECT_EQ(last - count, deathsNow + returnsNow)
+                    << side << " count fell without a card leaving at " << scene.time();
                 EXPECT_LE(returnsNow, homeward) << side << " a card went home that was never counted twice";
                 homeward -= returnsNow;
             }
@@ -80,9 +81,10 @@ private:
 
 } // namespace
 
-class CampaignBattleThroughGestures : public ::testing::TestWithParam<Characters> {};
+class CampaignBattleThroughGestures : public ::testing::TestWithParam<Characters> { };
 
-TEST_P(CampaignBattleThroughGestures, EndsWithALoserOutOfCardsAndCountsFallOnlyThroughDeaths) {
+TEST_P(CampaignBattleThroughGestures, EndsWithALoserOutOfCardsAndCountsFallOnlyThroughDeaths)
+{
     HeadlessWorld w; // private data directory and log
     MyExtensions::SeedRandom(20261223);
     SideLedger player(false), enemy(true);
@@ -108,10 +110,12 @@ TEST_P(CampaignBattleThroughGestures, EndsWithALoserOutOfCardsAndCountsFallOnlyT
 
 INSTANTIATE_TEST_SUITE_P(EachCampaignOpponent, CampaignBattleThroughGestures,
                          ::testing::Values(Characters::Major_Mittens, Characters::Private_Princess, Characters::Special_Ops_Oscar,
-                                           Characters::Sergeant_Snowball, Characters::Captain_Cuddles, Characters::Commander_Catrat),
+                                           Characters::Sergeant_Snowball, Characters::Captain_Cuddles,
+                                           Characters::Commander_Catrat),
                          [](const ::testing::TestParamInfo<Characters>& info) { return ToString(info.param); });
 
-TEST(TutorialBattleThroughGestures, RunsItsThreeLessonsInTheMiddleSlotAndEndsWon) {
+TEST(TutorialBattleThroughGestures, RunsItsThreeLessonsInTheMiddleSlotAndEndsWon)
+{
     HeadlessWorld w;
     MyExtensions::SeedRandom(5);
     int slotsUsed[3] = {0, 0, 0};
@@ -133,7 +137,8 @@ TEST(TutorialBattleThroughGestures, RunsItsThreeLessonsInTheMiddleSlotAndEndsWon
     EXPECT_EQ(o.Attacks, 3);
 }
 
-TEST(CampaignBattleLimit, ABattleStillRunningAtTheLimitIsReportedUnfinished) {
+TEST(CampaignBattleLimit, ABattleStillRunningAtTheLimitIsReportedUnfinished)
+{
     HeadlessWorld w;
     MyExtensions::SeedRandom(5);
     HeadlessCampaignBattle battle;

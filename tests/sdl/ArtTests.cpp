@@ -19,7 +19,8 @@
 
 namespace {
 // every sprite name the card template and the Game scene use, frames of animations included
-std::set<std::string> GameSpriteNames(Scene& scene) {
+std::set<std::string> GameSpriteNames(Scene& scene)
+{
     std::set<std::string> names;
     for (const std::string& n : CardTemplate::SpriteNames()) names.insert(n);
     {
@@ -34,9 +35,10 @@ std::set<std::string> GameSpriteNames(Scene& scene) {
     }
     return names;
 }
-}
+} // namespace
 
-TEST(Art, EverySpriteTheGameNamesHasArtThatLoads) {
+TEST(Art, EverySpriteTheGameNamesHasArtThatLoads)
+{
     HeadlessWorld w;
     Paths::SetContentDir("");
     SpriteLibrary::ResetNameMap();
@@ -54,7 +56,8 @@ TEST(Art, EverySpriteTheGameNamesHasArtThatLoads) {
     }
 }
 
-TEST(Art, EverySoundTheGameNamesIsBuilt) {
+TEST(Art, EverySoundTheGameNamesIsBuilt)
+{
     HeadlessWorld w;
     const std::vector<std::string> cardClips = CardTemplate::SoundClips();
     std::set<std::string> clips(cardClips.begin(), cardClips.end());
@@ -65,12 +68,14 @@ TEST(Art, EverySoundTheGameNamesIsBuilt) {
     for (const std::string& clip : clips) EXPECT_FALSE(SdlAudio::FileFor(clip).empty()) << clip;
 }
 
-TEST(Art, EveryNameInTheArtNameMapResolves) {
+TEST(Art, EveryNameInTheArtNameMapResolves)
+{
     Paths::SetContentDir("");
     SpriteLibrary::ResetNameMap();
     std::ifstream in(Paths::Content("art/sprites.json"));
     ASSERT_TRUE(in);
     const nlohmann::json j = nlohmann::json::parse(in);
     ASSERT_TRUE(j.contains("aliases"));
-    for (const auto& [name, file] : j["aliases"].items()) EXPECT_FALSE(SpriteLibrary::FileFor(name).empty()) << name << " -> " << file;
+    for (const auto& [name, file] : j["aliases"].items())
+        EXPECT_FALSE(SpriteLibrary::FileFor(name).empty()) << name << " -> " << file;
 }

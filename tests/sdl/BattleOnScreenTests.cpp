@@ -33,17 +33,22 @@ namespace {
 constexpr std::array<Tag, 6> BattleTags{Tag::PlayerCard1, Tag::PlayerCard2, Tag::PlayerCard3,
                                         Tag::EnemyCard1,  Tag::EnemyCard2,  Tag::EnemyCard3};
 
-int Distance(SDL_Color a, SDL_Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Distance(SDL_Color a, SDL_Color b)
+{
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 // all six battle cards resting on their slots while a side attacks, the drop zones and the turn
 // banner away
-bool SixCardsAtRest(Scene& scene, UIManager& ui) {
+bool SixCardsAtRest(Scene& scene, UIManager& ui)
+{
     for (GameObject* zone : {ui.PlayerDropZone1(), ui.PlayerDropZone2(), ui.PlayerDropZone3()})
         if (!zone || zone->activeInHierarchy()) return false;
     if (GameObject* banner = scene.Find("TurnSwipe"); banner && banner->activeInHierarchy()) return false;
     const BoardManager* phases = BoardManager::instance;
-    if (!phases || (phases->CurrentGamePhase() != GamePhases::Player_AttackOpponent &&
-                    phases->CurrentGamePhase() != GamePhases::Enemy_AttackOpponent))
+    if (!phases ||
+        (phases->CurrentGamePhase() != GamePhases::Player_AttackOpponent &&
+         phases->CurrentGamePhase() != GamePhases::Enemy_AttackOpponent))
         return false;
     for (Tag tag : BattleTags) {
         GameObject* card = ui.GetBattleCardInstance(tag);
@@ -54,7 +59,8 @@ bool SixCardsAtRest(Scene& scene, UIManager& ui) {
 }
 
 // the slots' centres as the main camera projects them, in pixels from the bottom-left
-std::array<SDL_Color, 6> SlotPixels(UIManager& ui, const SoftwareCanvas& canvas) {
+std::array<SDL_Color, 6> SlotPixels(UIManager& ui, const SoftwareCanvas& canvas)
+{
     std::array<SDL_Color, 6> out{};
     const Camera* cam = Camera::main();
     for (size_t i = 0; i < BattleTags.size(); ++i) {
@@ -66,14 +72,21 @@ std::array<SDL_Color, 6> SlotPixels(UIManager& ui, const SoftwareCanvas& canvas)
 
 // every drawn piece of the card objects switched off (or back on), so the same frame can be
 // drawn again with the slots empty
-void ShowCards(bool show, std::vector<Component*>& hidden) {
+void ShowCards(bool show, std::vector<Component*>& hidden)
+{
     if (!show) {
         for (GameObject* o : UIManager::FindAllWithTag(ToString(Tag::CardInstanceParent)))
             for (auto* r : o->GetComponentsInChildren<SpriteRenderer>())
-                if (r->enabled()) { r->SetEnabled(false); hidden.push_back(r); }
+                if (r->enabled()) {
+                    r->SetEnabled(false);
+                    hidden.push_back(r);
+                }
         for (GameObject* o : UIManager::FindAllWithTag(ToString(Tag::CardInstanceParent)))
             for (auto* t : o->GetComponentsInChildren<TextRenderer>())
-                if (t->enabled()) { t->SetEnabled(false); hidden.push_back(t); }
+                if (t->enabled()) {
+                    t->SetEnabled(false);
+                    hidden.push_back(t);
+                }
         return;
     }
     for (Component* c : hidden) c->SetEnabled(true);
@@ -82,7 +95,8 @@ void ShowCards(bool show, std::vector<Component*>& hidden) {
 
 } // namespace
 
-TEST(BattleOnScreen, AMidBattleFrameShowsTheTableAndACardOnEveryBattleSlot) {
+TEST(BattleOnScreen, AMidBattleFrameShowsTheTableAndACardOnEveryBattleSlot)
+{
     MyExtensions::SeedRandom(11);
     constexpr int W = 640, H = 360;
     Screen::SetSize(W, H);
@@ -137,7 +151,8 @@ public:
     bool Over = false;
     int32_t PlayerCards = -1;
     int32_t EnemyCards = -1;
-    void OnEmptyBoard() {
+    void OnEmptyBoard()
+    {
         const GameBoard* board = GameBoard::instance;
         if (Over || !board || !board->Player || !board->Enemy) return;
         Over = true;
@@ -148,7 +163,8 @@ public:
 
 } // namespace
 
-TEST(BattleOnScreen, AWholeBattlePlayedWithMouseEventsThroughSdlsQueueEndsAndTheWindowCloses) {
+TEST(BattleOnScreen, AWholeBattlePlayedWithMouseEventsThroughSdlsQueueEndsAndTheWindowCloses)
+{
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     MyExtensions::SeedRandom(5);

@@ -9,7 +9,8 @@
 
 namespace fs = std::filesystem;
 
-DrawWorld::DrawWorld(int width, int height) {
+DrawWorld::DrawWorld(int width, int height)
+{
     content = (fs::path(dataDir()) / "content").string();
     fs::create_directories(fs::path(content) / "art" / "test");
     std::ofstream(fs::path(content) / "art" / "test" / "white.svg")
@@ -24,13 +25,15 @@ DrawWorld::DrawWorld(int width, int height) {
     canvas = std::make_unique<SoftwareCanvas>(width, height);
 }
 
-DrawWorld::~DrawWorld() {
+DrawWorld::~DrawWorld()
+{
     canvas.reset();
     Paths::SetContentDir("");
     SpriteLibrary::ResetNameMap();
 }
 
-SpriteRenderer* DrawWorld::Square(const std::string& name, glm::vec3 at, Color color, int order, glm::vec2 size) {
+SpriteRenderer* DrawWorld::Square(const std::string& name, glm::vec3 at, Color color, int order, glm::vec2 size)
+{
     GameObject* o = scene().CreateObject(name);
     o->transform()->localPosition = at;
     auto* s = o->AddComponent<SpriteRenderer>();
@@ -41,12 +44,14 @@ SpriteRenderer* DrawWorld::Square(const std::string& name, glm::vec3 at, Color c
     return s;
 }
 
-SDL_Color DrawWorld::At(glm::vec3 world) const {
+SDL_Color DrawWorld::At(glm::vec3 world) const
+{
     const glm::vec3 p = camera->WorldToScreenPoint(world);
     return canvas->PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
-int DrawWorld::Covered() const {
+int DrawWorld::Covered() const
+{
     const SDL_Color bg{20, 40, 60, 255};
     int n = 0;
     for (int y = 0; y < canvas->Height(); ++y)
@@ -57,7 +62,8 @@ int DrawWorld::Covered() const {
     return n;
 }
 
-bool DrawWorld::Near(SDL_Color c, Color want, int tolerance) {
+bool DrawWorld::Near(SDL_Color c, Color want, int tolerance)
+{
     const auto d = [](int got, float w) { return std::abs(got - static_cast<int>(w * 255.0f + 0.5f)); };
     return d(c.r, want.r) <= tolerance && d(c.g, want.g) <= tolerance && d(c.b, want.b) <= tolerance;
 }

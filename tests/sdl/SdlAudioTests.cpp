@@ -15,26 +15,40 @@ namespace fs = std::filesystem;
 
 namespace {
 double fakeNow = 0.0;
-double FakeClock() { return fakeNow; }
+double FakeClock()
+{
+    return fakeNow;
+}
 
 // half a second of a quiet tone, enough to still be playing when the test looks
-void WriteTone(const fs::path& file) {
+void WriteTone(const fs::path& file)
+{
     std::vector<int16_t> samples(11025);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(2000 * std::sin(static_cast<double>(i) * 0.1));
     SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "wb");
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     const auto u32 = [&](uint32_t v) { SDL_WriteLE32(rw, v); };
     const auto u16 = [&](uint16_t v) { SDL_WriteLE16(rw, v); };
-    SDL_RWwrite(rw, "RIFF", 1, 4); u32(36 + dataBytes); SDL_RWwrite(rw, "WAVEfmt ", 1, 8);
-    u32(16); u16(1); u16(1); u32(22050); u32(44100); u16(2); u16(16);
-    SDL_RWwrite(rw, "data", 1, 4); u32(dataBytes);
+    SDL_RWwrite(rw, "RIFF", 1, 4);
+    u32(36 + dataBytes);
+    SDL_RWwrite(rw, "WAVEfmt ", 1, 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(44100);
+    u16(2);
+    u16(16);
+    SDL_RWwrite(rw, "data", 1, 4);
+    u32(dataBytes);
     SDL_RWwrite(rw, samples.data(), 2, samples.size());
     SDL_RWclose(rw);
 }
 
 class SdlAudioTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         fs::create_directories(fs::path(world.dataDir()) / "content" / "sounds");
         WriteTone(fs::path(world.dataDir()) / "content" / "sounds" / "Click1.wav");
@@ -44,7 +58,8 @@ protected:
         fakeNow = 0.0;
         audio->SetClock(FakeClock);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         audio.reset();
         Paths::SetContentDir("");
     }
@@ -54,7 +69,8 @@ protected:
 };
 } // namespace
 
-TEST_F(SdlAudioTest, ADelayedSoundStartsWhenItsDelayHasPassed) {
+TEST_F(SdlAudioTest, ADelayedSoundStartsWhenItsDelayHasPassed)
+{
     audio->Play("Click1", 0.5f, 0.25f, false, &sourceA);
     audio->Update();
     EXPECT_FALSE(audio->IsPlaying(&sourceA));
@@ -67,10 +83,11 @@ TEST_F(SdlAudioTest, ADelayedSoundStartsWhenItsDelayHasPassed) {
     EXPECT_EQ(audio->PendingCount(), 0u);
 }
 
-TEST_F(SdlAudioTest, StopSilencesOnlyItsOwnSourceAndDropsItsWaitingSound) {
+TEST_F(SdlAudioTest, StopSilencesOnlyItsOwnSourceAndDropsItsWaitingSound)
+{
     audio->Play("Click1", 1.0f, 0.0f, false, &sourceA);
     audio->Play("Click1", 1.0f, 0.0f, false, &sourceB);
-    audio->Play("Click1", 1.0f, 1.0f, false, &sourceA);  // waits, and replaces nothing that plays yet
+    audio->Play("Click1", 1.0f, 1.0f, false, &sourceA); // waits, and replaces nothing that plays yet
     audio->Stop(&sourceA);
     EXPECT_FALSE(audio->IsPlaying(&sourceA));
     EXPECT_TRUE(audio->IsPlaying(&sourceB));
@@ -79,7 +96,8 @@ TEST_F(SdlAudioTest, StopSilencesOnlyItsOwnSourceAndDropsItsWaitingSound) {
     EXPECT_FALSE(audio->IsPlaying(&sourceA));
 }
 
-TEST_F(SdlAudioTest, AnAudioSourcePlaysThroughTheBackendAndAMissingClipIsReportedOnce) {
+TEST_F(SdlAudioTest, AnAudioSourcePlaysThroughTheBackendAndAMissingClipIsReportedOnce)
+{
     AudioBackend::current = audio.get();
     GameObject* o = world.scene().CreateObject("speaker");
     auto* src = o->AddComponent<AudioSource>();
@@ -93,11 +111,13 @@ TEST_F(SdlAudioTest, AnAudioSourcePlaysThroughTheBackendAndAMissingClipIsReporte
     AudioBackend::current = nullptr;
 }
 
-TEST_F(SdlAudioTest, EverySoundTheGameNamesIsBuiltAndPlays) {
-    const char* clips[] = {"Click1", "Click3", "CardPlace1", "CardPlace4", "CardSlide3", "CardSlide5", "CardSlide8",
-                           "Swish1", "Swish2", "Swish3", "Switch13_Loop", "SelectCard", "HandCardSelect", "HandCardPlace",
-                           "card_slide_3", "card_slide_5", "card_woosh_1", "slash_1", "litter_box_card", "MainMusic", "Mittens", "Princess", "Oscar",
-                           "Cuddles", "Snowball", "Catrat"};
+TEST_F(SdlAudioTest, EverySoundTheGameNamesIsBuiltAndPlays)
+{
+    const char* clips[] = {"Click1",          "Click3",        "CardPlace1",   "CardPlace4",   "CardSlide3",    "CardSlide5",
+                           "CardSlide8",      "Swish1",        "Swish2",       "Swish3",       "Switch13_Loop", "SelectCard",
+                           "HandCardSelect",  "HandCardPlace", "card_slide_3", "card_slide_5", "card_woosh_1",  "slash_1",
+                           "litter_box_card", "MainMusic",     "Mittens",      "Princess",     "Oscar",         "Cuddles",
+                           "Snowball",        "Catrat"};
     Paths::SetContentDir("");
     std::vector<int> sources(std::size(clips));
     for (size_t i = 0; i < std::size(clips); ++i) {
@@ -107,7 +127,8 @@ TEST_F(SdlAudioTest, EverySoundTheGameNamesIsBuiltAndPlays) {
     }
 }
 
-TEST_F(SdlAudioTest, ALoopingTrackTurnedDownToSilenceKeepsPlayingAndIsHeardAgainWhenTurnedUp) {
+TEST_F(SdlAudioTest, ALoopingTrackTurnedDownToSilenceKeepsPlayingAndIsHeardAgainWhenTurnedUp)
+{
     AudioBackend::current = audio.get();
     GameObject* o = world.scene().CreateObject("music");
     auto* track = o->AddComponent<AudioSource>();

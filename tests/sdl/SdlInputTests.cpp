@@ -14,7 +14,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-std::vector<std::string> PointerCalls(const Recorder* r) {
+std::vector<std::string> PointerCalls(const Recorder* r)
+{
     std::vector<std::string> out;
     for (const std::string& s : r->own)
         if (s.rfind("OnMouse", 0) == 0) out.push_back(s);
@@ -23,17 +24,20 @@ std::vector<std::string> PointerCalls(const Recorder* r) {
 
 class SdlEvents : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_TRUE(SdlSystem::Start(true));
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     // what SDL's queue holds goes through the pointer, as the window's loop does it
-    static void Pump(SdlPointer& pointer, Input& input) {
+    static void Pump(SdlPointer& pointer, Input& input)
+    {
         SDL_Event e;
         while (SDL_PollEvent(&e)) pointer.Handle(e, input);
     }
-    static void PushMouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    static void PushMouse(Uint32 type, int x, int y, Uint32 which = 0)
+    {
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
@@ -52,7 +56,8 @@ protected:
 
 } // namespace
 
-TEST_F(SdlEvents, MouseEventsReachTheColliderUnderThePointer) {
+TEST_F(SdlEvents, MouseEventsReachTheColliderUnderThePointer)
+{
     DrawWorld w(320, 180);
     Screen::SetSize(320, 180);
     GameObject* card = w.scene().CreateObject("card");
@@ -73,10 +78,12 @@ TEST_F(SdlEvents, MouseEventsReachTheColliderUnderThePointer) {
     PushMouse(SDL_MOUSEBUTTONUP, x + 3, y + 2);
     Pump(pointer, w.scene().Pointer());
     w.Frame();
-    EXPECT_THAT(PointerCalls(rec), ElementsAre("OnMouseDown", "OnMouseDrag", "OnMouseEnter", "OnMouseDrag", "OnMouseUp", "OnMouseUpAsButton"));
+    EXPECT_THAT(PointerCalls(rec),
+                ElementsAre("OnMouseDown", "OnMouseDrag", "OnMouseEnter", "OnMouseDrag", "OnMouseUp", "OnMouseUpAsButton"));
 }
 
-TEST_F(SdlEvents, APressBesideTheColliderReachesNothing) {
+TEST_F(SdlEvents, APressBesideTheColliderReachesNothing)
+{
     DrawWorld w(320, 180);
     Screen::SetSize(320, 180);
     GameObject* card = w.scene().CreateObject("card");
@@ -91,7 +98,8 @@ TEST_F(SdlEvents, APressBesideTheColliderReachesNothing) {
     EXPECT_TRUE(PointerCalls(rec).empty());
 }
 
-TEST_F(SdlEvents, TouchesDriveThePointerOnceAndMouseCopiesOfThemAreIgnored) {
+TEST_F(SdlEvents, TouchesDriveThePointerOnceAndMouseCopiesOfThemAreIgnored)
+{
     DrawWorld w(320, 180);
     Screen::SetSize(320, 180);
     GameObject* card = w.scene().CreateObject("card");
@@ -105,7 +113,7 @@ TEST_F(SdlEvents, TouchesDriveThePointerOnceAndMouseCopiesOfThemAreIgnored) {
     e.tfinger.y = 0.5f;
     SDL_PushEvent(&e);
     PushMouse(SDL_MOUSEBUTTONDOWN, 160, 90, SDL_TOUCH_MOUSEID);
-    e.type = SDL_FINGERDOWN;   // a second finger does not press again
+    e.type = SDL_FINGERDOWN; // a second finger does not press again
     e.tfinger.fingerId = 8;
     SDL_PushEvent(&e);
     Pump(pointer, w.scene().Pointer());
@@ -118,8 +126,9 @@ TEST_F(SdlEvents, TouchesDriveThePointerOnceAndMouseCopiesOfThemAreIgnored) {
     EXPECT_THAT(PointerCalls(rec), ElementsAre("OnMouseDown", "OnMouseDrag", "OnMouseEnter", "OnMouseUp", "OnMouseUpAsButton"));
 }
 
-TEST(SdlPointerMapping, WindowPointsBecomeOutputPixelsFromTheBottomLeft) {
-    SdlPointer p({640, 360}, {1280, 720});   // a high-density screen: two pixels per point
+TEST(SdlPointerMapping, WindowPointsBecomeOutputPixelsFromTheBottomLeft)
+{
+    SdlPointer p({640, 360}, {1280, 720}); // a high-density screen: two pixels per point
     const glm::vec2 s = p.ToScreen(100, 50);
     EXPECT_FLOAT_EQ(s.x, 200.0f);
     EXPECT_FLOAT_EQ(s.y, 620.0f);

@@ -1,9 +1,9 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Paths.h"
 #include "engine/SortingLayer.h"
 #include "engine/TextRenderer.h"
 #include "engine/UIRect.h"
-#include "engine/Paths.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SpriteLibrary.h"
 #include "engine/sdl/TextLibrary.h"
@@ -17,9 +17,10 @@
 namespace {
 const Color Red = Color::RGB(230, 30, 30);
 const Color Blue = Color::RGB(30, 60, 230);
-}
+} // namespace
 
-TEST(SdlRenderer, AnEmptyViewShowsTheCameraBackgroundAndADrawnSpriteCoversPixels) {
+TEST(SdlRenderer, AnEmptyViewShowsTheCameraBackgroundAndADrawnSpriteCoversPixels)
+{
     DrawWorld w;
     w.Draw();
     EXPECT_EQ(w.Covered(), 0);
@@ -28,7 +29,8 @@ TEST(SdlRenderer, AnEmptyViewShowsTheCameraBackgroundAndADrawnSpriteCoversPixels
     EXPECT_GT(w.Covered(), 200);
 }
 
-TEST(SdlRenderer, ASpriteShowsItsColourWhereTheCameraProjectsIt) {
+TEST(SdlRenderer, ASpriteShowsItsColourWhereTheCameraProjectsIt)
+{
     DrawWorld w;
     const glm::vec3 at{2.5f, -1.5f, 1.0f};
     w.Square("card", at, Red, 0, {0.6f, 0.6f});
@@ -41,14 +43,23 @@ TEST(SdlRenderer, ASpriteShowsItsColourWhereTheCameraProjectsIt) {
     EXPECT_TRUE(DrawWorld::Near(w.At({-2.5f, 1.5f, 1.0f}), Color::RGB(138, 148, 158), 6));
 }
 
-TEST(SdlRenderer, DrawingOrderDecidesWhichOverlappingSpriteIsSeen) {
-    struct Case { const char* redLayer; int redOrder; float redZ; const char* blueLayer; int blueOrder; float blueZ; bool redSeen; };
+TEST(SdlRenderer, DrawingOrderDecidesWhichOverlappingSpriteIsSeen)
+{
+    struct Case {
+        const char* redLayer;
+        int redOrder;
+        float redZ;
+        const char* blueLayer;
+        int blueOrder;
+        float blueZ;
+        bool redSeen;
+    };
     const Case cases[] = {
-        {"Default", 2, 0.0f, "Default", 1, 0.0f, true},     // higher order on top
+        {"Default", 2, 0.0f, "Default", 1, 0.0f, true}, // higher order on top
         {"Default", 1, 0.0f, "Default", 2, 0.0f, false},
-        {"Default", 0, 1.0f, "Default", 0, -1.0f, false},   // same order: nearer on top
+        {"Default", 0, 1.0f, "Default", 0, -1.0f, false}, // same order: nearer on top
         {"Default", 0, -1.0f, "Default", 0, 1.0f, true},
-        {"Front", -9, 2.0f, "Default", 50, -2.0f, true},    // a later layer beats any order and depth
+        {"Front", -9, 2.0f, "Default", 50, -2.0f, true}, // a later layer beats any order and depth
         {"Default", 50, -2.0f, "Front", -9, 2.0f, false},
     };
     SortingLayer::SetLayers({"Default", "Front"});
@@ -64,9 +75,10 @@ TEST(SdlRenderer, DrawingOrderDecidesWhichOverlappingSpriteIsSeen) {
     SortingLayer::SetLayers({"Default"});
 }
 
-TEST(SdlRenderer, LetterboxBarsAroundTheCameraRectAreBlack) {
+TEST(SdlRenderer, LetterboxBarsAroundTheCameraRectAreBlack)
+{
     DrawWorld w(320, 180);
-    w.camera->rect = {0.125f, 0.0f, 0.75f, 1.0f};   // pillars of 40 px each side
+    w.camera->rect = {0.125f, 0.0f, 0.75f, 1.0f}; // pillars of 40 px each side
     w.Square("table", {0, 0, 5}, Red, 0, {100, 100});
     w.Draw();
     for (int y : {2, 90, 177}) {
@@ -75,14 +87,15 @@ TEST(SdlRenderer, LetterboxBarsAroundTheCameraRectAreBlack) {
         EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(160, y), Red));
     }
     EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(41, 90), Red));
-    w.camera->rect = {0.0f, 0.1f, 1.0f, 0.8f};      // bars of 18 px above and below
+    w.camera->rect = {0.0f, 0.1f, 1.0f, 0.8f}; // bars of 18 px above and below
     w.Draw();
     EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(160, 5), Color::black, 0));
     EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(160, 175), Color::black, 0));
     EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(160, 20), Red));
 }
 
-TEST(SdlRenderer, ACardTurnedAQuarterAboutYIsEdgeOnAndHalfTurnedShowsPerspective) {
+TEST(SdlRenderer, ACardTurnedAQuarterAboutYIsEdgeOnAndHalfTurnedShowsPerspective)
+{
     DrawWorld w;
     SpriteRenderer* card = w.Square("card", {0, 0, 0}, Red, 0, {1.6f, 2.24f});
     w.Draw();
@@ -104,7 +117,8 @@ TEST(SdlRenderer, ACardTurnedAQuarterAboutYIsEdgeOnAndHalfTurnedShowsPerspective
     EXPECT_GT(column(static_cast<int>(leftNearer ? l.x : r.x)), column(static_cast<int>(leftNearer ? r.x : l.x)) + 2);
 }
 
-TEST(SdlRenderer, AOneSidedSpriteIsHiddenFromBehindAndATwoSidedOneIsNot) {
+TEST(SdlRenderer, AOneSidedSpriteIsHiddenFromBehindAndATwoSidedOneIsNot)
+{
     DrawWorld w;
     SpriteRenderer* s = w.Square("face", {0, 0, 0}, Red, 0, {2, 2});
     s->transform()->SetLocalEulerAngles({0, 180, 0});
@@ -118,7 +132,8 @@ TEST(SdlRenderer, AOneSidedSpriteIsHiddenFromBehindAndATwoSidedOneIsNot) {
     EXPECT_TRUE(DrawWorld::Near(w.At({0, 0, 0}), Red));
 }
 
-TEST(SdlRenderer, EffectAmountGivesTheSleepingLookGreyAndDarker) {
+TEST(SdlRenderer, EffectAmountGivesTheSleepingLookGreyAndDarker)
+{
     DrawWorld w;
     SpriteRenderer* s = w.Square("art", {0, 0, 0}, Red, 0, {2, 2});
     s->SetFloat("_EffectAmount", 1.0f);
@@ -132,7 +147,8 @@ TEST(SdlRenderer, EffectAmountGivesTheSleepingLookGreyAndDarker) {
     EXPECT_TRUE(DrawWorld::Near(w.At({0, 0, 0}), Red));
 }
 
-TEST(SdlRenderer, AParticleBurstDrawsOnlyWhileItRuns) {
+TEST(SdlRenderer, AParticleBurstDrawsOnlyWhileItRuns)
+{
     DrawWorld w;
     GameObject* o = w.scene().CreateObject("fx");
     auto* p = o->AddComponent<ParticleSystem>();
@@ -150,7 +166,8 @@ TEST(SdlRenderer, AParticleBurstDrawsOnlyWhileItRuns) {
     EXPECT_EQ(w.Covered(), 0);
 }
 
-TEST(SdlRenderer, TextIsDrawnInItsColourAndCutToItsVisibleCharacters) {
+TEST(SdlRenderer, TextIsDrawnInItsColourAndCutToItsVisibleCharacters)
+{
     if (TextLibrary::FontFile(true).empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     DrawWorld w;
     GameObject* o = w.scene().CreateObject("label");
@@ -168,7 +185,8 @@ TEST(SdlRenderer, TextIsDrawnInItsColourAndCutToItsVisibleCharacters) {
     EXPECT_GT(w.Covered(), all / 8);
 }
 
-TEST(SdlRenderer, AMissingSpriteIsLoggedOnceAndDrawnAsAPlaceholder) {
+TEST(SdlRenderer, AMissingSpriteIsLoggedOnceAndDrawnAsAPlaceholder)
+{
     DrawWorld w;
     SpriteRenderer* s = w.Square("card", {0, 0, 0}, Color::white, 0, {2, 2});
     s->sprite = "card/not_drawn_yet";
@@ -178,7 +196,8 @@ TEST(SdlRenderer, AMissingSpriteIsLoggedOnceAndDrawnAsAPlaceholder) {
     EXPECT_EQ(Log::Count("card/not_drawn_yet"), 1);
 }
 
-TEST(SdlRenderer, RenderToPngWritesAFrameOfTheAskedSize) {
+TEST(SdlRenderer, RenderToPngWritesAFrameOfTheAskedSize)
+{
     DrawWorld w;
     w.Square("card", {0, 0, 0}, Red, 0, {2, 2});
     const std::string file = (std::filesystem::path(w.dataDir()) / "shot.png").string();
@@ -188,13 +207,16 @@ TEST(SdlRenderer, RenderToPngWritesAFrameOfTheAskedSize) {
     EXPECT_EQ(back->w, 200);
     EXPECT_EQ(back->h, 120);
     SDL_FreeSurface(back);
-    EXPECT_FALSE(SdlRenderer::RenderToPng(w.scene(), 200, 120, (std::filesystem::path(w.dataDir()) / "no/such/dir/shot.png").string()));
+    EXPECT_FALSE(
+        SdlRenderer::RenderToPng(w.scene(), 200, 120, (std::filesystem::path(w.dataDir()) / "no/such/dir/shot.png").string()));
 }
 
-TEST(SpriteNames, AnAliasInTheNameMapDrawsItsFileAndABrokenMapIsReported) {
+TEST(SpriteNames, AnAliasInTheNameMapDrawsItsFileAndABrokenMapIsReported)
+{
     DrawWorld w;
     const std::filesystem::path art = std::filesystem::path(Paths::ContentDir()) / "art";
-    std::ofstream(art / "sprites.json") << R"({"aliases": {"card/portrait_Secret_Agent_Alfie": "test/white", "sneaky": "../../../etc/passwd"}})";
+    std::ofstream(art / "sprites.json")
+        << R"({"aliases": {"card/portrait_Secret_Agent_Alfie": "test/white", "sneaky": "../../../etc/passwd"}})";
     SpriteLibrary::ResetNameMap();
     EXPECT_EQ(SpriteLibrary::FileFor("card/portrait_Secret_Agent_Alfie"), (art / "test" / "white.svg").string());
     EXPECT_EQ(SpriteLibrary::FileFor("card/portrait_nobody"), "");
@@ -208,7 +230,8 @@ TEST(SpriteNames, AnAliasInTheNameMapDrawsItsFileAndABrokenMapIsReported) {
 
 namespace {
 // the covered pixels' bounds: left, bottom, right, top
-glm::ivec4 CoveredBounds(const DrawWorld& w, int fromY = 0) {
+glm::ivec4 CoveredBounds(const DrawWorld& w, int fromY = 0)
+{
     glm::ivec4 b{1 << 20, 1 << 20, -1, -1};
     for (int y = fromY; y < w.canvas->Height(); ++y)
         for (int x = 0; x < w.canvas->Width(); ++x) {
@@ -218,9 +241,10 @@ glm::ivec4 CoveredBounds(const DrawWorld& w, int fromY = 0) {
         }
     return b;
 }
-}
+} // namespace
 
-TEST(SdlRenderer, TextWrapsInItsBoxAndRevealingLettersNeverMovesTheOnesShown) {
+TEST(SdlRenderer, TextWrapsInItsBoxAndRevealingLettersNeverMovesTheOnesShown)
+{
     if (TextLibrary::FontFile(false).empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     DrawWorld w(640, 360);
     auto* t = w.scene().CreateObject("dialogue")->AddComponent<TextRenderer>();
@@ -244,7 +268,8 @@ TEST(SdlRenderer, TextWrapsInItsBoxAndRevealingLettersNeverMovesTheOnesShown) {
     }
 }
 
-TEST(SdlRenderer, InterfaceSpritesFillTheirRectOverTheBoardAndTheBarsInTheirOrder) {
+TEST(SdlRenderer, InterfaceSpritesFillTheirRectOverTheBoardAndTheBarsInTheirOrder)
+{
     DrawWorld w(320, 180);
     w.camera->rect = {0.125f, 0.0f, 0.75f, 1.0f};
     w.Square("board card", {0, 0, 0}, Blue, 100, {50, 50});
@@ -263,13 +288,14 @@ TEST(SdlRenderer, InterfaceSpritesFillTheirRectOverTheBoardAndTheBarsInTheirOrde
     panel("under", {50, 100, 100, 40}, Color::green, 2);
     w.Draw();
     EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(160, 20), Color::RGB(15, 30, 115), 4)); // the board, dimmed by half
-    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(10, 120), Red));                       // over the left bar
-    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(80, 120), Red));                       // the higher order on top
+    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(10, 120), Red));                        // over the left bar
+    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(80, 120), Red));                        // the higher order on top
     EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(120, 120), Color::green));
-    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(10, 95), Color::black, 0));            // the bar, outside the button
+    EXPECT_TRUE(DrawWorld::Near(w.canvas->PixelAt(10, 95), Color::black, 0)); // the bar, outside the button
 }
 
-TEST(SdlRenderer, InterfaceTextIsLaidOutInItsRectInPixels) {
+TEST(SdlRenderer, InterfaceTextIsLaidOutInItsRectInPixels)
+{
     if (TextLibrary::FontFile(true).empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     DrawWorld w(320, 180);
     GameObject* o = w.scene().CreateObject("label");
@@ -280,8 +306,8 @@ TEST(SdlRenderer, InterfaceTextIsLaidOutInItsRectInPixels) {
     t->alignment = TextAlignment::Left;
     w.Draw();
     const glm::ivec4 b = CoveredBounds(w);
-    EXPECT_NEAR(b.x, 21, 3);      // from the rect's left edge
-    EXPECT_NEAR(b.w, 78, 5);      // from its top
+    EXPECT_NEAR(b.x, 21, 3); // from the rect's left edge
+    EXPECT_NEAR(b.w, 78, 5); // from its top
     EXPECT_GT(b.w - b.y, 12);
     EXPECT_LT(b.w - b.y, 26);
 }

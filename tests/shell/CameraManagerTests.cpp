@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(CameraManager, EachFocusMovesTheCameraToItsViewInOneSecond) {
+TEST(CameraManager, EachFocusMovesTheCameraToItsViewInOneSecond)
+{
     HeadlessWorld w;
     GameObject* cam = w.scene().CreateObject("Main Camera");
     cam->AddComponent<Camera>();

@@ -21,7 +21,8 @@ struct FittedWorld {
     Camera* camera = nullptr;
     Letterbox* box = nullptr;
     ScreenSizeManager* fit = nullptr;
-    explicit FittedWorld(int width, int height) {
+    explicit FittedWorld(int width, int height)
+    {
         Screen::SetSize(width, height);
         GameObject* o = w.scene().CreateObject("Main Camera");
         o->tag = "MainCamera";
@@ -35,8 +36,14 @@ struct FittedWorld {
 
 } // namespace
 
-TEST(ScreenSizeManager, EachAspectTakesTheNearestSupportedRatio) {
-    struct Case { float aspect; float locked; int w; int h; };
+TEST(ScreenSizeManager, EachAspectTakesTheNearestSupportedRatio)
+{
+    struct Case {
+        float aspect;
+        float locked;
+        int w;
+        int h;
+    };
     const Case cases[] = {
         {1.0f, 1.3333334f, 4, 3},
         {1.3333334f, 1.3333334f, 4, 3},
@@ -55,7 +62,8 @@ TEST(ScreenSizeManager, EachAspectTakesTheNearestSupportedRatio) {
     }
 }
 
-TEST(ScreenSizeManager, TheFirstFrameLogsTheAspectAndLetterboxesTheCamera) {
+TEST(ScreenSizeManager, TheFirstFrameLogsTheAspectAndLetterboxesTheCamera)
+{
     FittedWorld f(1024, 768); // 4:3 screen
     f.w.Frame();
     EXPECT_TRUE(Log::Contains("Camera Aspect: 1.3333334"));
@@ -65,7 +73,8 @@ TEST(ScreenSizeManager, TheFirstFrameLogsTheAspectAndLetterboxesTheCamera) {
     EXPECT_FLOAT_EQ(f.camera->rect.height, 1.0f);
 }
 
-TEST(ScreenSizeManager, AResizeRefitsOnTheNextFrameAndAnUnchangedAspectDoesNot) {
+TEST(ScreenSizeManager, AResizeRefitsOnTheNextFrameAndAnUnchangedAspectDoesNot)
+{
     FittedWorld f(1280, 720);
     f.w.Frame();
     EXPECT_EQ(Log::Count("Updated Camera Ratio 16:9 - (16, 9)"), 1);

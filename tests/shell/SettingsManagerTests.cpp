@@ -15,7 +15,8 @@ struct SettingsWorld {
 
 } // namespace
 
-TEST(SettingsManager, AFreshInstallationReadsTheDefaults) {
+TEST(SettingsManager, AFreshInstallationReadsTheDefaults)
+{
     SettingsWorld s;
     SettingsManager& m = *s.settings;
     EXPECT_FLOAT_EQ(m.VolumeSFX(), 0.65f);
@@ -33,7 +34,8 @@ TEST(SettingsManager, AFreshInstallationReadsTheDefaults) {
     EXPECT_FALSE(PlayerPrefs::HasKey("VOLUME_MUSIC")); // reading stores nothing
 }
 
-TEST(SettingsManager, AWriteIsStoredOnlyWhenItDiffersFromMemory) {
+TEST(SettingsManager, AWriteIsStoredOnlyWhenItDiffersFromMemory)
+{
     {
         SettingsWorld s;
         s.settings->SetVolumeMusic(0.5f); // nothing in memory yet: stored even though it is the default
@@ -52,7 +54,8 @@ TEST(SettingsManager, AWriteIsStoredOnlyWhenItDiffersFromMemory) {
     }
 }
 
-TEST(SettingsManager, StoredValuesSurviveARestartInTheirStoredForms) {
+TEST(SettingsManager, StoredValuesSurviveARestartInTheirStoredForms)
+{
     SettingsWorld s;
     s.settings->SetUIScale(UIScale::_3X);
     s.settings->SetCampaignCompleted(true);
@@ -72,7 +75,8 @@ TEST(SettingsManager, StoredValuesSurviveARestartInTheirStoredForms) {
     EXPECT_EQ(next->CampaignSelectedCharacter(), Characters::None); // never stored
 }
 
-TEST(SettingsManager, StoredTextsAreParsedBack) {
+TEST(SettingsManager, StoredTextsAreParsedBack)
+{
     SettingsWorld s;
     PlayerPrefs::SetString("UISCALE", "_1X");
     PlayerPrefs::SetString("CAMPAIGN_PROGRESS_CHARACTER", "Sergeant_Snowball");
@@ -84,7 +88,8 @@ TEST(SettingsManager, StoredTextsAreParsedBack) {
     EXPECT_FALSE(s.settings->CampaignCompleted());                  // only 1 is true
 }
 
-TEST(SettingsManager, AStoredNameOfNoMemberThrowsAndIsTriedAgainNextTime) {
+TEST(SettingsManager, AStoredNameOfNoMemberThrowsAndIsTriedAgainNextTime)
+{
     SettingsWorld s;
     PlayerPrefs::SetString("LANGUAGE", "Klingon");
     EXPECT_THROW((void)s.settings->Language(), ArgumentException);
@@ -92,7 +97,8 @@ TEST(SettingsManager, AStoredNameOfNoMemberThrowsAndIsTriedAgainNextTime) {
     EXPECT_EQ(s.settings->Language(), Language::Spanish);
 }
 
-TEST(SettingsManager, TheCampaignProgressIsLoggedOnlyWhenStored) {
+TEST(SettingsManager, TheCampaignProgressIsLoggedOnlyWhenStored)
+{
     SettingsWorld s;
     s.settings->SetCampaignProgressCharacter(Characters::Private_Princess);
     s.settings->SetCampaignProgressCharacter(Characters::Private_Princess);
@@ -100,14 +106,16 @@ TEST(SettingsManager, TheCampaignProgressIsLoggedOnlyWhenStored) {
     EXPECT_EQ(PlayerPrefs::GetString("CAMPAIGN_PROGRESS_CHARACTER"), "Private_Princess");
 }
 
-TEST(SettingsManager, ThePlayerNameAlwaysReadsAsTheCampaignHero) {
+TEST(SettingsManager, ThePlayerNameAlwaysReadsAsTheCampaignHero)
+{
     SettingsWorld s;
     s.settings->SetPlayerName("Bob");
     EXPECT_EQ(s.settings->PlayerName(), "Agent Alfie");
     EXPECT_EQ(PlayerPrefs::GetString("PLAYERNAME"), "Bob");
 }
 
-TEST(SettingsManager, ASecondInstanceGoesAndThePauseFlagToggles) {
+TEST(SettingsManager, ASecondInstanceGoesAndThePauseFlagToggles)
+{
     SettingsWorld s;
     GameObject* other = s.w.scene().CreateObject("Settings2");
     other->AddComponent<SettingsManager>();
@@ -120,7 +128,8 @@ TEST(SettingsManager, ASecondInstanceGoesAndThePauseFlagToggles) {
     EXPECT_FALSE(SettingsManager::instance->IsPaused());
 }
 
-TEST(SettingsManager, RawBooleansAreSavedWithoutComparing) {
+TEST(SettingsManager, RawBooleansAreSavedWithoutComparing)
+{
     HeadlessWorld w;
     SettingsManager::SavePreferencesBool("TUTORIAL_SEEN", true);
     EXPECT_TRUE(SettingsManager::LoadPreferencesBool("TUTORIAL_SEEN"));

@@ -33,7 +33,11 @@ public:
     GameObject* PutHandCard(bool enemy, int index, int value);
 
     // From now on, every message the queue takes: the frame it was taken in and its text form.
-    struct Taken { int64_t Frame; double Time; std::string Message; };
+    struct Taken {
+        int64_t Frame;
+        double Time;
+        std::string Message;
+    };
     const std::vector<Taken>& WatchQueue();
 
     // Frames until the log holds text; the virtual time then, or -1 when maxSeconds ran out.
@@ -45,38 +49,43 @@ private:
     std::vector<Taken> taken;
 };
 
-
-inline BoardWorld::BoardWorld() {
+inline BoardWorld::BoardWorld()
+{
     GameScene::Build(scene());
     Frame(); // first frame: every Start has run
 }
 
-inline GlobalMessageQueue& BoardWorld::queue() {
+inline GlobalMessageQueue& BoardWorld::queue()
+{
     if (!GlobalMessageQueue::instance) throw std::logic_error("no message queue");
     return *GlobalMessageQueue::instance;
 }
 
-inline UIManager& BoardWorld::ui() {
+inline UIManager& BoardWorld::ui()
+{
     if (!UIManager::instance) throw std::logic_error("no registry");
     return *UIManager::instance;
 }
 
-inline GameObject* BoardWorld::PutBattleCard(Tag battleTag, int value) {
+inline GameObject* BoardWorld::PutBattleCard(Tag battleTag, int value)
+{
     return PutBattleCard(battleTag, std::make_shared<Card>(value, value, CardSuit::Health, DeckType::Secret_Agent_Alfie));
 }
 
-inline GameObject* BoardWorld::PutBattleCard(Tag battleTag, std::shared_ptr<Card> card) {
+inline GameObject* BoardWorld::PutBattleCard(Tag battleTag, std::shared_ptr<Card> card)
+{
     Transform* slot = ui().GetCardSlotLocation(battleTag);
     if (!slot) throw std::invalid_argument("not a battle tag");
     const bool enemy = battleTag == Tag::EnemyCard1 || battleTag == Tag::EnemyCard2 || battleTag == Tag::EnemyCard3;
-    GameObject* o = ObjectHelper::CreateCard(ui().CardInstanceParent(), std::move(card), slot->position(), CardDirection::Down, battleTag,
-                                             enemy ? CardState::Enemy_InBattle : CardState::Player_InBattle);
+    GameObject* o = ObjectHelper::CreateCard(ui().CardInstanceParent(), std::move(card), slot->position(), CardDirection::Down,
+                                             battleTag, enemy ? CardState::Enemy_InBattle : CardState::Player_InBattle);
     o->name = ToString(battleTag);
     o->transform()->SetRotation(slot->rotation());
     return o;
 }
 
-inline GameObject* BoardWorld::PutHandCard(bool enemy, int index, int value) {
+inline GameObject* BoardWorld::PutHandCard(bool enemy, int index, int value)
+{
     std::vector<GameObject*> slots = enemy ? ui().EnemyHandSlots() : ui().PlayerHandSlots();
     GameObject* slot = slots.at(static_cast<size_t>(index));
     auto card = std::make_shared<Card>(value, value, CardSuit::Health, DeckType::Secret_Agent_Alfie);
@@ -89,14 +98,19 @@ inline GameObject* BoardWorld::PutHandCard(bool enemy, int index, int value) {
     return o;
 }
 
-inline double BoardWorld::TimeWhenLogged(const std::string& text, double maxSeconds) {
+inline double BoardWorld::TimeWhenLogged(const std::string& text, double maxSeconds)
+{
     if (RunUntil([&] { return Log::Contains(text); }, maxSeconds)) return Now();
     return -1.0;
 }
 
-inline CardExtensions* BoardWorld::View(GameObject* card) { return card ? card->GetComponent<CardExtensions>() : nullptr; }
+inline CardExtensions* BoardWorld::View(GameObject* card)
+{
+    return card ? card->GetComponent<CardExtensions>() : nullptr;
+}
 
-inline const std::vector<BoardWorld::Taken>& BoardWorld::WatchQueue() {
+inline const std::vector<BoardWorld::Taken>& BoardWorld::WatchQueue()
+{
     queue().MessageTaken = [this](const GlobalMessage& m) { taken.push_back({scene().frameCount(), Now(), m.ToString()}); };
     return taken;
 }

@@ -15,9 +15,11 @@
 
 namespace fs = std::filesystem;
 
-HeadlessWorld::HeadlessWorld() {
+HeadlessWorld::HeadlessWorld()
+{
     static std::atomic<int> counter{0};
-    dir = (fs::temp_directory_path() / ("clawbrook-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))).string();
+    dir =
+        (fs::temp_directory_path() / ("clawbrook-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))).string();
     fs::remove_all(dir);
     fs::create_directories(dir);
     Paths::SetDataDir(dir);
@@ -35,27 +37,31 @@ HeadlessWorld::HeadlessWorld() {
     run = std::make_unique<HeadlessRunner>(*scenePtr);
 }
 
-HeadlessWorld::~HeadlessWorld() {
+HeadlessWorld::~HeadlessWorld()
+{
     run.reset();
     scenePtr.reset();
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
 
-glm::vec2 HeadlessWorld::ToScreen(glm::vec3 world) const {
+glm::vec2 HeadlessWorld::ToScreen(glm::vec3 world) const
+{
     Camera* cam = Camera::main();
     if (!cam) return {0, 0};
     const glm::vec3 s = cam->WorldToScreenPoint(world);
     return {s.x, s.y};
 }
 
-void HeadlessWorld::PressAt(glm::vec3 world) {
+void HeadlessWorld::PressAt(glm::vec3 world)
+{
     pointerWorld = world;
     scenePtr->Pointer().PointerDown(ToScreen(world));
     Frame();
 }
 
-void HeadlessWorld::DragTo(glm::vec3 world, int frames) {
+void HeadlessWorld::DragTo(glm::vec3 world, int frames)
+{
     frames = frames < 1 ? 1 : frames;
     const glm::vec3 from = pointerWorld;
     for (int i = 1; i <= frames; ++i) {
@@ -66,7 +72,8 @@ void HeadlessWorld::DragTo(glm::vec3 world, int frames) {
     pointerWorld = world;
 }
 
-void HeadlessWorld::ReleaseAt(glm::vec3 world) {
+void HeadlessWorld::ReleaseAt(glm::vec3 world)
+{
     pointerWorld = world;
     scenePtr->Pointer().PointerUp(ToScreen(world));
     Frame();

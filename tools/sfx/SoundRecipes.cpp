@@ -4,7 +4,8 @@
 
 namespace {
 
-Wave Click(double f, uint32_t seed) {
+Wave Click(double f, uint32_t seed)
+{
     Wave w(0.06);
     w.Tone(0, 0.02, f, f * 0.7, 0.7f, 0);
     w.Noise(0, 0.012, 0.5f, seed);
@@ -14,7 +15,8 @@ Wave Click(double f, uint32_t seed) {
     return w;
 }
 
-Wave Thump(double f, double length, uint32_t seed) {
+Wave Thump(double f, double length, uint32_t seed)
+{
     Wave w(length);
     w.Tone(0, length, f * 1.6, f, 0.9f, 0);
     Wave n(length);
@@ -29,7 +31,8 @@ Wave Thump(double f, double length, uint32_t seed) {
 }
 
 // paper on felt: band-limited noise whose brightness rises and falls
-Wave Slide(double length, double low, double high, uint32_t seed) {
+Wave Slide(double length, double low, double high, uint32_t seed)
+{
     Wave w(length);
     w.Noise(0, length, 1.0f, seed);
     w.HighPass(low);
@@ -40,7 +43,8 @@ Wave Slide(double length, double low, double high, uint32_t seed) {
     return w;
 }
 
-Wave Swish(double length, double from, double to, uint32_t seed) {
+Wave Swish(double length, double from, double to, uint32_t seed)
+{
     Wave w(length);
     w.Noise(0, length, 1.0f, seed);
     w.LowPass(from, to);
@@ -51,27 +55,63 @@ Wave Swish(double length, double from, double to, uint32_t seed) {
     return w;
 }
 
-Wave Click1() { return Click(2400, 1); }
-Wave Click3() { return Click(1500, 3); }
-Wave CardPlace1() { return Thump(110, 0.16, 11); }
-Wave CardPlace4() { return Thump(90, 0.2, 14); }
-Wave CardSlide3() { return Slide(0.22, 900, 5200, 23); }
-Wave CardSlide5() { return Slide(0.26, 700, 4200, 25); }
-Wave CardSlide8() { return Slide(0.34, 500, 3400, 28); }
-Wave Swish1() { return Swish(0.28, 500, 4000, 31); }
-Wave Swish2() { return Swish(0.36, 3500, 600, 32); }
-Wave Swish3() { return Swish(0.44, 800, 6000, 33); }
-Wave CardWoosh1() { return Swish(0.4, 600, 5000, 41); }
+Wave Click1()
+{
+    return Click(2400, 1);
+}
+Wave Click3()
+{
+    return Click(1500, 3);
+}
+Wave CardPlace1()
+{
+    return Thump(110, 0.16, 11);
+}
+Wave CardPlace4()
+{
+    return Thump(90, 0.2, 14);
+}
+Wave CardSlide3()
+{
+    return Slide(0.22, 900, 5200, 23);
+}
+Wave CardSlide5()
+{
+    return Slide(0.26, 700, 4200, 25);
+}
+Wave CardSlide8()
+{
+    return Slide(0.34, 500, 3400, 28);
+}
+Wave Swish1()
+{
+    return Swish(0.28, 500, 4000, 31);
+}
+Wave Swish2()
+{
+    return Swish(0.36, 3500, 600, 32);
+}
+Wave Swish3()
+{
+    return Swish(0.44, 800, 6000, 33);
+}
+Wave CardWoosh1()
+{
+    return Swish(0.4, 600, 5000, 41);
+}
 
 // a typewriter purr for dialogue text: soft ticks every 55 ms, looping seamlessly
-Wave Switch13_Loop() {
+Wave Switch13_Loop()
+{
     Wave w(0.44);
-    for (int i = 0; i < 8; ++i) w.Mix(Click(1800 + 150 * (i % 3), 50 + static_cast<uint32_t>(i)), 0.055 * i, i % 2 ? 0.45f : 0.6f);
+    for (int i = 0; i < 8; ++i)
+        w.Mix(Click(1800 + 150 * (i % 3), 50 + static_cast<uint32_t>(i)), 0.055 * i, i % 2 ? 0.45f : 0.6f);
     w.samples.resize(w.At(0.44));
     return w;
 }
 
-Wave SelectCard() {
+Wave SelectCard()
+{
     Wave w(0.16);
     w.Tone(0, 0.07, 660, 700, 0.5f, 1);
     w.Tone(0.06, 0.1, 990, 1040, 0.5f, 1);
@@ -82,7 +122,8 @@ Wave SelectCard() {
     return w;
 }
 
-Wave HandCardSelect() {
+Wave HandCardSelect()
+{
     Wave w = Slide(0.14, 1500, 6500, 71);
     Wave t(0.12);
     t.Tone(0, 0.12, 520, 780, 0.4f, 0);
@@ -92,7 +133,8 @@ Wave HandCardSelect() {
     return w;
 }
 
-Wave HandCardPlace() {
+Wave HandCardPlace()
+{
     Wave w = Slide(0.12, 800, 4000, 81);
     w.Mix(Thump(120, 0.18, 82), 0.07, 1.0f);
     w.Normalize(0.75f);
@@ -100,7 +142,8 @@ Wave HandCardPlace() {
 }
 
 // three quick claw strokes: noisy saw sweeps falling in pitch
-Wave Slash1() {
+Wave Slash1()
+{
     Wave w(0.5);
     for (int i = 0; i < 3; ++i) {
         Wave s(0.12);
@@ -116,7 +159,8 @@ Wave Slash1() {
 }
 
 // litter tumbling in a box: grains of noise thinning out
-Wave LitterBox_Card() {
+Wave LitterBox_Card()
+{
     Wave w(1.1);
     uint32_t x = 12345;
     for (int i = 0; i < 90; ++i) {
@@ -137,15 +181,19 @@ Wave LitterBox_Card() {
 // a short tune over four chords that loops without a seam: tails past the end wrap to the start
 struct Tune {
     double bpm;
-    int root;                  // MIDI note of the key
+    int root; // MIDI note of the key
     bool minor;
-    int chords[4];             // scale degrees of the four chords
+    int chords[4]; // scale degrees of the four chords
     uint32_t seed;
 };
 
-double Midi(int n) { return 440.0 * std::pow(2.0, (n - 69) / 12.0); }
+double Midi(int n)
+{
+    return 440.0 * std::pow(2.0, (n - 69) / 12.0);
+}
 
-void Note(Wave& w, double at, double length, double f, float gain, int shape, double decay) {
+void Note(Wave& w, double at, double length, double f, float gain, int shape, double decay)
+{
     Wave n(length);
     n.Tone(0, length, f, f, gain, shape);
     n.Tone(0, length, f * 2.0, f * 2.0, gain * 0.25f, 0);
@@ -153,7 +201,8 @@ void Note(Wave& w, double at, double length, double f, float gain, int shape, do
     w.Mix(n, at, 1.0f);
 }
 
-Wave Song(const Tune& t) {
+Wave Song(const Tune& t)
+{
     const int major[7] = {0, 2, 4, 5, 7, 9, 11}, minor[7] = {0, 2, 3, 5, 7, 8, 10};
     const int* scale = t.minor ? minor : major;
     const double beat = 60.0 / t.bpm;
@@ -161,16 +210,22 @@ Wave Song(const Tune& t) {
     const double loop = bars * 4 * beat;
     Wave w(loop + 2.0);
     uint32_t x = t.seed;
-    const auto rnd = [&](int n) { x = x * 1664525u + 1013904223u; return static_cast<int>((x >> 16) % static_cast<uint32_t>(n)); };
+    const auto rnd = [&](int n) {
+        x = x * 1664525u + 1013904223u;
+        return static_cast<int>((x >> 16) % static_cast<uint32_t>(n));
+    };
     int degree = 4;
     for (int bar = 0; bar < bars; ++bar) {
         const int chord = t.chords[bar % 4];
         const double b0 = bar * 4 * beat;
-        const auto pitch = [&](int deg, int octave) { return t.root + scale[((deg % 7) + 7) % 7] + 12 * (octave + (deg < 0 ? -1 : deg / 7)); };
+        const auto pitch = [&](int deg, int octave) {
+            return t.root + scale[((deg % 7) + 7) % 7] + 12 * (octave + (deg < 0 ? -1 : deg / 7));
+        };
         // bass: root on one and three, fifth on the off beats
         for (int q = 0; q < 4; ++q) Note(w, b0 + q * beat, beat * 0.9, Midi(pitch(chord + (q % 2 ? 4 : 0), -2)), 0.35f, 1, 2.0);
         // plucked arpeggio in eighths
-        for (int e = 0; e < 8; ++e) Note(w, b0 + e * beat * 0.5, beat * 0.6, Midi(pitch(chord + (e % 4) * 2 % 6, 0)), 0.12f, 0, 4.0);
+        for (int e = 0; e < 8; ++e)
+            Note(w, b0 + e * beat * 0.5, beat * 0.6, Midi(pitch(chord + (e % 4) * 2 % 6, 0)), 0.12f, 0, 4.0);
         // melody: a hopping walk that favours chord tones, with rests
         for (int e = 0; e < 8; e += 1 + rnd(2)) {
             if (rnd(5) == 0) continue;
@@ -197,27 +252,67 @@ Wave Song(const Tune& t) {
     return w;
 }
 
-Wave MainMusic() { return Song({104, 60, false, {0, 4, 5, 3}, 1}); }
-Wave Mittens() { return Song({112, 62, false, {0, 3, 4, 0}, 2}); }
-Wave Princess() { return Song({96, 65, false, {0, 5, 3, 4}, 3}); }
-Wave Oscar() { return Song({124, 57, true, {0, 5, 6, 4}, 4}); }
-Wave Cuddles() { return Song({88, 67, false, {0, 3, 0, 4}, 5}); }
-Wave Snowball() { return Song({100, 64, true, {0, 3, 6, 4}, 6}); }
-Wave Catrat() { return Song({132, 55, true, {0, 5, 3, 4}, 7}); }
+Wave MainMusic()
+{
+    return Song({104, 60, false, {0, 4, 5, 3}, 1});
+}
+Wave Mittens()
+{
+    return Song({112, 62, false, {0, 3, 4, 0}, 2});
+}
+Wave Princess()
+{
+    return Song({96, 65, false, {0, 5, 3, 4}, 3});
+}
+Wave Oscar()
+{
+    return Song({124, 57, true, {0, 5, 6, 4}, 4});
+}
+Wave Cuddles()
+{
+    return Song({88, 67, false, {0, 3, 0, 4}, 5});
+}
+Wave Snowball()
+{
+    return Song({100, 64, true, {0, 3, 6, 4}, 6});
+}
+Wave Catrat()
+{
+    return Song({132, 55, true, {0, 5, 3, 4}, 7});
+}
 
 } // namespace
 
-const std::vector<SoundRecipe>& SoundRecipes::All() {
+const std::vector<SoundRecipe>& SoundRecipes::All()
+{
     static const std::vector<SoundRecipe> all{
-        {"Click1", Click1}, {"Click3", Click3}, {"CardPlace1", CardPlace1}, {"CardPlace4", CardPlace4},
-        {"CardSlide3", CardSlide3}, {"CardSlide5", CardSlide5}, {"CardSlide8", CardSlide8},
-        {"Swish1", Swish1}, {"Swish2", Swish2}, {"Swish3", Swish3}, {"Switch13_Loop", Switch13_Loop},
-        {"SelectCard", SelectCard}, {"HandCardSelect", HandCardSelect}, {"HandCardPlace", HandCardPlace},
+        {"Click1", Click1},
+        {"Click3", Click3},
+        {"CardPlace1", CardPlace1},
+        {"CardPlace4", CardPlace4},
+        {"CardSlide3", CardSlide3},
+        {"CardSlide5", CardSlide5},
+        {"CardSlide8", CardSlide8},
+        {"Swish1", Swish1},
+        {"Swish2", Swish2},
+        {"Swish3", Swish3},
+        {"Switch13_Loop", Switch13_Loop},
+        {"SelectCard", SelectCard},
+        {"HandCardSelect", HandCardSelect},
+        {"HandCardPlace", HandCardPlace},
         // the card's own sounds, named as the card template asks for them
-        {"card_slide_3", CardSlide3}, {"card_slide_5", CardSlide5}, {"card_woosh_1", CardWoosh1}, {"slash_1", Slash1},
+        {"card_slide_3", CardSlide3},
+        {"card_slide_5", CardSlide5},
+        {"card_woosh_1", CardWoosh1},
+        {"slash_1", Slash1},
         {"litter_box_card", LitterBox_Card},
-        {"MainMusic", MainMusic}, {"Mittens", Mittens}, {"Princess", Princess}, {"Oscar", Oscar},
-        {"Cuddles", Cuddles}, {"Snowball", Snowball}, {"Catrat", Catrat},
+        {"MainMusic", MainMusic},
+        {"Mittens", Mittens},
+        {"Princess", Princess},
+        {"Oscar", Oscar},
+        {"Cuddles", Cuddles},
+        {"Snowball", Snowball},
+        {"Catrat", Catrat},
     };
     return all;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct SoundRecipe {
-    std::string Name;   // the clip name an audio source asks for
+    std::string Name; // the clip name an audio source asks for
     Wave (*Make)();
 };
 

@@ -8,7 +8,8 @@
 #include <set>
 #include <string>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2) {
         std::fprintf(stderr, "usage: clawbrook-sfx OUTDIR [NAME...]\n");
         return 2;

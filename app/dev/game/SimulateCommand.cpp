@@ -1,7 +1,7 @@
 #include "app/dev/game/SimulateCommand.h"
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -116,7 +116,8 @@ void RunSimulate(const SimulateOptions& options)
     Report(fmt::format("battles={} real_s={:.3f} battles_per_s={:.2f}", battles, real, real > 0 ? battles / real : 0.0));
     Log::CloseFile();
     std::cout.flush();
-    if (stuck > 0) throw std::runtime_error(fmt::format("{} of {} battles did not end within 30 virtual minutes", stuck, battles));
+    if (stuck > 0)
+        throw std::runtime_error(fmt::format("{} of {} battles did not end within 30 virtual minutes", stuck, battles));
 }
 
 } // namespace
@@ -130,13 +131,17 @@ void RegisterSimulateCommand(CLI::App& app)
         "Prints one line per battle, 'opponent=NAME winner=player|enemy attacks=N turns=N virtual_s=S', then "
         "'battles=N real_s=S battles_per_s=R'. A battle still running after 30 virtual minutes is printed as "
         "'opponent=NAME stuck ...' and makes the tool exit with status 1.");
-    options->opponentOption =
-        simulate->add_option("--opponent", options->opponent, "Campaign opponent, Major_Mittens to Commander_Catrat (default: each of the six)")
-            ->type_name("CHARACTER");
-    simulate->add_option("--matches", options->matches, "Battles against each chosen opponent (1 or more, default 1)")->type_name("N");
-    options->seedOption =
-        simulate->add_option("--seed", options->seed, "Seed of the shared random source, so a run repeats exactly (32-bit whole number)")
-            ->type_name("S");
-    options->logOption = simulate->add_option("--log", options->log, "Write the game's log of every battle to FILE")->type_name("FILE");
+    options->opponentOption = simulate
+                                  ->add_option("--opponent", options->opponent,
+                                               "Campaign opponent, Major_Mittens to Commander_Catrat (default: each of the six)")
+                                  ->type_name("CHARACTER");
+    simulate->add_option("--matches", options->matches, "Battles against each chosen opponent (1 or more, default 1)")
+        ->type_name("N");
+    options->seedOption = simulate
+                              ->add_option("--seed", options->seed,
+                                           "Seed of the shared random source, so a run repeats exactly (32-bit whole number)")
+                              ->type_name("S");
+    options->logOption =
+        simulate->add_option("--log", options->log, "Write the game's log of every battle to FILE")->type_name("FILE");
     simulate->callback([options] { RunSimulate(*options); });
 }

@@ -161,32 +161,42 @@ void RunDeck(const DeckOptions& options)
 void RegisterRuleCommands(CLI::App& app)
 {
     auto randomOptions = std::make_shared<RandomOptions>();
-    CLI::App* random = app.add_subcommand(
-        "random", "Print draws of the seeded generator: N values of Next() (0 to 2147483646) one per line; "
-                  "with --min A --max B, N values of Next(A, B) (A inclusive, B exclusive); with --bytes N, "
-                  "NextBytes of an N-byte buffer as lowercase hex on one line.");
+    CLI::App* random =
+        app.add_subcommand("random",
+                           "Print draws of the seeded generator: N values of Next() (0 to 2147483646) one per line; "
+                           "with --min A --max B, N values of Next(A, B) (A inclusive, B exclusive); with --bytes N, "
+                           "NextBytes of an N-byte buffer as lowercase hex on one line.");
     random->add_option("--seed", randomOptions->seed, "Seed of the generator (32-bit whole number)")->required()->type_name("S");
-    randomOptions->countOption = random->add_option("--count", randomOptions->count, "Number of values to print (0 or more)")->type_name("N");
+    randomOptions->countOption =
+        random->add_option("--count", randomOptions->count, "Number of values to print (0 or more)")->type_name("N");
     randomOptions->minOption = random->add_option("--min", randomOptions->min, "Lowest value, inclusive")->type_name("A");
-    randomOptions->maxOption = random->add_option("--max", randomOptions->max, "Highest value, exclusive (at least A)")->type_name("B");
-    randomOptions->bytesOption = random->add_option("--bytes", randomOptions->bytes, "Print NextBytes of a buffer of N bytes instead")->type_name("N");
+    randomOptions->maxOption =
+        random->add_option("--max", randomOptions->max, "Highest value, exclusive (at least A)")->type_name("B");
+    randomOptions->bytesOption =
+        random->add_option("--bytes", randomOptions->bytes, "Print NextBytes of a buffer of N bytes instead")->type_name("N");
     random->callback([randomOptions] { RunRandom(*randomOptions); });
 
     auto shuffleOptions = std::make_shared<ShuffleOptions>();
     CLI::App* shuffle = app.add_subcommand(
         "shuffle", "Print the list 0 ... N-1 after the rules' shuffle with a generator of seed S, space-separated on one line.");
-    shuffle->add_option("--seed", shuffleOptions->seed, "Seed of the generator (32-bit whole number)")->required()->type_name("S");
+    shuffle->add_option("--seed", shuffleOptions->seed, "Seed of the generator (32-bit whole number)")
+        ->required()
+        ->type_name("S");
     shuffle->add_option("--count", shuffleOptions->count, "Length of the list (0 or more)")->required()->type_name("N");
     shuffle->callback([shuffleOptions] { RunShuffle(*shuffleOptions); });
 
     auto deckOptions = std::make_shared<DeckOptions>();
     CLI::App* deck = app.add_subcommand(
-        "deck", "Build the deck of a deck type with a generator of seed S and print its cards front first, one per line, "
-                "as [health/attack_Suit], then a line \"draws: K\" with the number of draws the build made.");
-    deck->add_option("--type", deckOptions->type, "Deck type name (e.g. Commander_Catrat) or its number")->required()->type_name("NAME");
+        "deck",
+        "Build the deck of a deck type with a generator of seed S and print its cards front first, one per line, "
+        "as [health/attack_Suit], then a line \"draws: K\" with the number of draws the build made.");
+    deck->add_option("--type", deckOptions->type, "Deck type name (e.g. Commander_Catrat) or its number")
+        ->required()
+        ->type_name("NAME");
     deck->add_option("--seed", deckOptions->seed, "Seed of the generator (32-bit whole number)")->required()->type_name("S");
     deck->add_flag("--online", deckOptions->online, "Build the online composition instead of the campaign one");
-    deck->add_flag("--player-ability-cards", deckOptions->playerAbilityCards, "Developer switch PlayerAbilityCards (campaign only)");
+    deck->add_flag("--player-ability-cards", deckOptions->playerAbilityCards,
+                   "Developer switch PlayerAbilityCards (campaign only)");
     deck->add_flag("--enemy-ability-cards", deckOptions->enemyAbilityCards, "Developer switch EnemyAbilityCards (campaign only)");
     deck->add_flag("--no-cards-story-flow", deckOptions->noCardsStoryFlow, "Developer switch NoCardsStoryFlow (campaign only)");
     deck->callback([deckOptions] { RunDeck(*deckOptions); });

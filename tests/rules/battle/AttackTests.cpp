@@ -26,7 +26,7 @@ struct AttackCase {
     std::vector<std::string> posted;
 };
 
-class AttackBattleCard : public BattleBoardTest, public ::testing::WithParamInterface<AttackCase> {};
+class AttackBattleCard : public BattleBoardTest, public ::testing::WithParamInterface<AttackCase> { };
 
 TEST_P(AttackBattleCard, PostsScratchesDeathsAndSleepInRuleOrder)
 {
@@ -40,24 +40,54 @@ TEST_P(AttackBattleCard, PostsScratchesDeathsAndSleepInRuleOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AttackBattleCard,
-    ::testing::Values(
-        AttackCase{"StrongerKillsAndSleeps", 5, 5, 0, 3, 3, 0,
-                   {"CardScratch:EnemyCard2", "UpdateCardValue:EnemyCard2 sync", "CardLower:PlayerCard1 sync",
-                    "ExhaustReveal:PlayerCard1", "CardMoveOffscreenUp:EnemyCard2 sync", "UpdateCardCount"}},
-        AttackCase{"WeakerDiesVictimSleepsUnhurt", 3, 3, 0, 5, 5, 0,
-                   {"CardScratch:PlayerCard1", "UpdateCardValue:PlayerCard1 sync", "CardMoveOffscreenUp:PlayerCard1 sync",
-                    "UpdateCardCount", "CardLower:EnemyCard2 sync", "ExhaustReveal:EnemyCard2"}},
-        AttackCase{"EqualAttacksTrade", 4, 4, 0, 4, 6, 0,
-                   {"CardScratch:EnemyCard2", "UpdateCardValue:EnemyCard2 sync", "CardScratch:PlayerCard1",
-                    "UpdateCardValue:PlayerCard1 sync", "CardMoveOffscreenUp:PlayerCard1 sync", "UpdateCardCount",
-                    "CardLower:EnemyCard2 sync", "ExhaustReveal:EnemyCard2"}},
-        AttackCase{"SleepingVictimDoesNotStrikeBack", 5, 5, 0, 2, 7, 1,
-                   {"CardScratch:EnemyCard2", "UpdateCardValue:EnemyCard2 sync", "CardLower:PlayerCard1 sync",
-                    "ExhaustReveal:PlayerCard1", "CardLower:EnemyCard2 sync", "ExhaustReveal:EnemyCard2"}},
-        AttackCase{"ZeroAttackAgainstASleeperScratchesBoth", 0, 9, 0, 3, 3, 1,
-                   {"CardScratch:EnemyCard2", "UpdateCardValue:EnemyCard2 sync", "CardScratch:PlayerCard1",
-                    "UpdateCardValue:PlayerCard1 sync", "CardLower:PlayerCard1 sync", "ExhaustReveal:PlayerCard1",
-                    "CardLower:EnemyCard2 sync", "ExhaustReveal:EnemyCard2"}}),
+    ::testing::Values(AttackCase{"StrongerKillsAndSleeps",
+                                 5,
+                                 5,
+                                 0,
+                                 3,
+                                 3,
+                                 0,
+                                 {"CardScratch:EnemyCard2", "UpdateCardValue:EnemyCard2 sync", "CardLower:PlayerCard1 sync",
+                                  "ExhaustReveal:PlayerCard1", "CardMoveOffscreenUp:EnemyCard2 sync", "UpdateCardCount"}},
+                      AttackCase{"WeakerDiesVictimSleepsUnhurt",
+                                 3,
+                                 3,
+                                 0,
+                                 5,
+                                 5,
+                                 0,
+                                 {"CardScratch:PlayerCard1", "UpdateCardValue:PlayerCard1 sync",
+                                  "CardMoveOffscreenUp:PlayerCard1 sync", "UpdateCardCount", "CardLower:EnemyCard2 sync",
+                                  "ExhaustReveal:EnemyCard2"}},
+                      AttackCase{"EqualAttacksTrade",
+                                 4,
+                                 4,
+                                 0,
+                                 4,
+                                 6,
+                                 0,
+                                 {"CardScratch:EnemyCard2", "UpdateCardValue:EnemyCard2 sync", "CardScratch:PlayerCard1",
+                                  "UpdateCardValue:PlayerCard1 sync", "CardMoveOffscreenUp:PlayerCard1 sync", "UpdateCardCount",
+                                  "CardLower:EnemyCard2 sync", "ExhaustReveal:EnemyCard2"}},
+                      AttackCase{"SleepingVictimDoesNotStrikeBack",
+                                 5,
+                                 5,
+                                 0,
+                                 2,
+                                 7,
+                                 1,
+                                 {"CardScratch:EnemyCard2", "UpdateCardValue:EnemyCard2 sync", "CardLower:PlayerCard1 sync",
+                                  "ExhaustReveal:PlayerCard1", "CardLower:EnemyCard2 sync", "ExhaustReveal:EnemyCard2"}},
+                      AttackCase{"ZeroAttackAgainstASleeperScratchesBoth",
+                                 0,
+                                 9,
+                                 0,
+                                 3,
+                                 3,
+                                 1,
+                                 {"CardScratch:EnemyCard2", "UpdateCardValue:EnemyCard2 sync", "CardScratch:PlayerCard1",
+                                  "UpdateCardValue:PlayerCard1 sync", "CardLower:PlayerCard1 sync", "ExhaustReveal:PlayerCard1",
+                                  "CardLower:EnemyCard2 sync", "ExhaustReveal:EnemyCard2"}}),
     [](const ::testing::TestParamInfo<AttackCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BattleBoardTest, ASleepingVictimIsLoweredAfterASecondAndKeepsItsCounter)

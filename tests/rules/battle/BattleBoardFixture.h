@@ -64,17 +64,23 @@ protected:
         Tagged("EnemyDeck", "EnemyDeck", {6, 4, 0});
         for (int i = 1; i <= 3; ++i) {
             Tagged("PlayerCardSlot" + std::to_string(i), "PlayerCardSlot" + std::to_string(i), {i * 2.0f - 4, -1, 0});
-            GameObject* e = Tagged("EnemyCardSlot" + std::to_string(i), "EnemyCardSlot" + std::to_string(i), {i * 2.0f - 4, 1, 0});
+            GameObject* e =
+                Tagged("EnemyCardSlot" + std::to_string(i), "EnemyCardSlot" + std::to_string(i), {i * 2.0f - 4, 1, 0});
             e->transform()->SetEulerAngles({0, 180, 0}); // enemy slots show the card's face
         }
         for (int i = 1; i <= 5; ++i) {
-            Tagged("Hand" + std::to_string(i), "PlayerHand", {i * 1.5f - 4.5f, -3, 0})->AddComponent<CardExtensionsBaseSortOrder>()->BaseSortOrder = i * 10;
-            Tagged("EnemyHand" + std::to_string(i), "EnemyHand", {i * 1.5f - 4.5f, 3, 0})->AddComponent<CardExtensionsBaseSortOrder>()->BaseSortOrder = i * 10;
+            Tagged("Hand" + std::to_string(i), "PlayerHand", {i * 1.5f - 4.5f, -3, 0})
+                ->AddComponent<CardExtensionsBaseSortOrder>()
+                ->BaseSortOrder = i * 10;
+            Tagged("EnemyHand" + std::to_string(i), "EnemyHand", {i * 1.5f - 4.5f, 3, 0})
+                ->AddComponent<CardExtensionsBaseSortOrder>()
+                ->BaseSortOrder = i * 10;
         }
         ui = s.CreateObject("UIManager")->AddComponent<UIManager>();
         board = s.CreateObject("GameBoard")->AddComponent<GameBoard>();
         board->Player = std::make_shared<Player>(Characters::Secret_Agent_Alfie, 1, "Alfie", false, DeckType::Secret_Agent_Alfie);
-        board->Enemy = std::make_shared<Player>(Characters::Lieutenant_Luna, 2, "Lieutenant_Luna", true, DeckType::Lieutenant_Luna);
+        board->Enemy =
+            std::make_shared<Player>(Characters::Lieutenant_Luna, 2, "Lieutenant_Luna", true, DeckType::Lieutenant_Luna);
         Log::ClearCapture();
     }
 
@@ -103,8 +109,9 @@ protected:
     // A card object standing in a battle slot.
     GameObject* Put(Tag slot, std::shared_ptr<Card> c)
     {
-        GameObject* o = ObjectHelper::CreateCard(ui->CardInstanceParent(), std::move(c), ui->GetCardSlotLocation(slot)->position(),
-                                                 CardDirection::Up, slot, CardState::Player_InBattle);
+        GameObject* o =
+            ObjectHelper::CreateCard(ui->CardInstanceParent(), std::move(c), ui->GetCardSlotLocation(slot)->position(),
+                                     CardDirection::Up, slot, CardState::Player_InBattle);
         o->name = ToString(slot);
         return o;
     }
@@ -112,9 +119,9 @@ protected:
     GameObject* PutInHand(bool enemy, std::shared_ptr<Card> c, int index)
     {
         std::vector<GameObject*> slots = enemy ? ui->EnemyHandSlots() : ui->PlayerHandSlots();
-        GameObject* o = ObjectHelper::CreateCard(enemy ? ui->EnemyHandInstancesParent() : ui->PlayerHandInstancesParent(), std::move(c),
-                                                 slots[static_cast<std::size_t>(index)]->transform()->position(), CardDirection::Down,
-                                                 enemy ? Tag::EnemyHandInstance : Tag::PlayerHandInstance,
+        GameObject* o = ObjectHelper::CreateCard(enemy ? ui->EnemyHandInstancesParent() : ui->PlayerHandInstancesParent(),
+                                                 std::move(c), slots[static_cast<std::size_t>(index)]->transform()->position(),
+                                                 CardDirection::Down, enemy ? Tag::EnemyHandInstance : Tag::PlayerHandInstance,
                                                  enemy ? CardState::Enemy_InHand : CardState::Player_InHand);
         o->name = slots[static_cast<std::size_t>(index)]->name;
         return o;

@@ -74,7 +74,7 @@ struct CoinCase {
     Tag target;
 };
 
-class CoinToss : public ::testing::TestWithParam<CoinCase> {};
+class CoinToss : public ::testing::TestWithParam<CoinCase> { };
 
 TEST_P(CoinToss, SleepingCardHalfTheTimeElseWeakestAgainstSturdiest)
 {

@@ -25,8 +25,8 @@ Resolved CopyCatAttacksLitterBox(int32_t roomSeed)
     EXPECT_TRUE(HiddenCardRules::ResolveVictimFirst(*copyCat, *litterBox));
     EXPECT_EQ(HiddenCardRules::Resolve(*litterBox, *copyCat, litterBoxOwner), HiddenReveal::LitterBox);
     EXPECT_EQ(HiddenCardRules::Resolve(*copyCat, *litterBox, copyCatOwner), HiddenReveal::CopyCat);
-    return {copyCat->CurrentAttack(), copyCat->CurrHealth(), copyCat->DefaultHealth(), litterBox->CurrentAttack(),
-            copyCatOwner.NumbersGenerated(), litterBoxOwner.NumbersGenerated()};
+    return {copyCat->CurrentAttack(),   copyCat->CurrHealth(),           copyCat->DefaultHealth(),
+            litterBox->CurrentAttack(), copyCatOwner.NumbersGenerated(), litterBoxOwner.NumbersGenerated()};
 }
 
 TEST(HiddenCardRules, CopyCatAttackingLitterBoxCopiesTheFreshDrawTheSameOnBothDevices)

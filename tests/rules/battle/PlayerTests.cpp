@@ -135,7 +135,7 @@ struct RecycleCase {
     int draws;
 };
 
-class Recycling : public PlayerTest, public ::testing::WithParamInterface<RecycleCase> {};
+class Recycling : public PlayerTest, public ::testing::WithParamInterface<RecycleCase> { };
 
 TEST_P(Recycling, AnEmptyDrawPileTakesTheDiscardPileShuffledOutsideTheTutorial)
 {

@@ -17,7 +17,7 @@ struct FightCase {
     int damageToVictim, damageToAttacker;
 };
 
-class CombatRule : public ::testing::TestWithParam<FightCase> {};
+class CombatRule : public ::testing::TestWithParam<FightCase> { };
 
 TEST_P(CombatRule, StrongerStrikesEqualsTradeSleepersNeverStrikeBack)
 {
@@ -41,10 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
         FightCase{"Stronger_5_5_vs_3_3", 5, 5, 3, 3, false, RoundResultStatus::DealDamage, RoundResultStatus::NoAction, 5, 0},
         FightCase{"Weaker_3_3_vs_5_5", 3, 3, 5, 5, false, RoundResultStatus::ForcesSleep, RoundResultStatus::DealDamage, 0, 5},
         FightCase{"Equal_4_4_vs_4_6", 4, 4, 4, 6, false, RoundResultStatus::DealDamage, RoundResultStatus::DealDamage, 4, 4},
-        FightCase{"SleepingVictim_5_5_vs_2_7", 5, 5, 2, 7, true, RoundResultStatus::DealDamage, RoundResultStatus::NoAction, 5, 0},
+        FightCase{"SleepingVictim_5_5_vs_2_7", 5, 5, 2, 7, true, RoundResultStatus::DealDamage, RoundResultStatus::NoAction, 5,
+                  0},
         // a 0/9 Scratching Post against a sleeping card: both scratch, nobody is hurt
         FightCase{"ZeroAttackVsSleeper", 0, 9, 3, 3, true, RoundResultStatus::DealDamage, RoundResultStatus::DealDamage, 0, 0},
-        FightCase{"ZeroAttackVsSleeperWithoutHealth", 0, 9, 3, 0, true, RoundResultStatus::DealDamage, RoundResultStatus::NoAction, 0, 0}),
+        FightCase{"ZeroAttackVsSleeperWithoutHealth", 0, 9, 3, 0, true, RoundResultStatus::DealDamage,
+                  RoundResultStatus::NoAction, 0, 0}),
     [](const ::testing::TestParamInfo<FightCase>& info) { return std::string(info.param.name); });
 
 TEST(Round, PlayMoveRefusesAbsentMovesByName)
