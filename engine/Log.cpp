@@ -59,8 +59,19 @@ const char* ToString(LogLevel level)
 void Log::Write(LogLevel level, std::string_view text)
 {
     LogState& s = State();
-    if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", text);
-    if (s.file) s.file->log(ToSpd(level), "{}", text);
+    if (s.consoleEnabled || s.file) {
+        // every line of a text carries the prefix, so a filter on level or time keeps whole entries
+        std::string_view rest = text;
+        if (!rest.empty() && rest.back() == '\n') rest.remove_suffix(1);
+        for (;;) {
+            const size_t end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            if (s.consoleEnabled) s.console->log(ToSpd(level), "{}", line);
+            if (s.file) s.file->log(ToSpd(level), "{}", line);
+            if (end == std::string_view::npos) break;
+            rest.remove_prefix(end + 1);
+        }
+    }
     if (s.capture.size() >= s.captureLimit) {
         // keep the newest half so a long run still shows what just happened
         s.capture.erase(s.capture.begin(), s.capture.begin() + static_cast<long>(s.captureLimit / 2));

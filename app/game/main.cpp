@@ -22,9 +22,11 @@
 #include "shell/SettingsManager.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -38,10 +40,20 @@ public:
     }
 };
 
+// the campaign's opponents after the tutorial, in campaign order
+constexpr Characters Opponents[] = {Characters::Major_Mittens,     Characters::Private_Princess, Characters::Special_Ops_Oscar,
+                                    Characters::Sergeant_Snowball, Characters::Captain_Cuddles,  Characters::Commander_Catrat};
+
+std::string OpponentNames()
+{
+    std::string out;
+    for (Characters c : Opponents) out += (out.empty() ? "" : ", ") + std::string(MemberName(c));
+    return out;
+}
+
 bool ParseOpponent(const std::string& text, Characters& out)
 {
-    for (Characters c : {Characters::Major_Mittens, Characters::Private_Princess, Characters::Special_Ops_Oscar,
-                         Characters::Sergeant_Snowball, Characters::Captain_Cuddles, Characters::Commander_Catrat}) {
+    for (Characters c : Opponents) {
         if (MemberName(c) == text) {
             out = c;
             return true;
@@ -65,8 +77,11 @@ int Headless(Characters opponent, double at, const std::string& screenshot, int 
         std::fprintf(stderr, "The battle ended before %.2f s; no screenshot was written.\n", at);
         return 1;
     }
-    std::printf("Ran %lld frames of a battle against %s headless.\n", static_cast<long long>(outcome.Frames),
-                ToString(opponent).c_str());
+    const std::string result = !outcome.Finished ? std::string()
+        : outcome.PlayerWon                      ? std::string(": the player won")
+                                                 : fmt::format(": {0} won", ToString(opponent));
+    std::printf("Ran %lld frames of a battle against %s headless%s.\n", static_cast<long long>(outcome.Frames),
+                ToString(opponent).c_str(), result.c_str());
     return ok ? 0 : 1;
 }
 
@@ -97,46 +112,132 @@ int Windowed(Characters opponent, bool autoplay, int width, int height, double q
     return 0;
 }
 
+// A usage error: one line on standard error and exit status 2.
+int Usage(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return 2;
+}
+
+// Creates the folder when missing and proves it takes a file; the reason when it does not.
+std::optional<std::string> UnwritableFolder(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return ec.message();
+    if (!fs::is_directory(dir, ec)) return std::string("not a folder");
+    const fs::path probe = fs::path(dir) / ".clawbrook-write-probe";
+    if (std::FILE* f = std::fopen(probe.c_str(), "w")) {
+        std::fclose(f);
+        fs::remove(probe, ec);
+        return std::nullopt;
+    }
+    return std::string("no file can be written there");
+}
+
+std::string Quoted(const std::string& arg)
+{
+    if (!arg.empty() && arg.find_first_of(" \t\"'\\$") == std::string::npos) return arg;
+    std::string out = "'";
+    for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string Arguments(int argc, char** argv)
+{
+    std::string out;
+    for (int i = 1; i < argc; ++i) out += (i > 1 ? " " : "") + Quoted(argv[i]);
+    return out;
+}
+
+int32_t FreshSeed()
+{
+    std::random_device device;
+    return std::uniform_int_distribution<int32_t>(0, 2147483646)(device);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"Clawbrook: a card battle of cat commanders"};
+    CLI::App app{"Clawbrook: a card battle of cat commanders. Without options it opens a window on a campaign battle "
+                 "against Major_Mittens, played with the mouse."};
+    app.footer(fmt::format("Opponents for --battle: {0}. Lieutenant_Luna is the tutorial, which the campaign opens "
+                           "with; --battle does not take her.\nThe log is written to clawbrook.log in the data folder "
+                           "({1} unless --data-dir); its first line holds the version, the arguments and the seed.",
+                           OpponentNames(), Paths::DataDir()));
     std::string dataDir, contentDir, screenshot, opponentName = "Major_Mittens";
-    bool headless = false, autoplay = false;
+    bool headless = false, autoplay = false, verbose = false;
     double at = 5.0, quitAfter = 0.0;
     int width = 1280, height = 720;
-    app.add_option("--data-dir", dataDir, "Where preferences and logs are kept");
-    app.add_option("--content", contentDir, "The content folder (art, sounds, texts)");
+    app.add_option("--data-dir", dataDir, "Folder for preferences, the device identifier and the log (created when missing)");
+    app.add_option("--content", contentDir, "The content folder (art, sounds, texts); default: the one beside the game");
     // a developer switch until the title menu is in: straight into a campaign battle
-    app.add_option("--battle,--opponent", opponentName, "Campaign opponent to battle, Major_Mittens to Commander_Catrat");
+    app.add_option("--battle,--opponent", opponentName, "Campaign opponent to battle (names below)")->capture_default_str();
     std::optional<int32_t> seed;
-    app.add_option("--seed", seed, "Seed of the shared random source, so a battle repeats exactly (headless)");
-    app.add_flag("--headless", headless, "Run without a window, in virtual time, the autoplayer playing your side");
+    app.add_option("--seed", seed,
+                   "Seed of the shared random source, so a battle repeats its deals exactly; default: a fresh one, "
+                   "written to the log");
+    auto* headlessFlag =
+        app.add_flag("--headless", headless,
+                     "No window: the autoplayer plays your side in virtual time until --at seconds, then the game "
+                     "prints how many frames ran (and writes --screenshot, when given)");
     app.add_flag("--autoplay", autoplay, "In a window too, let the autoplayer play your side");
-    app.add_option("--screenshot", screenshot, "Headless: write the frame at --at seconds to this PNG file");
-    app.add_option("--at", at, "Headless: virtual seconds into the battle for the screenshot")->check(CLI::Range(0.0, 3600.0));
+    app.add_flag("--verbose", verbose, "Headless: write the game's log to the console too (a window always does)");
+    app.add_option("--screenshot", screenshot, "Headless: write the frame at --at seconds to this .png file")
+        ->needs(headlessFlag);
+    app.add_option("--at", at, "Headless: virtual seconds into the battle to run (and to take the screenshot at)")
+        ->check(CLI::Range(0.0, 3600.0))
+        ->capture_default_str();
     app.add_option("--quit-after", quitAfter, "In a window: quit after this many seconds (0: play until closed)")
-        ->check(CLI::Range(0.0, 86400.0));
-    app.add_option("--width", width, "Window or screenshot width in pixels")->check(CLI::Range(64, 8192));
-    app.add_option("--height", height, "Window or screenshot height in pixels")->check(CLI::Range(64, 8192));
+        ->check(CLI::Range(0.0, 86400.0))
+        ->capture_default_str();
+    app.add_option("--width", width, "Window or screenshot width in pixels")->check(CLI::Range(64, 8192))->capture_default_str();
+    app.add_option("--height", height, "Window or screenshot height in pixels")
+        ->check(CLI::Range(64, 8192))
+        ->capture_default_str();
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
+        return Usage(fmt::format("{0} (see --help)", e.what()));
     }
     Characters opponent = Characters::Major_Mittens;
     if (!ParseOpponent(opponentName, opponent)) {
-        std::fprintf(stderr,
-                     "--battle: \"%s\" is not a campaign opponent; choose one of Major_Mittens, Private_Princess, "
-                     "Special_Ops_Oscar, Sergeant_Snowball, Captain_Cuddles, Commander_Catrat\n",
-                     opponentName.c_str());
-        return 2;
+        return Usage(
+            fmt::format("--battle: \"{0}\" is not a campaign opponent; choose one of {1}", opponentName, OpponentNames()));
     }
-    if (!dataDir.empty()) Paths::SetDataDir(dataDir);
-    if (!contentDir.empty()) Paths::SetContentDir(contentDir);
-    if (Paths::EnsureDataDir()) Log::OpenFile((std::filesystem::path(Paths::DataDir()) / "clawbrook.log").string());
-    if (seed) MyExtensions::SeedRandom(*seed);
+    if (!screenshot.empty()) {
+        std::string ext = std::filesystem::path(screenshot).extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext != ".png") return Usage(fmt::format("--screenshot: \"{0}\" must end in .png", screenshot));
+    }
+    if (!contentDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(contentDir, ec))
+            return Usage(fmt::format("--content: \"{0}\" is not a folder", contentDir));
+        Paths::SetContentDir(contentDir);
+    }
+    if (!dataDir.empty()) {
+        if (auto why = UnwritableFolder(dataDir)) return Usage(fmt::format("--data-dir: \"{0}\": {1}", dataDir, *why));
+        Paths::SetDataDir(dataDir);
+    }
+    // headless runs are for scripts and screenshots: their output is the one summary line
+    if (headless && !verbose) Log::SetConsole(false);
+    if (auto why = UnwritableFolder(Paths::DataDir())) {
+        std::fprintf(stderr, "No log file: the data folder %s cannot be written (%s)\n", Paths::DataDir().c_str(), why->c_str());
+    } else {
+        Log::OpenFile((std::filesystem::path(Paths::DataDir()) / "clawbrook.log").string());
+    }
+    const int32_t battleSeed = seed ? *seed : FreshSeed();
+    MyExtensions::SeedRandom(battleSeed);
     RulesLog::SetSink([](RulesLog::Level level, std::string_view text) { Log::Write(static_cast<LogLevel>(level), text); });
-    return headless ? Headless(opponent, at, screenshot, width, height) : Windowed(opponent, autoplay, width, height, quitAfter);
+    Log::Info("Clawbrook {0} started with arguments \"{1}\" and seed {2} (add --seed {2} to repeat its deals)",
+              Application::version(), Arguments(argc, argv), battleSeed);
+    const int status =
+        headless ? Headless(opponent, at, screenshot, width, height) : Windowed(opponent, autoplay, width, height, quitAfter);
+    Log::Info("Clawbrook quits with status {0}", status);
+    return status;
 }

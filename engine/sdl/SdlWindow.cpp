@@ -19,11 +19,25 @@ SdlWindow::~SdlWindow()
 
 bool SdlWindow::Open(const std::string& title, int width, int height)
 {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const auto set = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value;
+    };
+    if (!(asked && *asked)) {
+        // Said before SDL probes the drivers: its Wayland probe complains about a missing
+        // XDG_RUNTIME_DIR on the way, which would bury the reason.
+        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+            Log::Error("No display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+            return false;
+        }
+        // without a runtime folder there is no Wayland socket to find: go straight to X11
+        if (!set("WAYLAND_DISPLAY") && !set("XDG_RUNTIME_DIR")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (!SdlSystem::Start(true)) return false;
     // With no display SDL falls back to a driver that draws nowhere; a window there is only
     // wanted when asked for by name (tests, smoke runs).
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
         Log::Error("No display: SDL found only its {0} video driver", driver);
         return false;

@@ -20,3 +20,63 @@ foreach(switch "--battle" "--opponent")
     message(FATAL_ERROR "clawbrook ${switch} Captain_Cuddles --headless: status ${status}, stdout '${out}', stderr '${err}'")
   endif()
 endforeach()
+
+# Usage errors of the files the game is pointed at: one line naming the switch, status 2.
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/a-file "")
+foreach(case "--data-dir;${WORK}/a-file/data|^--data-dir" "--content;${WORK}/no-such-folder|^--content"
+        "--headless;--screenshot;${WORK}/shot.jpg|^--screenshot" "--screenshot;${WORK}/shot.png|--headless")
+  string(REPLACE "|" ";" parts "${case}")
+  list(POP_BACK parts pattern)
+  execute_process(COMMAND ${GAME} --data-dir ${WORK}/data ${parts} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(STRIP "${err}" err)
+  if(NOT status EQUAL 2 OR NOT err MATCHES "${pattern}" OR err MATCHES "\n" OR NOT out STREQUAL "")
+    message(FATAL_ERROR "clawbrook ${parts}: status ${status}, stdout '${out}', stderr '${err}'")
+  endif()
+endforeach()
+
+# --help names every opponent and every switch.
+execute_process(COMMAND ${GAME} --help RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+foreach(word Major_Mittens Private_Princess Special_Ops_Oscar Sergeant_Snowball Captain_Cuddles Commander_Catrat
+        Lieutenant_Luna --data-dir --content --battle --opponent --seed --headless --autoplay --verbose --screenshot --at
+        --quit-after --width --height)
+  if(NOT status EQUAL 0 OR NOT out MATCHES "${word}")
+    message(FATAL_ERROR "clawbrook --help: status ${status}, '${word}' missing from '${out}'")
+  endif()
+endforeach()
+
+# A headless run prints its one summary line and keeps the log off the console unless --verbose;
+# the log file opens with the version, arguments and seed and ends with the quit line.
+file(REMOVE_RECURSE ${WORK}/quiet)
+foreach(verbose "" "--verbose")
+  execute_process(COMMAND ${GAME} --data-dir ${WORK}/quiet --headless --battle Major_Mittens --seed 5 --at 0.5 ${verbose}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0 OR NOT out MATCHES "^Ran [0-9]+ frames of a battle against Major_Mittens headless\\.\n$")
+    message(FATAL_ERROR "clawbrook --headless ${verbose}: status ${status}, stdout '${out}'")
+  endif()
+  if((verbose STREQUAL "" AND NOT err STREQUAL "") OR (verbose AND NOT err MATCHES "seed 5"))
+    message(FATAL_ERROR "clawbrook --headless ${verbose}: stderr '${err}'")
+  endif()
+endforeach()
+file(STRINGS ${WORK}/quiet/clawbrook.log lines)
+list(GET lines 0 first)
+list(GET lines -1 last)
+if(NOT first MATCHES "info Clawbrook [0-9.]+ started with arguments \".*--battle Major_Mittens --seed 5 --at 0.5\" and seed 5"
+   OR NOT last MATCHES "info Clawbrook quits with status 0$")
+  message(FATAL_ERROR "clawbrook.log opens with '${first}' and ends with '${last}'")
+endif()
+# every line of the file, continuation lines too, carries the time and level
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^[0-9-]+ [0-9:.]+ (info|warning|error) ")
+    message(FATAL_ERROR "clawbrook.log line without its prefix: '${line}'")
+  endif()
+endforeach()
+
+# With no display at all the game's own reason comes first, before anything SDL says.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
+                        --unset=XDG_RUNTIME_DIR ${GAME} --data-dir ${WORK}/data
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX REPLACE "^I [^\n]*\n" "" err "${err}") # the log's opening line
+if(NOT status EQUAL 1 OR NOT err MATCHES "^E No display")
+  message(FATAL_ERROR "clawbrook without a display: status ${status}, stderr '${err}'")
+endif()
