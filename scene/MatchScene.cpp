@@ -10,6 +10,7 @@
 #include "flow/BoardManager.h"
 #include "online/match/MultiplayerGameOverManager.h"
 #include "online/match/MultiplayerManager.h"
+#include "online/services/NetworkingService.h"
 #include "online/services/AnalyticsManager.h"
 #include "rules/battle/GameBoard.h"
 #include "shell/MusicManager.h"
@@ -112,6 +113,8 @@ GameObject* MatchScene::BuildOnline(Scene& scene)
 {
     GameObject* online = scene.CreateObject("Online");
     Transform* root = online->transform();
+    // first, so every other online component reads what arrived this frame
+    scene.CreateObject("NetworkingService", root)->AddComponent<NetworkingService>();
     scene.CreateObject("MultiplayerManager", root)->AddComponent<MultiplayerManager>();
     scene.CreateObject("MultiplayerGameOverManager", root)->AddComponent<MultiplayerGameOverManager>();
     scene.CreateObject("AnalyticsManager", root)->AddComponent<AnalyticsManager>();

@@ -1,15 +1,23 @@
 #pragma once
-// Stand-in for the online controller until it lands: no online match plays unless a test sets
-// the state below, so the phase machine takes its campaign branches.
+// The online match controller, as far as it is built: the relay connection (started on the
+// first frame and again when focus returns while not connected), its connection callbacks, the
+// event callback, the room's members for the match and the moves sent through the turn manager.
+// Matchmaking and the turn protocol come with the rest of the controller; until then no online
+// match plays unless a test sets the state below, so the phase machine takes its campaign branches.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/SingleInstance.h"
+#include "online/services/NetworkingCallbacks.h"
+#include "online/services/NetworkingClient.h"
 #include "rules/Characters.h"
 
-class MultiplayerManager : public SingleInstance<MultiplayerManager> {
+class TurnManager;
+
+class MultiplayerManager : public SingleInstance<MultiplayerManager>, public NetworkingCallbacks {
 public:
     // One member of the room, as the match is built from it.
     struct Participant {
@@ -19,7 +27,11 @@ public:
         bool IsLocal = false;
     };
 
-    void Awake() override { ClaimInstance(); }
+    // lifecycle
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
 
     // the room's state as the stand-in holds it
     bool PlayingMultiplayer = false;
@@ -33,8 +45,26 @@ public:
     [[nodiscard]] bool IsPublicRoom() const { return PublicRoom; }
     [[nodiscard]] bool HostGoesFirst() const { return HostFirst; }
     [[nodiscard]] bool HasFlippedCoin() const { return CoinFlipped; }
-    // The room's members starting with the local one, in the room's order.
-    [[nodiscard]] std::vector<Participant> ParticipantsFromLocal() const { return {}; }
+    // connected to the relay's master server and not in a transition
+    [[nodiscard]] bool IsReady() const;
+    // The room's members starting with the local one, in the room's order; none outside a room.
+    [[nodiscard]] std::vector<Participant> ParticipantsFromLocal() const;
     // A decision of the local player for the other device; outside an online match nothing is sent.
-    void SendMove(const std::map<std::string, int32_t>& /*move*/, bool /*isTurnComplete*/) { }
+    void SendMove(const std::map<std::string, int32_t>& move, bool isTurnComplete);
+
+    // relay callbacks
+    void OnConnectedToMaster() override;
+    void OnFailedToConnect(DisconnectCause cause) override;
+    void OnDisconnected(DisconnectCause cause) override;
+    void OnPhotonEvent(uint8_t eventCode, const NetValue& content, int32_t senderId);
+
+    // The client this controller works with (the one Networking holds unless a test gives another).
+    std::shared_ptr<NetworkingClient> Client;
+
+private:
+    void StartConnecting();
+
+    TurnManager* turnManager = nullptr;
+    NetworkingClient::Subscription eventSubscription = 0;
+    NetworkingClient* subscribedTo = nullptr;
 };

@@ -1,15 +1,55 @@
 #pragma once
-// Stand-in for the online match's random sources until it lands: outside a room every player
-// draws from the shared source.
+// The shared random sources of an online match and the room's small properties. Both devices
+// build the same generators from the room's "Seed": one per player id and one for the room,
+// so every shuffle, draw and coin flip comes out the same on both. Outside a room every
+// request returns the shared general source.
+//
+//   wire vocabulary ... property keys, move keys, event codes
+//   generators ........ GetSeed, GetRandom, GetRoomRandom, FlushRandomCache
+//   properties ........ Get/SetCharacterType, Get/SetStageType
+#include <cstdint>
+#include <map>
 #include <memory>
 
-#include "rules/MyExtensions.h"
+#include "online/services/NetworkingTypes.h"
+#include "rules/Characters.h"
 #include "rules/RandomNumbers.h"
+#include "rules/Stage.h"
 
 class Player;
 
 class PhotonExtensions {
 public:
-    [[nodiscard]] static std::shared_ptr<RandomNumbers> GetRandom(const Player& /*player*/) { return MyExtensions::Random(); }
-    [[nodiscard]] static std::shared_ptr<RandomNumbers> GetRoomRandom() { return MyExtensions::Random(); }
+    // wire vocabulary
+    static constexpr const char* SeedPropertyName = "Seed";
+    static constexpr const char* PhasePropertyName = "Phase";
+    static constexpr const char* AttackerIndexPropertyName = "AttackerIndex";
+    static constexpr const char* DefenderIndexPropertyName = "DefenderIndex";
+    static constexpr const char* CardInHandIndexPropertyName = "CardInHandIndex";
+    static constexpr const char* CardOnBoardIndexPropertyName = "CardOnBoardIndex";
+    static constexpr const char* CharacterTypeKeyName = "CharacterType";
+    static constexpr const char* StageTypeKeyName = "StageType";
+    static constexpr uint8_t PromptForRematchEventCode = 0;
+    static constexpr uint8_t AcceptRematchEventCode = 1;
+    static constexpr uint8_t DeclineRematchEventCode = 2;
+    static constexpr uint8_t CompareSnapshotEventCode = 3;
+
+    // generators
+    [[nodiscard]] static int32_t GetSeed(const Room& room);
+    [[nodiscard]] static std::shared_ptr<RandomNumbers> GetRandom(const Player& player);
+    [[nodiscard]] static std::shared_ptr<RandomNumbers> GetRandom(int32_t playerId);
+    [[nodiscard]] static std::shared_ptr<RandomNumbers> GetRoomRandom();
+    static void FlushRandomCache();
+    // The seed a player's generator starts from: the room's seed plus the id's parity,
+    // kept within 32 bits.
+    [[nodiscard]] static int32_t PlayerSeed(int32_t roomSeed, int32_t playerId);
+
+    // properties
+    [[nodiscard]] static Characters GetCharacterType(const RoomMember& member);
+    [[nodiscard]] static Stage GetStageType(const RoomMember& member);
+    static void SetCharacterType(const RoomMember& member, Characters character);
+    static void SetStageType(const RoomMember& member, Stage stage);
+
+    // The caches (per player id, the room's, the last room seed seen) live in the source file
+    // for the whole run.
 };

@@ -1,0 +1,114 @@
+#pragma once
+// The vocabulary of the networking client: connection states, disconnect causes, the
+// authentication values, room options and the room and member records the game reads.
+//
+//   states and causes ... ClientState, DisconnectCause
+//   settings ............ AuthenticationValues, RoomOptions, RaiseEventOptions
+//   room records ........ RoomMember, Room, RoomInfo, EventData
+//   error codes ......... RoomErrorCode
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Property tables, move maps and event content: a JSON value (byte arrays as binary).
+using NetValue = nlohmann::json;
+
+enum class ClientState : int32_t {
+    PeerCreated,              // never connected
+    ConnectingToMasterServer, // socket and handshake under way
+    Authenticating,           // waiting for the relay to check the token
+    ConnectedToMasterServer,  // ready for room operations
+    Joining,                  // a create or join is under way
+    Joined,                   // in a room
+    Leaving,                  // leaving the room for good
+    Disconnecting,            // closing on our own request
+    Disconnected,             // closed; see the disconnect cause
+};
+
+enum class DisconnectCause : int32_t {
+    None,
+    ExceptionOnConnect,    // the relay could not be reached
+    InvalidAuthentication, // the relay refused the token or user name
+    InvalidVersion,        // the relay does not speak this client's protocol version
+    ClientTimeout,         // the relay stopped answering
+    ServerTimeout,         // the relay stopped hearing from us
+    DisconnectByServer,    // closed by the relay (a limit broken, the relay stopping)
+    DisconnectByClient,    // closed on our own request
+    Exception,             // a broken frame or a socket error
+};
+
+[[nodiscard]] std::string_view ToString(ClientState state);
+[[nodiscard]] std::string_view ToString(DisconnectCause cause);
+
+enum class CustomAuthenticationType : int32_t { Custom, None };
+
+struct AuthenticationValues {
+    CustomAuthenticationType AuthType = CustomAuthenticationType::Custom;
+    std::map<std::string, std::string> Parameters; // sent to the relay as they are
+    void AddAuthParameter(const std::string& key, const std::string& value) { Parameters[key] = value; }
+};
+
+struct RoomOptions {
+    int32_t MaxPlayers = 2;
+    bool IsVisible = true;
+    bool IsOpen = true;
+    int32_t PlayerTtl = 0; // milliseconds a dropped member keeps its seat
+    NetValue CustomRoomProperties = NetValue::object();
+};
+
+struct RaiseEventOptions {
+    bool AddToRoomCache = false; // members who join or come back later receive it too
+};
+
+struct RoomMember {
+    int32_t ActorNumber = 0; // 1, 2, ... in join order
+    std::string NickName;
+    std::string UserId;
+    bool IsLocal = false;
+    bool IsInactive = false; // dropped, seat kept for the room's time-to-live
+    NetValue CustomProperties = NetValue::object();
+};
+
+struct Room {
+    std::string Name;
+    bool IsVisible = true;
+    bool IsOpen = true;
+    int32_t MaxPlayers = 2;
+    int32_t PlayerTtl = 0;
+    int32_t MasterClientId = 0;
+    NetValue CustomProperties = NetValue::object();
+    std::map<int32_t, RoomMember> Members; // by actor number, active and inactive
+
+    [[nodiscard]] int32_t PlayerCount() const { return static_cast<int32_t>(Members.size()); }
+    [[nodiscard]] const RoomMember* GetMember(int32_t actor) const;
+    // The member after this one in actor order, wrapping round; null when alone.
+    [[nodiscard]] const RoomMember* GetNext(int32_t actor) const;
+};
+
+// One entry of the lobby's room list.
+struct RoomInfo {
+    std::string Name;
+    int32_t PlayerCount = 0;
+    int32_t MaxPlayers = 2;
+    bool IsOpen = true;
+};
+
+struct EventData {
+    uint8_t Code = 0;
+    NetValue Content;
+    int32_t Sender = 0; // actor number, stamped by the relay
+};
+
+// Codes of failed room operations, as the relay reports them.
+enum class RoomErrorCode : int32_t {
+    GameFull = 32765,
+    GameClosed = 32764,
+    GameDoesNotExist = 32758,
+    GameIdAlreadyExists = 32766,
+    NoRandomMatchFound = 32760,
+    OperationNotAllowedInCurrentState = -3,
+    InternalServerError = -1,
+};

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "online/match/MultiplayerManager.h"
+#include "tests/online/OnlineFixture.h"
+
+namespace {
+
+class MultiplayerManagerTest : public ::testing::Test {
+protected:
+    HeadlessWorld world;
+    std::shared_ptr<FakeTokenBackend> backend = std::make_shared<FakeTokenBackend>();
+    std::shared_ptr<FakeRelay> relay = std::make_shared<FakeRelay>();
+    std::shared_ptr<FakeNetworkingClient> client = std::make_shared<FakeNetworkingClient>(relay);
+    MultiplayerManager* online = nullptr;
+
+    void SetUp() override
+    {
+        Networking::Use(client);
+        Networking::UseBackend(backend);
+        auto* services = world.scene().CreateObject("Services")->AddComponent<FakeServices>();
+        services->Backend = backend;
+        services->Clients.push_back(client);
+        online = world.scene().CreateObject("MultiplayerManager")->AddComponent<MultiplayerManager>();
+    }
+    void TearDown() override
+    {
+        Networking::Use(nullptr);
+        Networking::UseBackend(nullptr);
+    }
+};
+
+TEST_F(MultiplayerManagerTest, OnItsFirstFrameItConnectsAndReportsTheRelaysAnswer)
+{
+    world.Advance(0.5);
+    EXPECT_TRUE(Log::Contains("Connected to Photon in "));
+    EXPECT_TRUE(Log::Contains("Connected to Photon successfully"));
+    EXPECT_TRUE(online->IsReady());
+    client->DropConnection();
+    world.Frame();
+    EXPECT_TRUE(Log::Contains("Disconnected from Photon: ClientTimeout", LogLevel::Error));
+    world.scene().SetApplicationFocus(true);
+    world.Advance(0.5);
+    EXPECT_TRUE(Log::Contains("Reconnecting to Photon"));
+    EXPECT_EQ(Log::Count("Connected to Photon successfully"), 2);
+}
+
+TEST_F(MultiplayerManagerTest, ARefusedTokenIsReportedAsAFailureToConnect)
+{
+    relay->Admits = [](const AuthenticationValues&) { return false; };
+    world.Advance(0.5);
+    EXPECT_TRUE(Log::Contains("Failed to connect to Photon: InvalidAuthentication", LogLevel::Error));
+    EXPECT_FALSE(online->IsReady());
+}
+
+TEST_F(MultiplayerManagerTest, EventsAreLoggedAndOnlyTheGamesOwnCodesAreActedOn)
+{
+    struct Case {
+        uint8_t code;
+        const char* line; // what it leads to beyond the "Event hit" line
+    };
+    const Case cases[] = {
+        {0, "Rematch requested"}, {1, "Rematch accepted"}, {2, "Rematch declined"}, {11, nullptr}, {200, nullptr}};
+    for (const Case& c : cases) {
+        Log::ClearCapture();
+        online->OnPhotonEvent(c.code, NetValue::binary({}), 2);
+        EXPECT_TRUE(Log::Contains(fmt::format("Event hit: {0}", c.code))) << int(c.code);
+        EXPECT_EQ(Log::Captured().size(), c.line ? 2u : 1u) << int(c.code);
+        if (c.line) {
+            EXPECT_TRUE(Log::Contains(c.line));
+        }
+    }
+}
+
+} // namespace
