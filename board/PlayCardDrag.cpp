@@ -142,7 +142,7 @@ void PlayCardDrag::OnMouseDrag()
     Tag candidate = Tag::None;
     const Transform* parent = hit.transform()->parent();
     if (UIManager::instance->PlayerCardSelected != Tag::None && parent &&
-        parent->gameObject()->tag.find("EnemyCard") != std::string::npos) {
+        parent->gameObject()->tag.str().find("EnemyCard") != std::string::npos) {
         candidate = GetEnemyScratcherCard();
         if (candidate == Tag::None) {
             // only an enemy battle card is a target; slots and counters share the prefix

@@ -60,8 +60,8 @@ std::vector<GameObject*> UIManager::FindAllWithTag(const std::string& tag)
     std::vector<GameObject*> out;
     Scene* scene = Scene::Active();
     if (!scene) return out;
-    scene->ForEachObject([&](GameObject* o) {
-        if (o->tag == tag && !o->IsDestroyPending()) out.push_back(o);
+    scene->ForEachWithTag(tag, [&](GameObject* o) {
+        if (!o->IsDestroyPending()) out.push_back(o);
     });
     return out;
 }
@@ -71,8 +71,8 @@ GameObject* UIManager::FindOneWithTag(const std::string& tag)
     Scene* scene = Scene::Active();
     if (!scene) return nullptr;
     GameObject* found = nullptr;
-    scene->ForEachObject([&](GameObject* o) {
-        if (!found && o->tag == tag && !o->IsDestroyPending()) found = o;
+    scene->ForEachWithTag(tag, [&](GameObject* o) {
+        if (!found && !o->IsDestroyPending()) found = o;
     });
     return found;
 }

@@ -11,6 +11,7 @@ void AudioSource::PlayDelayed(float delaySeconds)
     if (plays.size() > 256) plays.erase(plays.begin(), plays.begin() + 128);
     if (AudioBackend::current && !mute && !clip.empty()) AudioBackend::current->Play(clip, volume, delaySeconds, loop, this);
     heardVolume = mute ? 0.0f : volume;
+    if (AudioBackend::current) RequestLateUpdate();
 }
 
 void AudioSource::PlayOneShot(const std::string& otherClip, float volumeScale)

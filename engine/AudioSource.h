@@ -37,6 +37,8 @@ public:
     [[nodiscard]] const std::vector<SoundPlay>& Plays() const { return plays; }
     [[nodiscard]] int PlayCount() const { return static_cast<int>(plays.size()); }
 
+    // Watches the volume only once a sound was given to a backend: most sources never play one.
+    static constexpr bool LateUpdateOnRequest = true;
     void LateUpdate() override;
     void OnDestroy() override;
 

@@ -18,6 +18,13 @@ bool Component::isActiveAndEnabled() const
     return enabledSelf && !IsDestroyed() && owner->activeInHierarchy();
 }
 
+void Component::RequestLateUpdate()
+{
+    if (runsLateUpdate || IsDestroyed() || !owner) return;
+    runsLateUpdate = true;
+    owner->scene()->lateUpdaters.push_back(this);
+}
+
 void Component::SetEnabled(bool value)
 {
     if (enabledSelf == value) return;

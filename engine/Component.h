@@ -63,6 +63,12 @@ public:
     static void Destroy(GameObject* object);
     static void Destroy(Component* component);
 
+protected:
+    // A LateUpdate needed only after some event: the type declares
+    // `static constexpr bool LateUpdateOnRequest = true;`, so it starts outside the late updates,
+    // and joins their end from here on.
+    void RequestLateUpdate();
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -76,6 +82,8 @@ private:
     bool runsUpdate = true;
     bool runsLateUpdate = true;
     bool runsFixedUpdate = true;
+    // which of the scene's typed lists hold it (set when registered)
+    bool listedCollider = false, listedUIRect = false, listedCamera = false;
 };
 
 // True only when no class between T and Component declares the hook (an inaccessible
@@ -89,6 +97,11 @@ template <class T>
 concept InheritsDefaultLateUpdate = requires
 {
     requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+};
+template <class T>
+concept LateUpdatesOnRequest = requires
+{
+    requires T::LateUpdateOnRequest;
 };
 template <class T>
 concept InheritsDefaultFixedUpdate = requires

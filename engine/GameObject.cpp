@@ -2,6 +2,22 @@
 
 #include "engine/Scene.h"
 
+#include <ostream>
+
+ObjectTag& ObjectTag::operator=(std::string text)
+{
+    if (text == value) return *this;
+    std::string previous = std::move(value);
+    value = std::move(text);
+    if (owner->owningScene && !owner->IsDestroyed()) owner->owningScene->Retag(owner, previous);
+    return *this;
+}
+
+std::ostream& operator<<(std::ostream& out, const ObjectTag& t)
+{
+    return out << t.str();
+}
+
 GameObject::GameObject(Scene* scene, std::string objectName) : name(std::move(objectName)), owningScene(scene), trans(this) { }
 
 GameObject::~GameObject() = default;

@@ -5,11 +5,35 @@
 #include "engine/Transform.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
 class Scene;
+class GameObject;
+
+// An object's tag: reads as its string, and tells the scene when it changes, so that look-ups by
+// tag need not walk every object.
+class ObjectTag {
+public:
+    explicit ObjectTag(GameObject* owner) : owner(owner) { }
+    ObjectTag(const ObjectTag&) = delete;
+    ObjectTag& operator=(const ObjectTag& other) { return *this = other.value; }
+    ObjectTag& operator=(std::string text);
+    ObjectTag& operator=(const char* text) { return *this = std::string(text); }
+
+    [[nodiscard]] const std::string& str() const { return value; }
+    operator const std::string&() const { return value; } // NOLINT(google-explicit-constructor): reads as its text
+    friend bool operator==(const ObjectTag& a, const ObjectTag& b) { return a.value == b.value; }
+    friend bool operator==(const ObjectTag& a, const std::string& b) { return a.value == b; }
+    friend bool operator==(const ObjectTag& a, const char* b) { return a.value == b; }
+    friend std::ostream& operator<<(std::ostream& out, const ObjectTag& t);
+
+private:
+    GameObject* owner;
+    std::string value = "Untagged";
+};
 
 class GameObject : public Object {
 public:
@@ -17,7 +41,7 @@ public:
     ~GameObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag{this};
 
     // activity
     [[nodiscard]] bool activeSelf() const { return activeOwn; }
@@ -39,7 +63,7 @@ public:
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         c->runsUpdate = !InheritsDefaultUpdate<T>;
-        c->runsLateUpdate = !InheritsDefaultLateUpdate<T>;
+        c->runsLateUpdate = !InheritsDefaultLateUpdate<T> && !LateUpdatesOnRequest<T>;
         c->runsFixedUpdate = !InheritsDefaultFixedUpdate<T>;
         Attach(std::move(c));
         return raw;
@@ -91,6 +115,7 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
+    friend class ObjectTag;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const
     {
@@ -103,6 +128,7 @@ private:
     void HierarchyActiveChanged(bool wasActive);
 
     Scene* owningScene;
+    uint64_t serial = 0; // creation order in its scene; keeps look-ups by tag in that order
     Transform trans;
     bool activeOwn = true;
     // activeInHierarchy is asked for every component in every stage of every frame; the answer is

@@ -35,6 +35,7 @@ Scene::~Scene()
         if (r.handle) r.handle.destroy();
     routines.clear();
     invokes.clear();
+    tagged.clear();
     objects.clear();
     liveObjectsValid = false;
     activeScene = previous == this ? nullptr : previous;
@@ -56,6 +57,7 @@ GameObject* Scene::CreateObject(const std::string& objectName, Transform* parent
 {
     auto o = std::make_shared<GameObject>(this, objectName);
     GameObject* raw = o.get();
+    raw->serial = nextSerial++;
     objects.push_back(std::move(o));
     liveObjectsValid = false;
     if (parent) raw->transform()->SetParent(parent, false);
@@ -89,9 +91,18 @@ void Scene::Register(Component* c)
     if (c->runsUpdate) updaters.push_back(c);
     if (c->runsLateUpdate) lateUpdaters.push_back(c);
     if (c->runsFixedUpdate) fixedUpdaters.push_back(c);
-    if (auto* box = dynamic_cast<BoxCollider*>(c)) colliders.push_back(box);
-    if (auto* rect = dynamic_cast<UIRect*>(c)) uiRects.push_back(rect);
-    if (auto* cam = dynamic_cast<Camera*>(c)) cameras.push_back(cam);
+    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+        colliders.push_back(box);
+        c->listedCollider = true;
+    }
+    if (auto* rect = dynamic_cast<UIRect*>(c)) {
+        uiRects.push_back(rect);
+        c->listedUIRect = true;
+    }
+    if (auto* cam = dynamic_cast<Camera*>(c)) {
+        cameras.push_back(cam);
+        c->listedCamera = true;
+    }
     if (buildDepth > 0) awakeQueue.push_back(c);
     else Activate(c);
 }
@@ -139,17 +150,38 @@ void Scene::Destroy(Component* component)
 
 GameObject* Scene::FindWithTag(const std::string& tag) const
 {
-    for (const auto& o : objects)
-        if (!o->IsDestroyed() && o->tag == tag && o->activeInHierarchy()) return o.get();
-    return nullptr;
+    GameObject* found = nullptr;
+    ForEachWithTag(tag, [&](GameObject* o) {
+        if (!found && o->activeInHierarchy()) found = o;
+    });
+    return found;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) const
 {
     std::vector<GameObject*> out;
-    for (const auto& o : objects)
-        if (!o->IsDestroyed() && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    ForEachWithTag(tag, [&](GameObject* o) {
+        if (o->activeInHierarchy()) out.push_back(o);
+    });
     return out;
+}
+
+void Scene::Retag(GameObject* o, const std::string& previous)
+{
+    if (previous != UntaggedName) Untag(o, previous);
+    if (o->tag == UntaggedName) return;
+    std::vector<GameObject*>& list = tagged[o->tag.str()];
+    const auto at = std::upper_bound(list.begin(), list.end(), o->serial,
+                                     [](uint64_t serial, const GameObject* other) { return serial < other->serial; });
+    list.insert(at, o);
+}
+
+void Scene::Untag(GameObject* o, const std::string& tag)
+{
+    const auto it = tagged.find(tag);
+    if (it == tagged.end()) return;
+    std::erase(it->second, o);
+    if (it->second.empty()) tagged.erase(it);
 }
 
 GameObject* Scene::Find(const std::string& objectName) const
@@ -441,6 +473,7 @@ void Scene::ProcessDestroyed()
         for (PendingDestroy& p : later) destroyQueue.push_back(p);
         if (!later.empty() && componentDestroyQueue.empty() && destroyQueue.size() == later.size()) break;
     }
+    if (componentsToSweep) SweepComponentLists();
     if (objectsToSweep) {
         std::erase_if(objects, [](const std::shared_ptr<GameObject>& o) { return o->IsDestroyed(); });
         objectsToSweep = false;
@@ -491,7 +524,7 @@ void Scene::DestroyNow(GameObject* object)
         for (const auto& c : std::vector<std::shared_ptr<Component>>(o->components)) {
             if (c->awoken && !c->IsDestroyed()) GuardedCall(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
             c->destroyed = true;
-            ForgetComponent(c.get());
+            ForgetComponent(c.get(), !tearingDown);
         }
     }
     if (Transform* p = object->transform()->parent()) {
@@ -500,23 +533,44 @@ void Scene::DestroyNow(GameObject* object)
         object->transform()->parentT = nullptr;
         GameObject::HierarchyChanged();
     }
-    for (GameObject* o : subtree) o->destroyed = true;
+    for (GameObject* o : subtree) {
+        o->destroyed = true;
+        if (o->tag != UntaggedName) Untag(o, o->tag);
+    }
     liveObjectsValid = false;
     objectsToSweep = true;
     if (!tearingDown) input->Forget(object);
 }
 
-void Scene::ForgetComponent(Component* c)
+void Scene::ForgetComponent(Component* c, bool sweepLater)
 {
-    std::erase(components, c);
-    if (c->runsUpdate) std::erase(updaters, c);
-    if (c->runsLateUpdate) std::erase(lateUpdaters, c);
-    if (c->runsFixedUpdate) std::erase(fixedUpdaters, c);
-    if (auto* box = dynamic_cast<BoxCollider*>(c)) std::erase(colliders, box);
-    if (auto* rect = dynamic_cast<UIRect*>(c)) std::erase(uiRects, rect);
-    if (auto* cam = dynamic_cast<Camera*>(c)) std::erase(cameras, cam);
+    if (sweepLater) {
+        componentsToSweep = true;
+    } else {
+        std::erase(components, c);
+        if (c->runsUpdate) std::erase(updaters, c);
+        if (c->runsLateUpdate) std::erase(lateUpdaters, c);
+        if (c->runsFixedUpdate) std::erase(fixedUpdaters, c);
+        if (c->listedCollider) std::erase(colliders, static_cast<BoxCollider*>(c));
+        if (c->listedUIRect) std::erase(uiRects, static_cast<UIRect*>(c));
+        if (c->listedCamera) std::erase(cameras, static_cast<Camera*>(c));
+    }
     std::erase(startQueue, c);
     std::erase(awakeQueue, c);
     CancelInvoke(c, nullptr);
     StopRoutinesOf(c);
+}
+
+// A destroyed subtree's components leave the lists in one pass instead of one search each.
+void Scene::SweepComponentLists()
+{
+    const auto gone = [](const Component* c) { return c->IsDestroyed(); };
+    std::erase_if(components, gone);
+    std::erase_if(updaters, gone);
+    std::erase_if(lateUpdaters, gone);
+    std::erase_if(fixedUpdaters, gone);
+    std::erase_if(colliders, gone);
+    std::erase_if(uiRects, gone);
+    std::erase_if(cameras, gone);
+    componentsToSweep = false;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TweenManager;
@@ -52,6 +53,20 @@ public:
     [[nodiscard]] GameObject* FindWithTag(const std::string& tag) const;
     [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
     [[nodiscard]] GameObject* Find(const std::string& objectName) const;
+    // Visits every object not yet destroyed that carries this tag, active or not, in creation
+    // order, from an index kept as tags change; f must not create, destroy or retag objects.
+    template <class F>
+    void ForEachWithTag(const std::string& tag, F&& f) const
+    {
+        if (tag == UntaggedName) {
+            for (const auto& o : objects)
+                if (!o->IsDestroyed() && o->tag == tag) f(o.get());
+            return;
+        }
+        const auto it = tagged.find(tag);
+        if (it == tagged.end()) return;
+        for (GameObject* o : it->second) f(o);
+    }
     template <class T>
     [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const
     {
@@ -107,6 +122,8 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class ObjectTag;
+    static constexpr const char* UntaggedName = "Untagged"; // every new object's tag; not indexed
 
     struct PendingDestroy {
         Ref<GameObject> object;
@@ -143,12 +160,21 @@ private:
     void ProcessDestroyed();
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* c);
-    void ForgetComponent(Component* c);
+    // Drops c from the queues, delayed calls and routines; from the component lists at once, or
+    // (sweepLater) at the end of the frame's destruction, while its object still keeps it alive.
+    void ForgetComponent(Component* c, bool sweepLater = false);
+    void SweepComponentLists();
+    void Retag(GameObject* o, const std::string& previous); // o's tag changed from previous
+    void Untag(GameObject* o, const std::string& tag);
 
     std::vector<std::shared_ptr<GameObject>> objects;
+    uint64_t nextSerial = 1;
+    // the live objects of each tag but "Untagged", in creation order
+    std::unordered_map<std::string, std::vector<GameObject*>> tagged;
     mutable std::vector<GameObject*> liveObjects; // what Objects() returns; rebuilt after any change
     mutable bool liveObjectsValid = false;
-    bool objectsToSweep = false; // some object was destroyed since destroyed ones were last dropped
+    bool objectsToSweep = false;    // some object was destroyed since destroyed ones were last dropped
+    bool componentsToSweep = false; // the component lists still hold some destroyed component
     std::vector<Component*> components;
     // the components with their own Update / LateUpdate / FixedUpdate, in registration order
     std::vector<Component*> updaters, lateUpdaters, fixedUpdaters;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 glm::quat EulerToQuat(glm::vec3 d)
@@ -119,16 +120,37 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees)
     localRotation = EulerToQuat(degrees);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const
+namespace {
+uint64_t lastStamp = 0;
+} // namespace
+
+const glm::mat4& Transform::localToWorldMatrix() const
 {
-    glm::mat4 m =
+    const glm::mat4* parentWorld = parentT ? &parentT->localToWorldMatrix() : nullptr;
+    const uint64_t parentStamp = parentT ? parentT->stamp : 0;
+    const Pose pose{localPosition, localRotation, localScale};
+    // bitwise, so that a kept matrix is exactly the one the arithmetic would give
+    if (stamp != 0 && cachedParent == parentT && cachedParentStamp == parentStamp &&
+        std::memcmp(&cachedPose, &pose, sizeof(Pose)) == 0)
+        return world;
+    const glm::mat4 m =
         glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
-    return parentT ? parentT->localToWorldMatrix() * m : m;
+    world = parentWorld ? *parentWorld * m : m;
+    std::memcpy(&cachedPose, &pose, sizeof(Pose));
+    cachedParent = parentT;
+    cachedParentStamp = parentStamp;
+    stamp = ++lastStamp;
+    return world;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const
+const glm::mat4& Transform::worldToLocalMatrix() const
 {
-    return glm::inverse(localToWorldMatrix());
+    const glm::mat4& m = localToWorldMatrix();
+    if (inverseStamp != stamp) {
+        inverseWorld = glm::inverse(m);
+        inverseStamp = stamp;
+    }
+    return inverseWorld;
 }
 
 glm::vec3 Transform::position() const

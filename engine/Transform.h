@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,8 @@ public:
     [[nodiscard]] glm::vec3 eulerAngles() const;
     void SetEulerAngles(glm::vec3 degrees);
     [[nodiscard]] glm::vec3 lossyScale() const;
-    [[nodiscard]] glm::mat4 localToWorldMatrix() const;
-    [[nodiscard]] glm::mat4 worldToLocalMatrix() const;
+    [[nodiscard]] const glm::mat4& localToWorldMatrix() const;
+    [[nodiscard]] const glm::mat4& worldToLocalMatrix() const;
 
     // conversions
     [[nodiscard]] glm::vec3 TransformPoint(glm::vec3 local) const;
@@ -63,6 +64,22 @@ private:
     GameObject* owner;
     Transform* parentT = nullptr;
     std::vector<Transform*> children;
+
+    // The world matrix and its inverse are asked for many times a frame between changes. They are
+    // kept with the local pose and the parent's matrix stamp they were made from: any difference
+    // (the pose fields are set directly) makes them again, with the same arithmetic.
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    mutable Pose cachedPose{};
+    mutable const Transform* cachedParent = nullptr;
+    mutable uint64_t cachedParentStamp = 0;
+    mutable uint64_t stamp = 0; // 0: nothing kept; else unique to the kept world matrix
+    mutable uint64_t inverseStamp = 0;
+    mutable glm::mat4 world{1.0f};
+    mutable glm::mat4 inverseWorld{1.0f};
 };
 
 // Euler degrees (z, then x, then y) to a rotation and back; angles come back in [0, 360).

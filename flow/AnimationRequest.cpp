@@ -17,7 +17,8 @@ Transform* AnimationRequest::Destination() const
 std::string AnimationRequest::ToString() const
 {
     std::string text = fmt::format("AnimationType: {0}", ::ToString(Animation));
-    if (const GameObject* object = Object.Get()) text += fmt::format("Object Name: {0} - Tag: {1}", object->name, object->tag);
+    if (const GameObject* object = Object.Get())
+        text += fmt::format("Object Name: {0} - Tag: {1}", object->name, object->tag.str());
     else text += "Object: NULL";
     return text;
 }

@@ -53,6 +53,29 @@ TEST(Transform, ReparentingKeepsTheWorldPoseWhenAsked)
     EXPECT_EQ(a->transform()->parent(), nullptr);
 }
 
+TEST(Transform, AKeptWorldMatrixFollowsPoseFieldsSetDirectlyAnywhereUpTheChain)
+{
+    HeadlessWorld w;
+    GameObject* root = w.scene().CreateObject("root");
+    GameObject* mid = w.scene().CreateObject("mid", root->transform());
+    GameObject* leaf = w.scene().CreateObject("leaf", mid->transform());
+    leaf->transform()->localPosition = {1, 0, 0};
+    EXPECT_EQ(Near(leaf->transform()->position()), glm::vec3(1, 0, 0));
+    root->transform()->localPosition = {0, 3, 0}; // two levels up, written without a setter
+    EXPECT_EQ(Near(leaf->transform()->position()), glm::vec3(1, 3, 0));
+    mid->transform()->localScale = {2, 2, 2};
+    EXPECT_EQ(Near(leaf->transform()->position()), glm::vec3(2, 3, 0));
+    mid->transform()->localRotation = EulerToQuat({0, 0, 90});
+    EXPECT_EQ(Near(leaf->transform()->position()), glm::vec3(0, 5, 0));
+    EXPECT_EQ(Near(leaf->transform()->InverseTransformPoint({0, 5, 0})), glm::vec3(0, 0, 0));
+    // a new parent is noticed even when its own pose equals the old one's
+    GameObject* other = w.scene().CreateObject("other");
+    other->transform()->localScale = {2, 2, 2};
+    other->transform()->localRotation = EulerToQuat({0, 0, 90});
+    leaf->transform()->SetParent(other->transform(), false);
+    EXPECT_EQ(Near(leaf->transform()->position()), glm::vec3(0, 2, 0));
+}
+
 TEST(Transform, EulerAnglesRoundTrip)
 {
     const glm::vec3 cases[] = {{0, 0, 0}, {0, 180, 0}, {30, 45, 60}, {0, 0, 270}, {10, 350, 5}, {80, 0, 0}};
@@ -185,6 +208,49 @@ TEST(Lookups, FindByTagSeesOnlyActiveObjects)
     EXPECT_EQ(w.scene().FindGameObjectsWithTag("PlayerHandSlot"), std::vector<GameObject*>{a});
     a->SetActive(false);
     EXPECT_EQ(w.scene().FindWithTag("PlayerHandSlot"), nullptr);
+}
+
+TEST(Lookups, TagLookupsFollowRetaggingAndDestructionInCreationOrder)
+{
+    HeadlessWorld w;
+    GameObject* a = w.scene().CreateObject("a");
+    GameObject* b = w.scene().CreateObject("b");
+    GameObject* c = w.scene().CreateObject("c");
+    c->tag = "Slot";
+    a->tag = "Slot"; // tagged later, still found first: creation order, not tagging order
+    EXPECT_EQ(w.scene().FindGameObjectsWithTag("Slot"), (std::vector<GameObject*>{a, c}));
+    a->tag = "Other";
+    b->tag = "Slot";
+    EXPECT_EQ(w.scene().FindGameObjectsWithTag("Slot"), (std::vector<GameObject*>{b, c}));
+    EXPECT_EQ(w.scene().FindWithTag("Other"), a);
+    w.scene().Destroy(b);
+    w.Frame();
+    EXPECT_EQ(w.scene().FindGameObjectsWithTag("Slot"), (std::vector<GameObject*>{c}));
+    c->tag = "Untagged";
+    EXPECT_EQ(w.scene().FindWithTag("Slot"), nullptr);
+    EXPECT_EQ(w.scene().FindGameObjectsWithTag("Untagged"), (std::vector<GameObject*>{c}));
+    std::vector<GameObject*> seen; // inactive ones too
+    a->SetActive(false);
+    w.scene().ForEachWithTag("Other", [&](GameObject* o) { seen.push_back(o); });
+    EXPECT_EQ(seen, std::vector<GameObject*>{a});
+}
+
+TEST(Destruction, ADestroyedSubtreeLeavesEveryComponentListAndTheRestKeepsRunning)
+{
+    HeadlessWorld w;
+    auto* kept = w.scene().CreateObject("keep")->AddComponent<Recorder>();
+    GameObject* gone = w.scene().CreateObject("gone");
+    w.scene().CreateObject("child", gone->transform())->AddComponent<Recorder>();
+    gone->AddComponent<Recorder>();
+    const size_t before = w.scene().AllComponents().size();
+    w.Frame();
+    w.scene().Destroy(gone);
+    w.Frame();
+    EXPECT_EQ(w.scene().AllComponents().size(), before - 2);
+    for (const Component* c : w.scene().AllComponents()) EXPECT_FALSE(c->IsDestroyed());
+    const int updates = kept->updates;
+    w.Frame();
+    EXPECT_EQ(kept->updates, updates + 1);
 }
 
 TEST(FixedStep, StepsCatchUpWithFrameTime)
