@@ -1,5 +1,6 @@
 #include "scene/HeadlessCampaignBattle.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "board/Autoplayer.h"
@@ -64,7 +65,7 @@ BattleOutcome HeadlessCampaignBattle::Play(Characters opponent, double maxVirtua
     } restore{previous}; // declared before the battle's scene, so it runs after that is gone
     auto scene = std::make_unique<Scene>("Game");
     scene->MakeActive();
-    HeadlessRunner runner(*scene, FrameSeconds);
+    HeadlessRunner runner(*scene, 1.0 / std::clamp(FrameRate, MinFrameRate, MaxFrameRate));
     {
         Scene::BuildScope scope(*scene);
         GameScene::Build(*scene);

@@ -25,7 +25,10 @@ struct BattleOutcome {
 class HeadlessCampaignBattle {
 public:
     static constexpr double StuckAfterSeconds = 30.0 * 60.0; // virtual
-    static constexpr double FrameSeconds = 1.0 / 60.0;
+    static constexpr int DefaultFrameRate = 60;
+    static constexpr int MinFrameRate = 1, MaxFrameRate = 1000;
+
+    int FrameRate = DefaultFrameRate; // frames per virtual second; two devices of a match may differ
 
     // Called after every frame while the battle runs, with the battle's scene (for tests); not
     // after the frame that ends it, whose closing conversation may already have cleared the board.

@@ -62,10 +62,11 @@ bool ParseOpponent(const std::string& text, Characters& out)
     return false;
 }
 
-int Headless(Characters opponent, double at, const std::string& screenshot, int width, int height)
+int Headless(Characters opponent, double at, const std::string& screenshot, int width, int height, int frameRate)
 {
     Screen::SetSize(width, height); // the camera fits this screen from the first frame
     HeadlessCampaignBattle battle;
+    battle.FrameRate = frameRate;
     bool written = false, ok = true;
     battle.AfterFrame = [&](Scene& scene) {
         if (written || screenshot.empty() || scene.time() < at) return;
@@ -171,6 +172,7 @@ int main(int argc, char** argv)
     bool headless = false, autoplay = false, verbose = false;
     double at = 5.0, quitAfter = 0.0;
     int width = 1280, height = 720;
+    int frameRate = HeadlessCampaignBattle::DefaultFrameRate;
     app.add_option("--data-dir", dataDir, "Folder for preferences, the device identifier and the log (created when missing)");
     app.add_option("--content", contentDir, "The content folder (art, sounds, texts); default: the one beside the game");
     // a developer switch until the title menu is in: straight into a campaign battle
@@ -189,6 +191,9 @@ int main(int argc, char** argv)
         ->needs(headlessFlag);
     app.add_option("--at", at, "Headless: virtual seconds into the battle to run (and to take the screenshot at)")
         ->check(CLI::Range(0.0, 3600.0))
+        ->capture_default_str();
+    app.add_option("--frame-rate", frameRate, "Headless: frames per virtual second")
+        ->check(CLI::Range(HeadlessCampaignBattle::MinFrameRate, HeadlessCampaignBattle::MaxFrameRate))
         ->capture_default_str();
     app.add_option("--quit-after", quitAfter, "In a window: quit after this many seconds (0: play until closed)")
         ->check(CLI::Range(0.0, 86400.0))
@@ -236,8 +241,8 @@ int main(int argc, char** argv)
     RulesLog::SetSink([](RulesLog::Level level, std::string_view text) { Log::Write(static_cast<LogLevel>(level), text); });
     Log::Info("Clawbrook {0} started with arguments \"{1}\" and seed {2} (add --seed {2} to repeat its deals)",
               Application::version(), Arguments(argc, argv), battleSeed);
-    const int status =
-        headless ? Headless(opponent, at, screenshot, width, height) : Windowed(opponent, autoplay, width, height, quitAfter);
+    const int status = headless ? Headless(opponent, at, screenshot, width, height, frameRate)
+                                : Windowed(opponent, autoplay, width, height, quitAfter);
     Log::Info("Clawbrook quits with status {0}", status);
     return status;
 }

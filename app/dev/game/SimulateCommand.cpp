@@ -34,6 +34,7 @@ struct SimulateOptions {
     std::string matches = "1";
     std::string seed;
     std::string log;
+    std::string frameRate = std::to_string(HeadlessCampaignBattle::DefaultFrameRate);
     CLI::Option* seedOption = nullptr;
     CLI::Option* opponentOption = nullptr;
     CLI::Option* logOption = nullptr;
@@ -71,6 +72,11 @@ void Report(const std::string& line)
 void RunSimulate(const SimulateOptions& options)
 {
     const int32_t matches = ParseWhole(options.matches, "--matches", 1);
+    const int32_t frameRate = ParseWhole(options.frameRate, "--frame-rate", HeadlessCampaignBattle::MinFrameRate);
+    if (frameRate > HeadlessCampaignBattle::MaxFrameRate) {
+        throw CLI::ValidationError("--frame-rate",
+                                   fmt::format("{} is above {}", frameRate, HeadlessCampaignBattle::MaxFrameRate));
+    }
     std::vector<Characters> opponents;
     if (options.opponentOption->count() > 0) opponents.push_back(ParseOpponent(options.opponent));
     else opponents.assign(std::begin(CampaignOpponents), std::end(CampaignOpponents));
@@ -100,6 +106,7 @@ void RunSimulate(const SimulateOptions& options)
     for (Characters opponent : opponents) {
         for (int32_t i = 0; i < matches; ++i) {
             HeadlessCampaignBattle battle;
+            battle.FrameRate = frameRate;
             const BattleOutcome o = battle.Play(opponent);
             ++battles;
             if (o.Finished) {
@@ -141,6 +148,11 @@ void RegisterSimulateCommand(CLI::App& app)
                               ->add_option("--seed", options->seed,
                                            "Seed of the shared random source, so a run repeats exactly (32-bit whole number)")
                               ->type_name("S");
+    simulate
+        ->add_option("--frame-rate", options->frameRate,
+                     fmt::format("Frames per virtual second, {} to {} (default {})", HeadlessCampaignBattle::MinFrameRate,
+                                 HeadlessCampaignBattle::MaxFrameRate, HeadlessCampaignBattle::DefaultFrameRate))
+        ->type_name("N");
     options->logOption =
         simulate->add_option("--log", options->log, "Write the game's log of every battle to FILE")->type_name("FILE");
     simulate->callback([options] { RunSimulate(*options); });
