@@ -17,6 +17,7 @@
 #include "rules/battle/GameBoard.h"
 #include "shell/SettingsManager.h"
 
+#include <cmath>
 #include <fmt/format.h>
 #include <string>
 
@@ -54,6 +55,14 @@ Transform* BattleSlotOf(const std::string& cardTag)
     const auto& names = EnumNames<Tag>::Names;
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == cardTag) return UIManager::instance->GetCardSlotLocation(static_cast<Tag>(i));
+    return nullptr;
+}
+// the player's hand slot a hand card rests in: the one its name is taken from
+Transform* PlayerHandSlotOf(const GameObject& card)
+{
+    if (!UIManager::instance) return nullptr;
+    for (GameObject* slot : UIManager::instance->PlayerHandSlots())
+        if (slot && slot->name == card.name) return slot->transform();
     return nullptr;
 }
 void RunAbilityPass()
@@ -295,13 +304,27 @@ void CardExtensions::HighlightCard(bool highlight, CardHighlightColor color)
 void CardExtensions::LowerAndDim()
 {
     HighlightCard(true, CardHighlightColor::Grey);
-    MoveAxis(CardParent, 1, CardParent->position().y - 1.0f, 0.5f);
+    // measured from the slot, so lowering twice or during a slide still ends at the same place
+    const Transform* slot = PlayerHandSlotOf(*gameObject());
+    const float from = slot ? slot->position().y : CardParent->position().y + (HandLowered ? HandLowerDistance : 0.0f);
+    HandLowered = true;
+    MoveAxis(CardParent, 1, from - HandLowerDistance, 0.5f);
 }
 
 void CardExtensions::RaiseAndRemoveDim(Transform* targetLocation)
 {
     HighlightCard(false, CardHighlightColor::Yellow);
+    HandLowered = false;
     if (targetLocation) MoveAxis(CardParent, 1, targetLocation->position().y, 0.5f);
+}
+
+void CardExtensions::SettleInHand()
+{
+    if (State != CardState::Player_InHand) return;
+    const Transform* slot = PlayerHandSlotOf(*gameObject());
+    if (!slot) return;
+    const float rest = slot->position().y - (HandLowered ? HandLowerDistance : 0.0f);
+    if (std::abs(CardParent->position().y - rest) > 0.001f) MoveAxis(CardParent, 1, rest, 0.2f);
 }
 
 // ---- animations
@@ -359,8 +382,13 @@ void CardExtensions::CardSlide(Transform* destination, float delay, Action cb)
     auto seq = Tweens::NewSequence();
     seq->SetLink(gameObject());
     if (destination) {
-        seq->Insert(delay, Tweens::Move(CardParent, destination->position(), 0.5f));
+        glm::vec3 to = destination->position();
+        if (HandLowered && State == CardState::Player_InHand && destination == PlayerHandSlotOf(*gameObject()))
+            to.y -= HandLowerDistance;
+        seq->Insert(delay, Tweens::Move(CardParent, to, 0.5f));
         seq->Insert(delay, Tweens::Rotate(CardParent, destination->eulerAngles(), 0.5f));
+        // a lowering or raising of the hand that met the slide is made good once it is over
+        seq->InsertCallback(delay + 0.5f, [this] { SettleInHand(); });
     }
     CompleteWith(seq, std::move(cb));
 }

@@ -39,6 +39,7 @@ public:
     SpriteRenderer* Mod_ShineSprite = nullptr;      // found at creation
     SpriteRenderer* CardBackSprite = nullptr;       // the back; drawn with the background's order
     bool Raised = false;                            // lifted toward the viewer
+    bool HandLowered = false;                       // a hand card put down out of play: it rests below its slot
     CardParticleEffects* ParticleEffects = nullptr;
     AudioSource* CardSlide3 = nullptr;
     AudioSource* CardSlide5 = nullptr;
@@ -62,8 +63,10 @@ public:
     void ShowShimmer(bool show);
     void ShowShine(bool show);
     void HighlightCard(bool highlight, CardHighlightColor color);
+    // A lowered hand card rests HandLowerDistance below its slot; slides into the hand keep that.
     void LowerAndDim();
     void RaiseAndRemoveDim(Transform* targetLocation);
+    static constexpr float HandLowerDistance = 0.3f; // world units; the lowered hand stays in the picture
 
     // animations (delays in seconds; cb may be empty)
     void CardFlip(Transform* destination, AnimationType direction, float delay, Action cb);
@@ -87,6 +90,7 @@ public:
     static constexpr float RevealHoldSeconds = 1.1f;
 
 private:
+    void SettleInHand(); // to its slot's height, lowered or not, when a move left it elsewhere
     void UpdateIndicators();
     Routine SlotMachineNum(Action cb);
     Routine FlashNum(Action cb);

@@ -115,7 +115,10 @@ void HandCardDrag::OnMouseDown()
     const glm::vec2 pointer = Input::mousePosition();
     const glm::vec3 pointerWorld = cam->ScreenToWorldPoint({pointer.x, pointer.y, screenPoint.z});
     offset = face - pointerWorld + glm::vec3(0.0f, PopUpYOnDrag, PopUpZOnDrag);
-    if (CardExtensions* view = View()) view->HighlightCard(true, CardHighlightColor::Yellow);
+    if (CardExtensions* view = View()) {
+        view->HighlightCard(true, CardHighlightColor::Yellow);
+        view->SetBaseSortOrder(CarriedSortOrder); // carried over the other cards, never under them
+    }
     if (SoundFXManager::instance) SoundFXManager::instance->Play_HandCardSelect(0);
 }
 
@@ -254,6 +257,7 @@ void HandCardDrag::ReturnCardToHandSlot()
     if (UIManager* ui = UIManager::instance) {
         for (GameObject* slot : ui->PlayerHandSlots()) {
             if (SameNameIgnoringCase(slot->name, view->gameObject()->name)) {
+                UIManager::UpdateSortOrder(view, slot->GetComponent<CardExtensionsBaseSortOrder>());
                 AnimationHelper::QueueAnimateCard(view->gameObject(), slot->transform(), AnimationType::CardSlide, 0.0f, false);
                 break;
             }

@@ -19,6 +19,7 @@ public:
     float PopUpZOnDrag = 0.0f;   // world units added in Z while carried
     CardExtensions* cardExtensions = nullptr;
     float DropDistanceThreshold = 1.5f; // world distance under which a battle slot takes the card
+    int CarriedSortOrder = 250;         // base drawing order while carried: over every board piece and the banner, under tooltips
 
     void Awake() override;
     void Start() override;

@@ -23,9 +23,9 @@ inline constexpr glm::vec3 CameraOverview{0.0f, 0.0f, -10.0f}; // whole board; t
 inline constexpr glm::vec3 CameraPlayerView{0.0f, -0.35f, -10.0f};
 inline constexpr glm::vec3 CameraEnemyView{0.0f, 0.35f, -10.0f};
 // the board's outermost pieces with a margin (the deck count badges right, the turn timers
-// left, the deck piles at the bottom): where the view would cut them off, the camera widens it
+// left, the lowered hand at the bottom): where the view would cut them off, the camera widens it
 inline constexpr float BoardHalfWidth = 6.95f;
-inline constexpr float BoardHalfHeight = 4.5f;
+inline constexpr float BoardHalfHeight = 4.6f;
 
 // the wooden table with its felt mat, behind everything, kept large enough to fill the view
 inline constexpr float TableZ = 1.0f;

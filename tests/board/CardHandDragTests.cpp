@@ -1,8 +1,13 @@
 #include "tests/board/CardBoardFixture.h"
 
 #include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
 #include "flow/AnimationType.h"
 #include "shell/SettingsManager.h"
+
+#include <algorithm>
+#include <vector>
 
 using CardHandDrag = CardBoardTest;
 
@@ -25,6 +30,29 @@ TEST_F(CardHandDrag, CarriesTheCardRaisedUnderTheFingerAndStraightensIt)
     EXPECT_NEAR(At(card).y, start.y + 1.0f + 0.8f, 1e-3);
     EXPECT_NEAR(At(card).z, start.z, 1e-3);
     EXPECT_NEAR(Near(card->transform()->eulerAngles().z), 0.0f, 1e-3);
+}
+
+TEST_F(CardHandDrag, ACarriedCardDrawsOverEveryOtherCardAndTakesItsSlotsOrderBack)
+{
+    GameObject* card = HandCard(1, Plain(4));
+    GameObject* enemy = BattleCard(Tag::EnemyCard2, Plain(6));
+    View(enemy)->SetBaseSortOrder(50); // placed from the far end of its hand
+    const auto orders = [](GameObject* o) {
+        std::vector<int> out;
+        // the card's own layer (its arrow draws on the effects layer above every card)
+        for (const SpriteRenderer* r : o->GetComponentsInChildren<SpriteRenderer>(true))
+            if (r->sortingLayerName == "Default") out.push_back(r->sortingOrder);
+        for (const TextRenderer* t : o->GetComponentsInChildren<TextRenderer>(true))
+            if (t->sortingLayerName == "Default") out.push_back(t->sortingOrder);
+        return out;
+    };
+    world.PressAt(At(card));
+    world.DragTo(At(enemy) - glm::vec3(0.0f, 0.8f, 0.0f), 4); // the card rides 0.8 above the finger
+    ASSERT_NEAR(glm::distance(At(card), At(enemy)), 0.0f, 1e-3);
+    const std::vector<int> carried = orders(card), under = orders(enemy);
+    EXPECT_GT(*std::min_element(carried.begin(), carried.end()), *std::max_element(under.begin(), under.end()));
+    world.ReleaseAt(At(enemy) - glm::vec3(0.0f, 0.8f, 0.0f)); // no empty slot near: back to the hand
+    EXPECT_EQ(View(card)->BaseSortOrder, 10);
 }
 
 TEST_F(CardHandDrag, TheFirstCloseEmptySlotWinsNotTheNearest)

@@ -245,7 +245,7 @@ TEST_F(CardViewAnimation, LowerAndDimThenRaiseBack)
     v->LowerAndDim();
     EXPECT_TRUE(v->Mod_Highlight->enabled());
     world.Advance(0.6);
-    EXPECT_FLOAT_EQ(root->transform()->position().y, -4.0f);
+    EXPECT_FLOAT_EQ(root->transform()->position().y, -3.0f - CardExtensions::HandLowerDistance);
     GameObject* slot = world.scene().CreateObject("Hand1");
     slot->transform()->SetPosition({0, -3, 0});
     v->RaiseAndRemoveDim(slot->transform());

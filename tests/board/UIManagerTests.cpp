@@ -307,9 +307,12 @@ TEST(UIManager, HandHighlightRaisesCardsToTheirSlotsOrLowersAndDimsThem)
     GameObject* a = w.PutHandCard(false, 0, 2);
     GameObject* b = w.PutHandCard(false, 1, 3);
     const float slotY = w.ui().PlayerHandSlots()[0]->transform()->position().y;
-    w.ui().HighlightPlayerHand(false);
-    w.Advance(0.6);
-    EXPECT_NEAR(a->transform()->position().y, slotY - 1.0f, 1e-3f);
+    // lowering twice still leaves the card the same distance below its slot
+    for (int i = 0; i < 2; ++i) {
+        w.ui().HighlightPlayerHand(false);
+        w.Advance(0.6);
+        EXPECT_NEAR(a->transform()->position().y, slotY - CardExtensions::HandLowerDistance, 1e-3f);
+    }
     EXPECT_TRUE(Outlined(a) && Outlined(b));
     w.ui().HighlightPlayerHand(true);
     w.Advance(0.6);
