@@ -49,17 +49,21 @@ std::string Paths::ContentDir()
 {
     if (!ContentOverride().empty()) return ContentOverride();
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+        // an installed game: PREFIX/bin/clawbrook reads PREFIX/share/clawbrook/content
+        const fs::path installed = exe.parent_path().parent_path() / InstalledContent;
+        if (fs::is_directory(installed, ec)) return installed.lexically_normal().string();
+        // a build inside the source tree: the first "content" above the executable
         for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
             if (fs::is_directory(dir / "content", ec)) return (dir / "content").string();
         }
     }
 #ifdef CLAWBROOK_SOURCE_CONTENT
-    return CLAWBROOK_SOURCE_CONTENT;
-#else
-    return "content";
+    // a build folder anywhere else still has the source tree it was configured from
+    if (fs::is_directory(CLAWBROOK_SOURCE_CONTENT, ec)) return CLAWBROOK_SOURCE_CONTENT;
 #endif
+    return "content";
 }
 
 void Paths::SetContentDir(const std::string& dir)

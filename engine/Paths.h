@@ -11,8 +11,10 @@ public:
     // Creates the data directory when missing; false (and logged) when that fails.
     static bool EnsureDataDir();
 
-    // The folder "content" next to the executable, else the source tree's, unless overridden.
+    // Unless overridden (--content): BIN/../share/clawbrook/content for an installed game, else
+    // the first folder "content" above the executable, else the source tree's of the build.
     [[nodiscard]] static std::string ContentDir();
+    static constexpr const char* InstalledContent = "share/clawbrook/content"; // below the install prefix
     static void SetContentDir(const std::string& dir);
     [[nodiscard]] static std::string Content(const std::string& relative);
 };

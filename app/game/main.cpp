@@ -241,6 +241,7 @@ int main(int argc, char** argv)
     RulesLog::SetSink([](RulesLog::Level level, std::string_view text) { Log::Write(static_cast<LogLevel>(level), text); });
     Log::Info("Clawbrook {0} started with arguments \"{1}\" and seed {2} (add --seed {2} to repeat its deals)",
               Application::version(), Arguments(argc, argv), battleSeed);
+    Log::Info("Content from {0}", Paths::ContentDir());
     const int status = headless ? Headless(opponent, at, screenshot, width, height, frameRate)
                                 : Windowed(opponent, autoplay, width, height, quitAfter);
     Log::Info("Clawbrook quits with status {0}", status);
