@@ -1,6 +1,7 @@
 #include "online/services/NetworkingClient.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/Log.h"
 
@@ -128,8 +129,22 @@ void NetworkingClient::Post(std::function<void()> work)
     queue.push_back(std::move(work));
 }
 
+namespace {
+int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+double NetworkingClient::SecondsSinceService() const
+{
+    const int64_t last = lastServiceMs.load();
+    return last == 0 ? 0.0 : (SteadyMs() - last) / 1000.0;
+}
+
 void NetworkingClient::Service()
 {
+    lastServiceMs.store(SteadyMs());
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(queueLock);

@@ -15,6 +15,7 @@
 //
 // Two implementations: RelayNetworkingClient over the relay's socket, and FakeNetworkingClient,
 // in process, for tests of the game code.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -90,6 +91,9 @@ public:
 protected:
     // From any thread: a piece of work for the next Service().
     void Post(std::function<void()> work);
+    // From any thread: real seconds since the main thread last serviced the client (a game in
+    // the background stops its frames; past the background time-out the connection is let go).
+    [[nodiscard]] double SecondsSinceService() const;
 
     // model changes and dispatch, on the main thread inside Service()
     void SetState(ClientState s) { state = s; }
@@ -130,4 +134,5 @@ private:
     Subscription nextSubscription = 1;
     std::mutex queueLock;
     std::vector<std::function<void()>> queue;
+    std::atomic<int64_t> lastServiceMs{0}; // steady clock, milliseconds; 0 = never serviced
 };
