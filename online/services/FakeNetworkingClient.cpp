@@ -102,7 +102,7 @@ bool FakeNetworkingClient::ConnectUsingSettings(const std::string& version)
     state = ClientState::ConnectingToMasterServer;
     const bool admitted = relay->Admits ? (authValues && relay->Admits(*authValues)) : !UserId().empty();
     if (!admitted) {
-        Post([this] { ConnectionEnded(DisconnectCause::InvalidAuthentication, false); });
+        Post([this] { ConnectionEnded(DisconnectCause::AuthenticationFailed, false); });
         return true;
     }
     relay->clients.insert(this);
@@ -117,7 +117,7 @@ void FakeNetworkingClient::DropConnection()
     if (state == ClientState::PeerCreated || state == ClientState::Disconnected) return;
     relay->Remove(this);
     roomName.clear();
-    Post([this] { ConnectionEnded(DisconnectCause::ClientTimeout, true); });
+    Post([this] { ConnectionEnded(DisconnectCause::ConnectionLost, true); });
 }
 
 void FakeNetworkingClient::Disconnect()
@@ -126,7 +126,7 @@ void FakeNetworkingClient::Disconnect()
     state = ClientState::Disconnecting;
     relay->Remove(this);
     roomName.clear();
-    Post([this] { ConnectionEnded(DisconnectCause::DisconnectByClient, true); });
+    Post([this] { ConnectionEnded(DisconnectCause::ClosedByClient, true); });
 }
 
 bool FakeNetworkingClient::ReadyForRoomOperation() const
@@ -187,7 +187,7 @@ bool FakeNetworkingClient::JoinRandomRoom()
             return true;
         }
     }
-    Refuse(OpJoinRandom, RoomErrorCode::NoRandomMatchFound, "No match found");
+    Refuse(OpJoinRandom, RoomErrorCode::NoRandomMatch, "No match found");
     return true;
 }
 
@@ -196,9 +196,9 @@ bool FakeNetworkingClient::CreateRoom(const std::string& name, const RoomOptions
     if (!ReadyForRoomOperation()) return false;
     state = ClientState::Joining;
     std::string chosen = name;
-    while (chosen.empty() || (name.empty() && relay->Find(chosen))) chosen = fmt::format("room-{0}", ++relay->roomsMade);
+    while (chosen.empty() || (name.empty() && relay->Find(chosen))) chosen = fmt::format("room-{0:012x}", ++relay->roomsMade);
     if (relay->Find(chosen)) {
-        Refuse(OpCreate, RoomErrorCode::GameIdAlreadyExists, "A room with that name exists already");
+        Refuse(OpCreate, RoomErrorCode::RoomNameTaken, "A room with that name exists already");
         return true;
     }
     FakeRelay::FakeRoom& room = relay->rooms[chosen];
@@ -226,7 +226,7 @@ bool FakeNetworkingClient::JoinRoom(const std::string& name)
     state = ClientState::Joining;
     FakeRelay::FakeRoom* room = relay->Find(name);
     if (!room || room->version != gameVersion) {
-        Refuse(OpJoin, RoomErrorCode::GameDoesNotExist, "No room of that name");
+        Refuse(OpJoin, RoomErrorCode::RoomNotFound, "No room of that name");
         return true;
     }
     for (const auto& [a, m] : room->state.Members) {
@@ -236,8 +236,8 @@ bool FakeNetworkingClient::JoinRoom(const std::string& name)
             return true;
         }
     }
-    if (!room->state.IsOpen) Refuse(OpJoin, RoomErrorCode::GameClosed, "The room is closed");
-    else if (room->state.PlayerCount() >= room->state.MaxPlayers) Refuse(OpJoin, RoomErrorCode::GameFull, "The room is full");
+    if (!room->state.IsOpen) Refuse(OpJoin, RoomErrorCode::RoomClosed, "The room is closed");
+    else if (room->state.PlayerCount() >= room->state.MaxPlayers) Refuse(OpJoin, RoomErrorCode::RoomFull, "The room is full");
     else Enter(*room, false);
     return true;
 }

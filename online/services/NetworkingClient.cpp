@@ -35,22 +35,34 @@ std::string_view ToString(DisconnectCause cause)
     switch (cause) {
     case DisconnectCause::None:
         return "None";
-    case DisconnectCause::ExceptionOnConnect:
-        return "ExceptionOnConnect";
-    case DisconnectCause::InvalidAuthentication:
-        return "InvalidAuthentication";
-    case DisconnectCause::InvalidVersion:
-        return "InvalidVersion";
-    case DisconnectCause::ClientTimeout:
-        return "ClientTimeout";
-    case DisconnectCause::ServerTimeout:
-        return "ServerTimeout";
-    case DisconnectCause::DisconnectByServer:
-        return "DisconnectByServer";
-    case DisconnectCause::DisconnectByClient:
-        return "DisconnectByClient";
-    case DisconnectCause::Exception:
-        return "Exception";
+    case DisconnectCause::UnsupportedProtocol:
+        return "UnsupportedProtocol";
+    case DisconnectCause::AuthenticationFailed:
+        return "AuthenticationFailed";
+    case DisconnectCause::NotAuthenticated:
+        return "NotAuthenticated";
+    case DisconnectCause::MalformedFrame:
+        return "MalformedFrame";
+    case DisconnectCause::FrameTooLarge:
+        return "FrameTooLarge";
+    case DisconnectCause::RateLimited:
+        return "RateLimited";
+    case DisconnectCause::QueueOverflow:
+        return "QueueOverflow";
+    case DisconnectCause::AuthTimeout:
+        return "AuthTimeout";
+    case DisconnectCause::Replaced:
+        return "Replaced";
+    case DisconnectCause::ServerShutdown:
+        return "ServerShutdown";
+    case DisconnectCause::ConnectFailed:
+        return "ConnectFailed";
+    case DisconnectCause::ConnectionLost:
+        return "ConnectionLost";
+    case DisconnectCause::ClosedByClient:
+        return "ClosedByClient";
+    case DisconnectCause::BackgroundTimeout:
+        return "BackgroundTimeout";
     }
     return "Unknown";
 }

@@ -28,16 +28,23 @@ enum class ClientState : int32_t {
     Disconnected,             // closed; see the disconnect cause
 };
 
+// Why a connection ended; the relay's close causes keep their numbers.
 enum class DisconnectCause : int32_t {
-    None,
-    ExceptionOnConnect,    // the relay could not be reached
-    InvalidAuthentication, // the relay refused the token or user name
-    InvalidVersion,        // the relay does not speak this client's protocol version
-    ClientTimeout,         // the relay stopped answering
-    ServerTimeout,         // the relay stopped hearing from us
-    DisconnectByServer,    // closed by the relay (a limit broken, the relay stopping)
-    DisconnectByClient,    // closed on our own request
-    Exception,             // a broken frame or a socket error
+    None = 0,
+    UnsupportedProtocol = 1,  // the relay does not speak this client's protocol version
+    AuthenticationFailed = 2, // the token or user name was refused
+    NotAuthenticated = 3,     // spoke before authenticating
+    MalformedFrame = 4,
+    FrameTooLarge = 5,
+    RateLimited = 6,
+    QueueOverflow = 7, // did not read fast enough
+    AuthTimeout = 8,
+    Replaced = 9, // the same user connected again elsewhere
+    ServerShutdown = 10,
+    ConnectFailed = 100,     // the relay could not be reached
+    ConnectionLost = 101,    // the connection ended without a word
+    ClosedByClient = 102,    // on our own request
+    BackgroundTimeout = 103, // the game stayed in the background past the background time-out
 };
 
 [[nodiscard]] std::string_view ToString(ClientState state);
@@ -104,11 +111,14 @@ struct EventData {
 
 // Codes of failed room operations, as the relay reports them.
 enum class RoomErrorCode : int32_t {
-    GameFull = 32765,
-    GameClosed = 32764,
-    GameDoesNotExist = 32758,
-    GameIdAlreadyExists = 32766,
-    NoRandomMatchFound = 32760,
-    OperationNotAllowedInCurrentState = -3,
-    InternalServerError = -1,
+    InvalidRequest = 1,
+    NotInRoom = 2,
+    AlreadyInRoom = 3,
+    NotAllowed = 4,
+    RoomNotFound = 10,
+    RoomFull = 11,
+    RoomClosed = 12,
+    RoomNameTaken = 13,
+    NoRandomMatch = 14,
+    CacheFull = 15,
 };

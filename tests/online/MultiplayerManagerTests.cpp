@@ -39,7 +39,7 @@ TEST_F(MultiplayerManagerTest, OnItsFirstFrameItConnectsAndReportsTheRelaysAnswe
     EXPECT_TRUE(online->IsReady());
     client->DropConnection();
     world.Frame();
-    EXPECT_TRUE(Log::Contains("Disconnected from Photon: ClientTimeout", LogLevel::Error));
+    EXPECT_TRUE(Log::Contains("Disconnected from Photon: ConnectionLost", LogLevel::Error));
     world.scene().SetApplicationFocus(true);
     world.Advance(0.5);
     EXPECT_TRUE(Log::Contains("Reconnecting to Photon"));
@@ -50,7 +50,7 @@ TEST_F(MultiplayerManagerTest, ARefusedTokenIsReportedAsAFailureToConnect)
 {
     relay->Admits = [](const AuthenticationValues&) { return false; };
     world.Advance(0.5);
-    EXPECT_TRUE(Log::Contains("Failed to connect to Photon: InvalidAuthentication", LogLevel::Error));
+    EXPECT_TRUE(Log::Contains("Failed to connect to Photon: AuthenticationFailed", LogLevel::Error));
     EXPECT_FALSE(online->IsReady());
 }
 

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/AtomicFile.h"
+#include "online/services/LocalRelay.h"
+#include "online/services/LocalServerRuntime.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A loopback listener that answers every connection with this first line, then closes.
+class Answerer {
+public:
+    explicit Answerer(std::string line) : reply(std::move(line) + "\r\n\r\n")
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        ::listen(fd, 4);
+        thread = std::thread([this] {
+            for (;;) {
+                const int c = ::accept(fd, nullptr, nullptr);
+                if (c < 0 || stop) {
+                    if (c >= 0) ::close(c);
+                    return;
+                }
+                char buf[1024];
+                [[maybe_unused]] auto n = ::recv(c, buf, sizeof buf, 0);
+                [[maybe_unused]] auto m = ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+                ::close(c);
+            }
+        });
+    }
+    ~Answerer()
+    {
+        stop = true;
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+        thread.join();
+    }
+    int port = 0;
+
+private:
+    std::string reply;
+    int fd = -1;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+class LocalRelayTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("clawbrook-localrelay-" + std::to_string(::getpid()));
+    LocalRelay::Settings settings;
+    std::vector<LogEntry> notes;
+
+    void SetUp() override
+    {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "run");
+        settings.RuntimeDir = (dir / "run").string();
+        settings.DataDir = (dir / "data" / "relay").string();
+        settings.BackendKeyFile = (dir / "data" / "backend" / "relay-token.pub").string();
+        settings.StartSeconds = 5.0;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    // A stand-in relay program: writes its arguments and a port into files and exits.
+    void FakeProgram(int port)
+    {
+        const fs::path p = dir / "clawbrook-relay";
+        std::ofstream(p) << "#!/bin/sh\n"
+                         << "echo \"$@\" > '" << (dir / "args").string() << "'\n"
+                         << "while [ $# -gt 0 ]; do [ \"$1\" = --port-file ] && echo " << port
+                         << " > \"$2.tmp\" && mv \"$2.tmp\" \"$2\"; shift; done\n";
+        fs::permissions(p, fs::perms::owner_all);
+        settings.Program = p.string();
+    }
+};
+
+TEST_F(LocalRelayTest, OnlyAServerThatAnswersTheWebSocketHandshakeCounts)
+{
+    Answerer upgrade("HTTP/1.1 101 Switching Protocols"), plain("HTTP/1.1 200 OK");
+    EXPECT_TRUE(LocalRelay::Answers("ws://127.0.0.1:" + std::to_string(upgrade.port), 2.0));
+    EXPECT_FALSE(LocalRelay::Answers("ws://127.0.0.1:" + std::to_string(plain.port), 2.0));
+    EXPECT_FALSE(LocalRelay::Answers("ws://10.1.2.3:7351", 2.0)); // never a remote host
+    EXPECT_FALSE(LocalRelay::Answers("ws://127.0.0.1:1", 2.0));   // nothing listens
+}
+
+TEST_F(LocalRelayTest, AStaleDiscoveryFileLeadsToANewRelayWhichTheNextInstanceFinds)
+{
+    LocalServerRuntime::WriteDiscovery(settings.RuntimeDir + "/relay.json", {"ws://127.0.0.1:1", 99999});
+    Answerer relay("HTTP/1.1 101 Switching Protocols");
+    FakeProgram(relay.port);
+    const std::string url = LocalRelay::FindOrStart(settings, notes);
+    ASSERT_EQ(url, "ws://127.0.0.1:" + std::to_string(relay.port));
+    const auto args = AtomicFile::Read((dir / "args").string());
+    ASSERT_TRUE(args.has_value());
+    EXPECT_NE(args->find("serve --port 0 --port-file " + settings.DataDir + "/relay.port"), std::string::npos) << *args;
+    EXPECT_NE(args->find("--backend-key " + settings.BackendKeyFile), std::string::npos) << *args;
+    const auto found = LocalServerRuntime::ReadDiscovery(settings.RuntimeDir + "/relay.json");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->Url, url);
+
+    fs::remove(dir / "args");
+    EXPECT_EQ(LocalRelay::FindOrStart(settings, notes), url); // the next instance shares it
+    EXPECT_FALSE(fs::exists(dir / "args"));                   // and starts nothing
+}
+
+TEST_F(LocalRelayTest, ARuntimeFolderThatIsNotADirectoryOfOursIsRefused)
+{
+    const fs::path link = dir / "xdg" / "clawbrook";
+    fs::create_directories(dir / "xdg");
+    fs::create_directory_symlink(dir / "run", link); // a link planted where the folder belongs
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_RUNTIME_DIR", (dir / "xdg").c_str(), 1);
+    EXPECT_EQ(LocalServerRuntime::RuntimeDir(notes), "");
+    fs::remove(link);
+    const std::string made = LocalServerRuntime::RuntimeDir(notes);
+    EXPECT_EQ(made, link.string());
+    struct stat st { };
+    ASSERT_EQ(::stat(made.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    if (old) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+} // namespace
