@@ -13,3 +13,7 @@ endif()
 add_library(clawbrook_game STATIC ${game_sources})
 target_include_directories(clawbrook_game PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(clawbrook_game PUBLIC clawbrook_options clawbrook_rules clawbrook_engine nlohmann_json::nlohmann_json)
+# the backend client speaks HTTP through cpp-httplib
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+target_link_libraries(clawbrook_game PUBLIC PkgConfig::CPPHTTPLIB)

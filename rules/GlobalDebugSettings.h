@@ -6,4 +6,6 @@ struct GlobalDebugSettings {
     static inline bool PlayerAbilityCards = false; // the campaign human plays three of every ability card
     static inline bool EnemyAbilityCards = false;  // campaign opponents play only their ability cards
     static inline bool NoCardsStoryFlow = false;   // campaign opponents get no cards, to run the story quickly
+    // login
+    static inline bool RandomizePlayFabUserIdForTesting = false; // each login appends 0-10 to the device id
 };

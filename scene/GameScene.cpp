@@ -23,6 +23,9 @@
 #include "engine/TextRenderer.h"
 #include "engine/UIRect.h"
 #include "flow/GlobalMessageQueue.h"
+#include "online/services/BackendClient.h"
+#include "online/services/BackendPump.h"
+#include "online/services/PlayFabUserSettings.h"
 #include "rules/Tag.h"
 #include "scene/BoardLayout.h"
 #include "scene/BoardViewFit.h"
@@ -222,6 +225,16 @@ void GameScene::Build(Scene& scene)
     BuildBoard(scene);
     BuildTurnBanner(scene);
     BuildTooltips(scene);
+    // online services only where a backend is set up; plain headless runs send nothing
+    if (BackendClient::Current()) BuildServices(scene);
+}
+
+GameObject* GameScene::BuildServices(Scene& scene)
+{
+    GameObject* o = scene.CreateObject("PlayFabUserSettings");
+    o->AddComponent<BackendPump>();
+    o->AddComponent<PlayFabUserSettings>();
+    return o;
 }
 
 GameObject* GameScene::BuildCamera(Scene& scene)

@@ -25,4 +25,7 @@ public:
     // The tooltip texts, the interface and card panels, and the tooltip areas laid over the
     // decks and battle slots. Returns the texts' object.
     static GameObject* BuildTooltips(Scene& scene);
+    // The backend's pump and the account poller (login, user data); built only when a backend
+    // client is set up. Returns their object.
+    static GameObject* BuildServices(Scene& scene);
 };

@@ -1,0 +1,33 @@
+#include "online/services/OnlineServices.h"
+
+#include <memory>
+
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "online/services/BackendClient.h"
+#include "online/services/LocalServices.h"
+
+bool OnlineServices::UseBackend(const std::string& given)
+{
+    const std::string url = given.empty() ? PlayerPrefs::GetString(PREF_BACKEND_URL) : given;
+    BackendClient::Options options;
+    if (url.empty()) {
+        options.ResolveUrl = [](std::vector<LogEntry>& notes) {
+            return LocalServices::FindOrStart(LocalServices::Backend(), notes);
+        };
+    } else if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
+        options.Url = url;
+        while (options.Url.size() > 8 && options.Url.back() == '/') options.Url.pop_back();
+        Log::Info("Using the backend at {0}", options.Url);
+    } else {
+        Log::Error("The backend address {0} is not an http:// or https:// address; online play is off", url);
+        return false;
+    }
+    BackendClient::SetCurrent(std::make_shared<BackendClient>(std::move(options)));
+    return true;
+}
+
+void OnlineServices::Shutdown()
+{
+    BackendClient::SetCurrent(nullptr);
+}
