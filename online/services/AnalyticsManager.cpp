@@ -30,7 +30,7 @@ std::string UtcNowIso()
 bool Transient(const BackendError& e)
 {
     return e.HttpCode == 0 || e.HttpCode >= 500 || e.Is(BackendErrorCode::NotAuthenticated) ||
-           e.Is(BackendErrorCode::NotLoggedIn);
+        e.Is(BackendErrorCode::NotLoggedIn);
 }
 
 } // namespace
@@ -49,9 +49,15 @@ void AnalyticsManager::FirstInteraction(InteractionType id)
 {
     const char* action = nullptr;
     switch (id) {
-    case InteractionType::Story: action = InteractionTypeStoryValue; break;
-    case InteractionType::Multiplayer: action = InteractionTypeMultiplayerValue; break;
-    case InteractionType::Settings: action = InteractionTypeSettingsValue; break;
+    case InteractionType::Story:
+        action = InteractionTypeStoryValue;
+        break;
+    case InteractionType::Multiplayer:
+        action = InteractionTypeMultiplayerValue;
+        break;
+    case InteractionType::Settings:
+        action = InteractionTypeSettingsValue;
+        break;
     }
     if (!action) throw ArgumentException(fmt::format("Unknown interaction type: {0}", static_cast<int32_t>(id)), "id");
     Send(FirstInteractionEventName, {{ActionIdPropertyName, action}});
@@ -72,26 +78,33 @@ void AnalyticsManager::LevelFail(int32_t levelId)
     Send(LevelFailEventName, {{LevelIndexPropertyName, levelId}});
 }
 
-void AnalyticsManager::MultiplayerGameStarted(bool isPublic, Characters hostCharacter, Stage hostStage,
-                                              Characters guestCharacter, Stage guestStage, bool isRematch)
+void AnalyticsManager::MultiplayerGameStarted(bool isPublic, Characters hostCharacter, Stage hostStage, Characters guestCharacter,
+                                              Stage guestStage, bool isRematch)
 {
     ++gameCount;
-    Send(MultiplayerGameStartedEventName, {{IsPublicPropertyName, isPublic},
-                                           {HostCharacterPropertyName, ToString(hostCharacter)},
-                                           {HostStagePropertyName, ToString(hostStage)},
-                                           {GuestCharacterPropertyName, ToString(guestCharacter)},
-                                           {GuestStagePropertyName, ToString(guestStage)},
-                                           {NthGamePropertyName, gameCount},
-                                           {IsRematchPropertyName, isRematch}});
+    Send(MultiplayerGameStartedEventName,
+         {{IsPublicPropertyName, isPublic},
+          {HostCharacterPropertyName, ToString(hostCharacter)},
+          {HostStagePropertyName, ToString(hostStage)},
+          {GuestCharacterPropertyName, ToString(guestCharacter)},
+          {GuestStagePropertyName, ToString(guestStage)},
+          {NthGamePropertyName, gameCount},
+          {IsRematchPropertyName, isRematch}});
 }
 
 void AnalyticsManager::MultiplayerGameEnded(bool isPublic, BoardManager::GameOverReason reason)
 {
     const char* text = nullptr;
     switch (reason) {
-    case BoardManager::GameOverReason::PlayerDefeated: text = GameOverReasonPlayerDefeatedValue; break;
-    case BoardManager::GameOverReason::PlayerOutOfTime: text = GameOverReasonPlayerOutOfTimeValue; break;
-    case BoardManager::GameOverReason::PlayerDisconnected: text = GameOverReasonPlayerDisconnectedValue; break;
+    case BoardManager::GameOverReason::PlayerDefeated:
+        text = GameOverReasonPlayerDefeatedValue;
+        break;
+    case BoardManager::GameOverReason::PlayerOutOfTime:
+        text = GameOverReasonPlayerOutOfTimeValue;
+        break;
+    case BoardManager::GameOverReason::PlayerDisconnected:
+        text = GameOverReasonPlayerDisconnectedValue;
+        break;
     }
     if (!text) throw ArgumentException(fmt::format("Unknown GameOverReason: {0}", static_cast<int32_t>(reason)), "reason");
     Send(MultiplayerGameEndedEventName, {{IsPublicPropertyName, isPublic}, {GameEndReasonPropertyName, text}});

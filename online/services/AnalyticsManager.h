@@ -44,7 +44,7 @@ public:
     enum class InteractionType : int32_t { Story, Multiplayer, Settings };
 
     static inline AnalyticsManager* instance = nullptr; // the last one created
-    static inline int32_t gameCount = 0;                 // online matches started in this run
+    static inline int32_t gameCount = 0;                // online matches started in this run
 
     // events
     void FirstInteraction(InteractionType id);

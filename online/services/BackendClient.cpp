@@ -117,8 +117,7 @@ void BackendClient::Login(LoginKind kind, const std::string& deviceId, bool crea
         r.PlayFabId = j.at("playFabId").get<std::string>();
         r.SessionTicket = j.at("sessionTicket").get<std::string>();
         r.NewlyCreated = j.value("newlyCreated", false);
-        if (r.PlayFabId.empty() || r.SessionTicket.empty())
-            throw std::runtime_error("the login answer has no player or ticket");
+        if (r.PlayFabId.empty() || r.SessionTicket.empty()) throw std::runtime_error("the login answer has no player or ticket");
         return r;
     };
     Post("/v1/login", std::move(body), false, Typed<LoginResult>(parse, std::move(keep), onError, "/v1/login"), onError);
@@ -128,8 +127,8 @@ void BackendClient::GetPlayerProfile(const std::string& id, std::function<void(c
                                      ErrorCallback onError)
 {
     auto parse = [](const Json& j) { return j.value("displayName", std::string()); };
-    Post("/v1/profile", Json{{"playFabId", id}}, true,
-         Typed<std::string>(parse, std::move(onResult), onError, "/v1/profile"), onError);
+    Post("/v1/profile", Json{{"playFabId", id}}, true, Typed<std::string>(parse, std::move(onResult), onError, "/v1/profile"),
+         onError);
 }
 
 void BackendClient::AddUsernamePassword(const std::string& username, const std::string& email, const std::string& password,
@@ -183,16 +182,15 @@ void BackendClient::ExecuteFunction(const std::string& name, std::function<void(
 
 void BackendClient::WritePlayerEvent(const std::string& name)
 {
-    Post("/v1/player-event", Json{{"name", name}}, true, nullptr, [name](const BackendError& e) {
-        Log::Warning("Player event {0} was not written: {1}", name, e.GenerateErrorReport());
-    });
+    Post("/v1/player-event", Json{{"name", name}}, true, nullptr,
+         [name](const BackendError& e) { Log::Warning("Player event {0} was not written: {1}", name, e.GenerateErrorReport()); });
 }
 
 void BackendClient::SendAnalytics(const Json& events, std::function<void(int64_t)> onResult, ErrorCallback onError)
 {
     auto parse = [](const Json& j) { return j.value("accepted", int64_t{0}); };
-    Post("/v1/analytics", Json{{"events", events}}, true,
-         Typed<int64_t>(parse, std::move(onResult), onError, "/v1/analytics"), onError);
+    Post("/v1/analytics", Json{{"events", events}}, true, Typed<int64_t>(parse, std::move(onResult), onError, "/v1/analytics"),
+         onError);
 }
 
 void BackendClient::Post(const std::string& route, Json body, bool authenticated, std::function<void(const Json&)> onResult,

@@ -30,7 +30,7 @@ public:
     using ErrorCallback = std::function<void(const BackendError&)>;
 
     struct Options {
-        std::string Url;                      // http://host:port; empty: ask ResolveUrl
+        std::string Url; // http://host:port; empty: ask ResolveUrl
         // Runs on a worker thread; empty text: not reachable now. Its notes are logged on the main thread.
         std::function<std::string(std::vector<LogEntry>& notes)> ResolveUrl;
         std::string TitleId = "clawbrook";
@@ -81,8 +81,7 @@ public:
                              std::function<void(const std::string& username)> onResult, ErrorCallback onError);
     void GetRelayToken(const std::string& appId, std::function<void(const std::string& token, int64_t expiresAt)> onResult,
                        ErrorCallback onError);
-    void GetUserReadOnlyData(std::function<void(const std::map<std::string, UserDataRecord>&)> onResult,
-                             ErrorCallback onError);
+    void GetUserReadOnlyData(std::function<void(const std::map<std::string, UserDataRecord>&)> onResult, ErrorCallback onError);
     void ExecuteFunction(const std::string& name, std::function<void(const FunctionResult&)> onResult, ErrorCallback onError);
     // Only the name is sent; nothing is read back and a failure is only logged.
     void WritePlayerEvent(const std::string& name);

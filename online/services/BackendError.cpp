@@ -6,20 +6,34 @@
 std::string BackendErrorName(int32_t code)
 {
     switch (static_cast<BackendErrorCode>(code)) {
-    case BackendErrorCode::ConnectionError: return "ConnectionError";
-    case BackendErrorCode::BadResponse: return "BadResponse";
-    case BackendErrorCode::NotLoggedIn: return "NotLoggedIn";
-    case BackendErrorCode::Timeout: return "Timeout";
-    case BackendErrorCode::InvalidParams: return "InvalidParams";
-    case BackendErrorCode::AccountNotFound: return "AccountNotFound";
-    case BackendErrorCode::AccountBanned: return "AccountBanned";
-    case BackendErrorCode::InvalidUsernameOrPassword: return "InvalidUsernameOrPassword";
-    case BackendErrorCode::InvalidUsername: return "InvalidUsername";
-    case BackendErrorCode::NotAuthenticated: return "NotAuthenticated";
-    case BackendErrorCode::MalformedRequest: return "MalformedRequest";
-    case BackendErrorCode::UnknownRoute: return "UnknownRoute";
-    case BackendErrorCode::RequestTooLarge: return "RequestTooLarge";
-    case BackendErrorCode::InternalError: return "InternalError";
+    case BackendErrorCode::ConnectionError:
+        return "ConnectionError";
+    case BackendErrorCode::BadResponse:
+        return "BadResponse";
+    case BackendErrorCode::NotLoggedIn:
+        return "NotLoggedIn";
+    case BackendErrorCode::Timeout:
+        return "Timeout";
+    case BackendErrorCode::InvalidParams:
+        return "InvalidParams";
+    case BackendErrorCode::AccountNotFound:
+        return "AccountNotFound";
+    case BackendErrorCode::AccountBanned:
+        return "AccountBanned";
+    case BackendErrorCode::InvalidUsernameOrPassword:
+        return "InvalidUsernameOrPassword";
+    case BackendErrorCode::InvalidUsername:
+        return "InvalidUsername";
+    case BackendErrorCode::NotAuthenticated:
+        return "NotAuthenticated";
+    case BackendErrorCode::MalformedRequest:
+        return "MalformedRequest";
+    case BackendErrorCode::UnknownRoute:
+        return "UnknownRoute";
+    case BackendErrorCode::RequestTooLarge:
+        return "RequestTooLarge";
+    case BackendErrorCode::InternalError:
+        return "InternalError";
     }
     return std::to_string(code);
 }

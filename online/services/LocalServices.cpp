@@ -50,7 +50,8 @@ public:
     {
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0) return;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(LocalServices::StartTimeoutSeconds + 5);
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(LocalServices::StartTimeoutSeconds + 5);
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() > until) {
                 ::close(fd);
@@ -138,10 +139,11 @@ std::optional<std::string> LocalServices::RuntimeDir(std::vector<LogEntry>& note
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
     const fs::path dir = (xdg && *xdg) ? fs::path(xdg) / "clawbrook" : fs::path(fmt::format("/tmp/clawbrook-{0}", ::getuid()));
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        Note(notes, LogLevel::Warning, fmt::format("Cannot make the runtime folder {0}: {1}", dir.string(), std::strerror(errno)));
+        Note(notes, LogLevel::Warning,
+             fmt::format("Cannot make the runtime folder {0}: {1}", dir.string(), std::strerror(errno)));
         return std::nullopt;
     }
-    struct stat st {};
+    struct stat st { };
     if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
         Note(notes, LogLevel::Warning,
              fmt::format("Not using the runtime folder {0}: it is not a folder of this user's own", dir.string()));
@@ -235,7 +237,8 @@ std::string LocalServices::FindOrStart(const LocalServer& server, std::vector<Lo
     fs::create_directories(data, ec);
     const std::string portFile = (dir / (server.Name + ".port")).string();
     fs::remove(portFile, ec);
-    std::vector<std::string> args{exe, "serve", "--host", "127.0.0.1", "--port", "0", "--port-file", portFile, "--data-dir", data};
+    std::vector<std::string> args{exe, "serve",       "--host", "127.0.0.1",  "--port",
+                                  "0", "--port-file", portFile, "--data-dir", data};
     if (server.ExtraArguments)
         for (std::string& a : server.ExtraArguments()) args.push_back(std::move(a));
     const long pid = SpawnDetached(args, (fs::path(data) / "server.log").string());
@@ -245,8 +248,7 @@ std::string LocalServices::FindOrStart(const LocalServer& server, std::vector<Lo
     }
     const auto port = WaitForPortFile(portFile, pid, StartTimeoutSeconds);
     if (!port) {
-        Note(notes, LogLevel::Warning,
-             fmt::format("{0} did not start; see {1}", exe, (fs::path(data) / "server.log").string()));
+        Note(notes, LogLevel::Warning, fmt::format("{0} did not start; see {1}", exe, (fs::path(data) / "server.log").string()));
         return {};
     }
     const std::string url = fmt::format("{0}://127.0.0.1:{1}", server.Scheme, *port);

@@ -19,6 +19,11 @@ bool OnlineServices::UseBackend(const std::string& given)
         options.Url = url;
         while (options.Url.size() > 8 && options.Url.back() == '/') options.Url.pop_back();
         Log::Info("Using the backend at {0}", options.Url);
+        const bool loopback =
+            url.rfind("http://127.0.0.1", 0) == 0 || url.rfind("http://localhost", 0) == 0 || url.rfind("http://[::1]", 0) == 0;
+        if (url.rfind("http://", 0) == 0 && !loopback)
+            Log::Warning("The backend at {0} is reached without encryption: use https:// for a server on another machine",
+                         options.Url);
     } else {
         Log::Error("The backend address {0} is not an http:// or https:// address; online play is off", url);
         return false;

@@ -95,10 +95,14 @@ std::string PlayFabAuth::LoginErrorMessage(const BackendError& error)
     case BackendErrorCode::AccountNotFound:
         return "Account Not Found, you must have a linked PlayFab account. Start by registering a new account or using "
                "your device id";
-    case BackendErrorCode::AccountBanned: return "Account Banned";
-    case BackendErrorCode::InvalidUsernameOrPassword: return "Invalid Username or Password";
-    case BackendErrorCode::InvalidUsername: return "Invalid Username";
-    default: break;
+    case BackendErrorCode::AccountBanned:
+        return "Account Banned";
+    case BackendErrorCode::InvalidUsernameOrPassword:
+        return "Invalid Username or Password";
+    case BackendErrorCode::InvalidUsername:
+        return "Invalid Username";
+    default:
+        break;
     }
     return fmt::format("Error {0}: {1}", error.HttpCode, error.ErrorMessage);
 }

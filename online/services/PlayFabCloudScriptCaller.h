@@ -25,7 +25,7 @@ private:
     void OnResult(const BackendClient::FunctionResult& result);
     void OnFailure(const BackendError* error);
 
-    std::string request;                // the function's name; always the live revision
-    int32_t failedAttempts = 0;         // retries already scheduled
-    std::optional<double> timeToRetry;  // engine time of the next attempt
+    std::string request;               // the function's name; always the live revision
+    int32_t failedAttempts = 0;        // retries already scheduled
+    std::optional<double> timeToRetry; // engine time of the next attempt
 };

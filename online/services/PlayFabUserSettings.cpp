@@ -105,10 +105,8 @@ void PlayFabUserSettings::LoadUserReadOnlySettings()
 void PlayFabUserSettings::OnUserDataLoaded(const std::map<std::string, BackendClient::UserDataRecord>& data)
 {
     if (const auto it = data.find(TimeDisconnectedKeyName); it != data.end()) {
-        if (const auto end = ParseTimeDisconnected(it->second.Value))
-            punishmentEndDate = end;
-        else
-            Log::Warning("Ignoring {0} = '{1}': not a number of milliseconds", TimeDisconnectedKeyName, it->second.Value);
+        if (const auto end = ParseTimeDisconnected(it->second.Value)) punishmentEndDate = end;
+        else Log::Warning("Ignoring {0} = '{1}': not a number of milliseconds", TimeDisconnectedKeyName, it->second.Value);
     }
     componentsToLoad = std::max(0, componentsToLoad - 1);
 }

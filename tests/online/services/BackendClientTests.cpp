@@ -1,7 +1,7 @@
+#include <arpa/inet.h>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -59,7 +59,8 @@ TEST(BackendClient, CallbacksRunOnlyWhenTheMainThreadPumpsAndExactlyOnce)
     EXPECT_EQ(results, 1);
     const auto sent = backend.Requests("/v1/login");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].Body, (nlohmann::json{{"kind", "custom"}, {"deviceId", "device"}, {"titleId", "clawbrook"}, {"createAccount", true}}));
+    EXPECT_EQ(sent[0].Body,
+              (nlohmann::json{{"kind", "custom"}, {"deviceId", "device"}, {"titleId", "clawbrook"}, {"createAccount", true}}));
 }
 
 TEST(BackendClient, AServiceErrorCarriesCodeStatusMessageAndDetails)
@@ -78,7 +79,8 @@ TEST(BackendClient, AServiceErrorCarriesCodeStatusMessageAndDetails)
     EXPECT_EQ(got->ErrorMessage, "Invalid input parameters");
     EXPECT_EQ(got->ErrorDetails.at("Password"), (std::vector<std::string>{"too short", "no digit"}));
     const std::string report = got->GenerateErrorReport();
-    for (const char* part : {"/v1/login", "InvalidParams", "1000", "400", "Invalid input parameters", "Password: too short", "Password: no digit"})
+    for (const char* part :
+         {"/v1/login", "InvalidParams", "1000", "400", "Invalid input parameters", "Password: too short", "Password: no digit"})
         EXPECT_NE(report.find(part), std::string::npos) << part << " in " << report;
 }
 

@@ -31,7 +31,9 @@ public:
         On("/v1/login", [](const Request&) {
             return Answer{200, {{"playFabId", "0123456789ABCDEF"}, {"sessionTicket", "ticket-1"}, {"newlyCreated", true}}};
         });
-        On("/v1/profile", [](const Request& r) { return Answer{200, {{"playFabId", r.Body.value("playFabId", "")}, {"displayName", ""}}}; });
+        On("/v1/profile", [](const Request& r) {
+            return Answer{200, {{"playFabId", r.Body.value("playFabId", "")}, {"displayName", ""}}};
+        });
         On("/v1/user-data/read-only", [](const Request&) { return Answer{200, {{"data", nlohmann::json::object()}}}; });
         server.Post(R"(/v1/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             Request r{req.path, nlohmann::json::parse(req.body, nullptr, false), req.get_header_value("X-Session-Ticket"),
