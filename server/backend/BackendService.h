@@ -1,0 +1,70 @@
+#pragma once
+// The backend's operations on plain requests: the HTTP server and the fuzz target feed it the
+// same way. Handle never throws; every failure becomes an error answer.
+#include "server/backend/ApiError.h"
+#include "server/backend/Storage.h"
+#include "server/common/RelayToken.h"
+
+#include <functional>
+#include <string>
+
+namespace backend {
+
+inline constexpr const char* ServiceName = "clawbrook-backend";
+inline constexpr const char* ServiceVersion = "0.1.0";
+inline constexpr size_t MaxBodyBytes = 64 * 1024;
+inline constexpr const char* TimeDisconnectedKey = "TimeDisconnected";
+inline constexpr const char* ForfeitGameFunction = "ForfeitGame";
+
+struct ServiceSettings {
+    std::string TitleId = "clawbrook";
+    std::string RelayAppId = "clawbrook-relay";
+    int64_t PenaltySeconds = 300;
+    double TicketHours = 24;
+    int64_t TokenSeconds = 3600;
+};
+
+struct Request {
+    std::string Method; // "GET", "POST", ...
+    std::string Target; // path, query ignored
+    std::string Ticket; // the X-Session-Ticket header, empty when absent
+    std::string Body;
+};
+
+struct Response {
+    int Status = 200;
+    std::string Body; // JSON
+};
+
+class BackendService {
+public:
+    BackendService(Storage& storage, relay_token::KeyPair keys, ServiceSettings settings,
+                   std::function<int64_t()> clock = nullptr);
+
+    [[nodiscard]] Response Handle(const Request& request);
+    // the answer to a request the server refused before it reached a route (too large, unreadable)
+    [[nodiscard]] static Response ErrorResponse(ErrorCode code, const std::string& message, const ErrorDetails& details = {});
+
+private:
+    struct Context;
+    using Handler = std::string (BackendService::*)(Context&);
+
+    std::string Health(Context& c);
+    std::string Login(Context& c);
+    std::string Profile(Context& c);
+    std::string AddUsername(Context& c);
+    std::string RelayToken(Context& c);
+    std::string ReadOnlyData(Context& c);
+    std::string Function(Context& c);
+    std::string PlayerEvent(Context& c);
+    std::string Analytics(Context& c);
+
+    std::string Authenticate(const Request& request, int64_t nowMs);
+
+    Storage& storage;
+    relay_token::KeyPair keys;
+    ServiceSettings settings;
+    std::function<int64_t()> clock;
+};
+
+} // namespace backend

@@ -1,0 +1,51 @@
+#pragma once
+// The store for hosts that outgrow one machine: PostgreSQL through libpqxx, a pool of
+// connections, one transaction per operation.
+#include "server/backend/Storage.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+class PostgresStorage final : public Storage {
+public:
+    // url: a libpq connection URI, e.g. postgresql://user@/db?host=/run/postgresql
+    explicit PostgresStorage(std::string url, size_t maxConnections = 32);
+    ~PostgresStorage() override;
+    PostgresStorage(const PostgresStorage&) = delete;
+    PostgresStorage& operator=(const PostgresStorage&) = delete;
+
+    LoginOutcome LoginDevice(const DeviceLogin& login) override;
+    std::optional<std::string> TicketOwner(const std::string& ticketHash, int64_t nowMs) override;
+    std::optional<std::string> DisplayName(const std::string& playFabId) override;
+    UsernameStatus SetUsername(const std::string& playFabId, const std::string& username, const std::string& email,
+                               const std::string& passwordHash) override;
+    std::map<std::string, UserDataRecord> ReadOnlyData(const std::string& playFabId) override;
+    void SetReadOnlyData(const std::string& playFabId, const std::string& key, const std::string& value, int64_t nowMs) override;
+    void AddPlayerEvent(const PlayerEvent& event) override;
+    void AddAnalytics(const std::string& playFabId, const std::vector<AnalyticsEvent>& events, int64_t receivedMs) override;
+
+    bool Ban(const std::string& playFabId) override;
+    std::vector<PlayerEvent> PlayerEvents(int64_t sinceMs) override;
+    std::vector<AnalyticsCount> AnalyticsCounts() override;
+    int64_t PurgeExpiredTickets(int64_t nowMs) override;
+    int SchemaVersion() override;
+
+private:
+    class Lease;
+    struct Connection; // a libpqxx connection with the store's statements prepared
+    std::unique_ptr<Connection> Connect();
+
+    std::string url;
+    size_t maxConnections;
+    std::mutex mutex;
+    std::condition_variable returned;
+    std::vector<std::unique_ptr<Connection>> idle;
+    size_t open = 0;
+};
+
+} // namespace backend

@@ -1,0 +1,79 @@
+#include "server/backend/Secrets.h"
+
+#include "server/backend/Storage.h"
+
+#include <array>
+#include <semaphore>
+#include <sodium.h>
+#include <stdexcept>
+
+namespace backend {
+namespace {
+
+void InitSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready) throw std::runtime_error("libsodium could not be initialised");
+}
+
+} // namespace
+
+std::string NewSessionTicket()
+{
+    InitSodium();
+    std::array<unsigned char, 32> bytes{};
+    randombytes_buf(bytes.data(), bytes.size());
+    constexpr int variant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
+    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), variant), '\0');
+    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), variant);
+    text.pop_back();
+    return text;
+}
+
+std::string HashSessionTicket(std::string_view ticket)
+{
+    InitSodium();
+    std::array<unsigned char, 32> hash{};
+    crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(ticket.data()), ticket.size(), nullptr,
+                       0);
+    std::string hex(hash.size() * 2 + 1, '\0');
+    sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
+    hex.pop_back();
+    return hex;
+}
+
+std::string HashPassword(std::string_view password)
+{
+    InitSodium();
+    // each hash takes 64 MiB for a moment: two at a time keep a burst of registrations from exhausting memory
+    static std::counting_semaphore<2> slots(2);
+    slots.acquire();
+    std::array<char, crypto_pwhash_STRBYTES> out{};
+    const int result = crypto_pwhash_str(out.data(), password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                         crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    slots.release();
+    if (result != 0) throw std::runtime_error("password hashing ran out of memory");
+    return out.data();
+}
+
+bool PasswordMatches(const std::string& hash, std::string_view password)
+{
+    InitSodium();
+    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+std::string RandomPlayFabId()
+{
+    InitSodium();
+    std::array<unsigned char, 8> bytes{};
+    randombytes_buf(bytes.data(), bytes.size());
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string id;
+    for (unsigned char b : bytes) {
+        id += Digits[b >> 4];
+        id += Digits[b & 15];
+    }
+    return id;
+}
+
+} // namespace backend
