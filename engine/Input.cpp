@@ -20,6 +20,17 @@ void Input::PointerUp(glm::vec2 s)
     events.push_back({Kind::Up, s});
 }
 
+void Input::KeyDown(KeyCode key)
+{
+    keyEvents.push_back(key);
+}
+
+bool Input::GetKeyDown(KeyCode key)
+{
+    Scene* s = Scene::Active();
+    return s && (s->Pointer().keysDown & (1u << static_cast<uint32_t>(key))) != 0;
+}
+
 glm::vec2 Input::mousePosition()
 {
     Scene* s = Scene::Active();
@@ -73,6 +84,9 @@ void Input::Send(GameObject* o, void (*call)(Component*))
 void Input::ProcessFrame()
 {
     downThisFrame = upThisFrame = false;
+    keysDown = 0;
+    for (KeyCode key : keyEvents) keysDown |= 1u << static_cast<uint32_t>(key);
+    keyEvents.clear();
     std::vector<Event> batch;
     batch.swap(events);
     for (const Event& e : batch) {

@@ -1,14 +1,22 @@
 #pragma once
 // Pointer input: a window or a test feeds presses, moves and releases at screen positions;
 // once per frame they are turned into the pointer callbacks of the objects under them,
-// through the main camera's screen ray and the colliders.
+// through the main camera's screen ray and the colliders. The few keys the game answers
+// (Escape, which is also a phone's back button, and Return) are fed the same way and read
+// by components during the frame that took them.
 #include "engine/Ref.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
 class Scene;
 class GameObject;
+
+enum class KeyCode : int32_t {
+    Escape, // also the back button
+    Return,
+};
 
 class Input {
 public:
@@ -18,6 +26,7 @@ public:
     void PointerDown(glm::vec2 screen);
     void PointerMove(glm::vec2 screen);
     void PointerUp(glm::vec2 screen);
+    void KeyDown(KeyCode key);
 
     // queries for components, about the active scene's pointer
     [[nodiscard]] static glm::vec2 mousePosition();
@@ -29,6 +38,8 @@ public:
     [[nodiscard]] static bool GetMouseButton(int button = 0);
     [[nodiscard]] static bool GetMouseButtonDown(int button = 0);
     [[nodiscard]] static bool GetMouseButtonUp(int button = 0);
+    // pressed since the frame before
+    [[nodiscard]] static bool GetKeyDown(KeyCode key);
 
     // What the pointer would hit at a screen point: an interface element first, then a collider.
     [[nodiscard]] GameObject* HitAt(glm::vec2 screen, bool* isInterface = nullptr) const;
@@ -48,6 +59,8 @@ private:
 
     Scene& scene;
     std::vector<Event> events;
+    std::vector<KeyCode> keyEvents;
+    uint32_t keysDown = 0; // bit per KeyCode, for this frame
     glm::vec2 position{0.0f};
     bool held = false;
     bool downThisFrame = false;

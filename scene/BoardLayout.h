@@ -82,6 +82,21 @@ inline constexpr float SlotTooltipOffsetY = 1.45f;               // above a batt
 inline constexpr glm::vec2 PlayerDeckTooltipOffset{-0.6f, 1.5f}; // above the deck, kept on screen
 inline constexpr glm::vec2 EnemyDeckTooltipOffset{-2.1f, -0.6f}; // beside the deck, below the top edge
 
+// the battle's result: a panel in front of the whole board, centred in the overview the camera
+// returns to when a battle ends
+inline constexpr glm::vec3 ResultPanelPosition{0.0f, 0.0f, -2.5f};
+inline constexpr glm::vec2 ResultPanelSize{6.0f, 3.7f};
+inline constexpr glm::vec2 ResultRibbonSize{6.8f, 1.17f}; // the turn banner's art
+inline constexpr float ResultRibbonY = 1.6f;
+inline constexpr float ResultTitleFontSize = 0.6f;
+inline constexpr float ResultDetailY = 0.35f;
+inline constexpr float ResultDetailFontSize = 0.3f;
+inline constexpr glm::vec2 ResultButtonSize{2.6f, 0.8f};
+inline constexpr float ResultButtonY = -0.85f;
+inline constexpr float ResultButtonFontSize = 0.34f;
+inline constexpr float ResultKeysY = -1.5f;
+inline constexpr float ResultKeysFontSize = 0.2f;
+
 // drawing order of the board's own pieces (cards draw from 0 upward; hand slot i from 10 i)
 inline constexpr int SlotSortOrder = -20;
 inline constexpr int DropZoneSortOrder = -15;
@@ -91,6 +106,7 @@ inline constexpr int LabelSortOrder = 100;
 inline constexpr int CoinSortOrder = 150;
 inline constexpr int BannerSortOrder = 200;          // the text draws one above
 inline constexpr int TooltipSortOrder = 300;         // the text and the close button draw above
+inline constexpr int ResultSortOrder = 400;          // its parts draw up to three above
 inline constexpr int HandSlotBaseSortOrderStep = 10; // a card spans 10 orders from its base
 
 } // namespace BoardLayout

@@ -1,5 +1,7 @@
 #include "scene/GameScene.h"
 
+#include "board/BattleResultButton.h"
+#include "board/BattleResultPanel.h"
 #include "board/CardCountExt.h"
 #include "board/CardExtensionsBaseSortOrder.h"
 #include "board/CoinFlipAnimation.h"
@@ -225,6 +227,7 @@ void GameScene::Build(Scene& scene)
     BuildBoard(scene);
     BuildTurnBanner(scene);
     BuildTooltips(scene);
+    BuildResultPanel(scene);
     // online services only where a backend is set up; plain headless runs send nothing
     if (BackendClient::Current()) BuildServices(scene);
 }
@@ -360,4 +363,47 @@ GameObject* GameScene::BuildTooltips(Scene& scene)
         deck->offsetY = enemy ? EnemyDeckTooltipOffset.y : PlayerDeckTooltipOffset.y;
     }
     return texts;
+}
+
+GameObject* GameScene::BuildResultPanel(Scene& scene)
+{
+    GameObject* holder = Make(scene, "BattleResultPanel", nullptr, ResultPanelPosition);
+    auto* result = holder->AddComponent<BattleResultPanel>();
+    GameObject* panel = scene.CreateObject("Panel", holder->transform());
+    const auto part = [&](const std::string& name, glm::vec3 at) {
+        GameObject* o = scene.CreateObject(name, panel->transform());
+        o->transform()->localPosition = at;
+        return o;
+    };
+    const auto text = [&](GameObject* o, float size, Color color, int order) {
+        auto* t = o->AddComponent<TextRenderer>();
+        t->fontSize = size;
+        t->bold = true;
+        t->color = color;
+        t->sortingOrder = order;
+        return t;
+    };
+    // the board behind goes dark, so the panel is the one thing to look at
+    Sprite(part("Dim", {0.0f, 0.0f, 0.05f}), "ui/white", {40.0f, 30.0f}, ResultSortOrder)->color = Color::black.WithAlpha(0.55f);
+    Sprite(panel, "ui/panel", ResultPanelSize, ResultSortOrder + 1);
+    GameObject* ribbon = part("Ribbon", {0.0f, ResultRibbonY, -0.01f});
+    result->Ribbon = Sprite(ribbon, "board/turn_banner", ResultRibbonSize, ResultSortOrder + 2);
+    result->Title = text(part("Title", {0.0f, ResultRibbonY, -0.02f}), ResultTitleFontSize, Color::white, ResultSortOrder + 3);
+    result->Title->outlineColor = Color::RGB(60, 35, 20);
+    result->Detail =
+        text(part("Detail", {0.0f, ResultDetailY, -0.01f}), ResultDetailFontSize, Color::RGB(70, 45, 30), ResultSortOrder + 3);
+    result->Detail->box = {ResultPanelSize.x - 0.8f, 0.0f};
+    GameObject* button = part("Button", {0.0f, ResultButtonY, -0.01f});
+    Sprite(button, "ui/button", ResultButtonSize, ResultSortOrder + 2);
+    auto* area = button->AddComponent<UIRect>();
+    area->worldSize = ResultButtonSize;
+    area->order = ResultSortOrder;
+    button->AddComponent<BattleResultButton>();
+    result->ButtonLabel =
+        text(part("ButtonLabel", {0.0f, ResultButtonY, -0.02f}), ResultButtonFontSize, Color::white, ResultSortOrder + 3);
+    result->ButtonLabel->outlineColor = Color::RGB(60, 35, 20);
+    text(part("Keys", {0.0f, ResultKeysY, -0.01f}), ResultKeysFontSize, Color::RGB(120, 90, 65), ResultSortOrder + 3)->text =
+        "or press Esc";
+    result->Panel = panel;
+    return holder;
 }

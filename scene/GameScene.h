@@ -28,4 +28,7 @@ public:
     // The backend's pump and the account poller (login, user data); built only when a backend
     // client is set up. Returns their object.
     static GameObject* BuildServices(Scene& scene);
+    // The panel that shows a battle's outcome with its way back, hidden until a battle ends.
+    // Returns its holder.
+    static GameObject* BuildResultPanel(Scene& scene);
 };

@@ -90,6 +90,11 @@ BattleOutcome HeadlessCampaignBattle::Play(Characters opponent, double maxVirtua
         if (AfterFrame && !watcher->Over) AfterFrame(*scene);
     }
     outcome.VirtualSeconds = runner.Now() - start;
+    while (PlayOnAfterEnd && runner.Now() - start < maxVirtualSeconds) {
+        runner.Frame();
+        ++outcome.Frames;
+        if (AfterFrame) AfterFrame(*scene);
+    }
     outcome.Finished = watcher->Over;
     outcome.PlayerWon = watcher->PlayerWon;
     outcome.Attacks = watcher->Over ? watcher->Attacks

@@ -33,6 +33,9 @@ public:
     // Called after every frame while the battle runs, with the battle's scene (for tests); not
     // after the frame that ends it, whose closing conversation may already have cleared the board.
     std::function<void(Scene&)> AfterFrame;
+    // Keep running frames up to the time limit after the battle has ended, AfterFrame included,
+    // so what follows the end (the result panel) can be watched.
+    bool PlayOnAfterEnd = false;
 
     BattleOutcome Play(Characters opponent, double maxVirtualSeconds = StuckAfterSeconds);
 };

@@ -67,6 +67,7 @@ int Headless(Characters opponent, double at, const std::string& screenshot, int 
 {
     Screen::SetSize(width, height); // the camera fits this screen from the first frame
     HeadlessCampaignBattle battle;
+    battle.PlayOnAfterEnd = true; // to --at, so a screenshot after the end shows the result
     battle.FrameRate = frameRate;
     bool written = false, ok = true;
     battle.AfterFrame = [&](Scene& scene) {

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlWindow.h"
 
 #include "engine/Application.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -88,6 +89,10 @@ bool SdlWindow::Frame(Scene& scene, double dt)
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitToWindow();
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) scene.SetApplicationFocus(true);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) scene.SetApplicationFocus(false);
+        } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) scene.Pointer().KeyDown(KeyCode::Escape);
+            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) scene.Pointer().KeyDown(KeyCode::Return);
         } else {
             pointer->Handle(e, scene.Pointer());
         }

@@ -1,10 +1,12 @@
 // The battle as the player sees it: a frame drawn mid-battle on the software renderer, and a
 // whole battle played through SDL's event queue into the window's pointer handling.
 #include "board/Autoplayer.h"
+#include "board/BattleResultPanel.h"
 #include "board/UIManager.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -219,6 +221,18 @@ TEST(BattleOnScreen, AWholeBattlePlayedWithMouseEventsThroughSdlsQueueEndsAndThe
     EXPECT_TRUE(watch->PlayerCards == 0 || watch->EnemyCards == 0) << watch->PlayerCards << " / " << watch->EnemyCards;
     EXPECT_GT(player->Gestures(), 3);
     EXPECT_GE(pushed, player->Gestures() * 3); // press, moves and release of each, all through the queue
+
+    // the outcome is shown in the window until the player acts; Escape through the queue plays again
+    for (int i = 0; i < 10 && window.Frame(scene, Dt); ++i) { }
+    ASSERT_NE(BattleResultPanel::instance, nullptr);
+    EXPECT_TRUE(BattleResultPanel::instance->IsShown());
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&escape);
+    ASSERT_TRUE(window.Frame(scene, Dt));
+    EXPECT_FALSE(BattleResultPanel::instance->IsShown());
+    EXPECT_TRUE(Log::Contains("Playing Major_Mittens again"));
 
     // closing the window ends the loop at once and quietly
     SDL_Event quit{};

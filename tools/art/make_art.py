@@ -721,7 +721,7 @@ def main():
     write('board/tooltip_panel', tooltip_panel())
     fx()
     # interface pieces: a plain square for dims and curtains, a panel and buttons for menus
-    write('ui/white', svg(16, 16, '<rect width="16" height="16" fill="#ffffff"/>'))
+    write('ui/white', svg(32, 32, '<rect width="32" height="32" fill="#ffffff"/>'))
     write('ui/panel', svg(400, 300, f'<rect x="6" y="6" width="388" height="288" rx="30" fill="{CREAM}" stroke="{INK}" stroke-width="8"/>'
                                     f'<rect x="22" y="20" width="356" height="18" rx="9" fill="{ORANGE}" fill-opacity="0.4"/>'))
     for name, top, bottom in (('ui/button', '#ffb35c', DEEP), ('ui/button_pressed', DEEP, '#b24a1c')):
