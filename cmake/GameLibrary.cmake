@@ -17,3 +17,4 @@ target_link_libraries(clawbrook_game PUBLIC clawbrook_options clawbrook_rules cl
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 target_link_libraries(clawbrook_game PUBLIC PkgConfig::CPPHTTPLIB)
+target_link_libraries(clawbrook_game PUBLIC clawbrook_relay_client)

@@ -1,0 +1,77 @@
+#pragma once
+// Every room and authenticated connection of the relay, behind one lock: room operations are
+// short and the lock is never held across I/O, so one lock serves tens of thousands of
+// connections and keeps each sender's events in the order it raised them.
+//
+//   connections ... Authenticated, Disconnected
+//   requests ...... Handle (room operations, properties, events, room list)
+#include <boost/asio/io_context.hpp>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <unordered_map>
+
+#include "server/relay/RelayRoom.h"
+
+class RelayLobby {
+public:
+    RelayLobby(boost::asio::io_context& io, int32_t maxPlayerTtlMs);
+
+    // connections
+    void Authenticated(const std::shared_ptr<RelayPeer>& peer);
+    void Disconnected(const std::shared_ptr<RelayPeer>& peer);
+    void CloseAll(relay::CloseCause cause, const std::string& reason);
+
+    // requests of an authenticated peer (everything but Authenticate and Ping)
+    void Handle(const std::shared_ptr<RelayPeer>& peer, const relay::ClientMessage& message);
+
+    [[nodiscard]] size_t RoomCount();
+
+private:
+    using PeerPtr = std::shared_ptr<RelayPeer>;
+    using RoomPtr = std::shared_ptr<RelayRoom>;
+
+    // room operations (lock held)
+    void Create(const PeerPtr& peer, relay::MessageType op, std::string name, const relay::RoomOptionsData& options,
+                const relay::Value& playerProperties);
+    void JoinExisting(const PeerPtr& peer, relay::MessageType op, const RoomPtr& room, const relay::Value& playerProperties);
+    void JoinRandom(const PeerPtr& peer, const relay::Value& playerProperties);
+    void Leave(const PeerPtr& peer);
+    void SetRoomProperties(const PeerPtr& peer, const relay::Value& changed);
+    void SetRoomFlags(const PeerPtr& peer, const relay::SetRoomFlags& flags);
+    void SetPlayerProperties(const PeerPtr& peer, const relay::Value& changed);
+    void RaiseEvent(const PeerPtr& peer, const relay::RaiseEvent& event);
+    void SendRoomList(const PeerPtr& peer);
+
+    // membership (lock held)
+    void Seat(const PeerPtr& peer, relay::MessageType op, const RoomPtr& room, const relay::Value& playerProperties,
+              bool created);
+    void Return(const PeerPtr& peer, relay::MessageType op, const RoomPtr& room, RelayMember& member,
+                const relay::Value& playerProperties);
+    void Drop(const PeerPtr& peer);
+    void RemoveMember(const RoomPtr& room, int32_t actor);
+    void TtlExpired(const std::string& roomKey, int32_t actor, uint64_t generation);
+    void UpdateMaster(RelayRoom& room);
+    void UpdateJoinable(RelayRoom& room);
+    void RemoveRoomIfEmpty(const RoomPtr& room);
+
+    // sending (lock held)
+    static void Fail(const PeerPtr& peer, relay::MessageType op, relay::ErrorCode code, const std::string& message);
+    static void Broadcast(RelayRoom& room, const Frame& frame, int32_t except = 0, bool reliable = true);
+    [[nodiscard]] static relay::Joined JoinedMessage(const RelayRoom& room, relay::MessageType op, int32_t actor, bool created,
+                                                     bool rejoined);
+    [[nodiscard]] static relay::MemberData MemberMessage(const RelayMember& member);
+    [[nodiscard]] std::string UniqueRoomName(const std::string& version);
+
+    boost::asio::io_context& io;
+    const int32_t maxPlayerTtlMs;
+    std::mutex lock;
+    std::unordered_map<std::string, RoomPtr> rooms;                   // by key
+    std::map<std::string, std::map<uint64_t, RoomPtr>> joinable;      // version -> sequence -> room
+    std::unordered_map<std::string, std::weak_ptr<RelayPeer>> byUser; // the live connection of each user
+    uint64_t nextSequence = 1;
+    std::mt19937_64 names{std::random_device{}()};
+};

@@ -1,0 +1,32 @@
+#pragma once
+// One authenticated connection as the lobby sees it: who it is, where it sits, and two ways
+// to reach it. Send and Close only queue work for the connection's own strand, so the lobby may
+// call them while it holds its lock.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "online/services/relay/RelayProtocol.h"
+
+struct RelayRoom;
+
+using Frame = std::shared_ptr<const std::string>;
+
+class RelayPeer {
+public:
+    virtual ~RelayPeer() = default;
+    virtual void Send(Frame frame, bool reliable = true) = 0;
+    virtual void Close(relay::CloseCause cause, const std::string& reason) = 0;
+
+    // set once authenticated; the fields below are the lobby's, touched under its lock
+    std::string UserId;
+    std::string GameVersion;
+    std::string NickName;
+    std::shared_ptr<RelayRoom> Room; // null outside a room
+    int32_t Actor = 0;
+};
+
+[[nodiscard]] inline Frame MakeFrame(const relay::ServerMessage& message)
+{
+    return std::make_shared<const std::string>(relay::Encode(message));
+}

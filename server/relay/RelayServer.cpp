@@ -1,0 +1,109 @@
+#include "server/relay/RelayServer.h"
+
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <cstdio>
+#include <fmt/format.h>
+#include <fstream>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "server/relay/RelaySession.h"
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+namespace {
+
+// Written under a temporary name and renamed, so a reader never sees half a number.
+bool WritePortFile(const std::string& file, uint16_t port)
+{
+    const std::string temp = file + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        if (!out) return false;
+        out << port << '\n';
+        if (!out.flush()) return false;
+    }
+    return std::rename(temp.c_str(), file.c_str()) == 0;
+}
+
+// every connection is a descriptor: take all the kernel allows this process
+void RaiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+} // namespace
+
+RelayServer::RelayServer(RelaySettings s) : settings(std::move(s)), acceptor(io), lobby(io, settings.PlayerTtlMs) { }
+
+int RelayServer::Run()
+{
+    RaiseDescriptorLimit();
+    boost::system::error_code ec;
+    const auto address = asio::ip::make_address(settings.Host, ec);
+    if (ec) {
+        fmt::print(stderr, "clawbrook-relay: --host {} is not an IP address\n", settings.Host);
+        return 2;
+    }
+    const tcp::endpoint endpoint(address, settings.Port);
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        fmt::print(stderr, "clawbrook-relay: cannot listen on {}:{}: {}\n", settings.Host, settings.Port, ec.message());
+        return 1;
+    }
+    const uint16_t port = acceptor.local_endpoint().port();
+    if (!settings.PortFile.empty() && !WritePortFile(settings.PortFile, port)) {
+        fmt::print(stderr, "clawbrook-relay: cannot write --port-file {}\n", settings.PortFile);
+        return 1;
+    }
+    fmt::print("clawbrook-relay listening on ws://{}:{} (app id {}, player time-to-live at most {} ms)\n", settings.Host, port,
+               settings.AppId, settings.PlayerTtlMs);
+    std::fflush(stdout);
+
+    asio::signal_set signals(io, SIGINT, SIGTERM);
+    asio::steady_timer stopTimer(io);
+    signals.async_wait([&](const boost::system::error_code& e, int) {
+        if (e) return;
+        fmt::print("clawbrook-relay stopping\n");
+        std::fflush(stdout);
+        acceptor.close();
+        lobby.CloseAll(relay::CloseCause::ServerShutdown, "The relay is stopping");
+        stopTimer.expires_after(std::chrono::milliseconds(300));
+        stopTimer.async_wait([&](const boost::system::error_code&) { io.stop(); });
+    });
+    Accept();
+
+    const int threads = settings.Threads > 0 ? settings.Threads : std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> pool;
+    for (int i = 1; i < threads; ++i) pool.emplace_back([this] { io.run(); });
+    io.run();
+    for (auto& t : pool) t.join();
+    return 0;
+}
+
+void RelayServer::Accept()
+{
+    acceptor.async_accept(asio::make_strand(io), [this](const boost::system::error_code& ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+        if (!ec) std::make_shared<RelaySession>(std::move(socket), lobby, settings)->Start();
+        if (ec == asio::error::no_descriptors) {
+            // out of descriptors: wait a moment rather than spin
+            auto wait = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(50));
+            wait->async_wait([this, wait](const boost::system::error_code&) { Accept(); });
+            return;
+        }
+        Accept();
+    });
+}
