@@ -1,5 +1,6 @@
 #include "online/services/LocalServices.h"
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -9,9 +10,13 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <nlohmann/json.hpp>
+#include <poll.h>
+#include <regex>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -237,8 +242,11 @@ std::string LocalServices::FindOrStart(const LocalServer& server, std::vector<Lo
     fs::create_directories(data, ec);
     const std::string portFile = (dir / (server.Name + ".port")).string();
     fs::remove(portFile, ec);
-    std::vector<std::string> args{exe, "serve",       "--host", "127.0.0.1",  "--port",
-                                  "0", "--port-file", portFile, "--data-dir", data};
+    std::vector<std::string> args{exe, "serve", "--host", "127.0.0.1", "--port", "0", "--port-file", portFile};
+    if (server.TakesDataDir) {
+        args.push_back("--data-dir");
+        args.push_back(data);
+    }
     if (server.ExtraArguments)
         for (std::string& a : server.ExtraArguments()) args.push_back(std::move(a));
     const long pid = SpawnDetached(args, (fs::path(data) / "server.log").string());
@@ -283,4 +291,97 @@ bool LocalServices::BackendAnswers(const std::string& url, double timeoutSeconds
     if (!res || res->status != 200) return false;
     const nlohmann::json j = nlohmann::json::parse(res->body, nullptr, false);
     return j.is_object() && j.value("service", std::string()) == "clawbrook-backend";
+}
+
+namespace {
+// the relay's probe: a WebSocket handshake by hand, so the finder needs no WebSocket library
+struct Address {
+    std::string host;
+    int port = 0;
+    std::string path = "/";
+};
+
+bool Parse(const std::string& url, Address& out)
+{
+    static const std::regex form(R"(ws://(127\.0\.0\.1|localhost):([0-9]{1,5})(/[^\s]*)?)");
+    std::smatch m;
+    if (!std::regex_match(url, m, form)) return false; // only loopback: this is the local relay
+    out.host = "127.0.0.1";
+    out.port = std::stoi(m[2].str());
+    if (m[3].matched) out.path = m[3].str();
+    return out.port > 0 && out.port < 65536;
+}
+
+class Socket {
+public:
+    Socket() : fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) { }
+    ~Socket()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd;
+};
+
+bool WaitFor(int fd, short events, std::chrono::steady_clock::time_point until)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{fd, events, 0};
+    return ::poll(&p, 1, static_cast<int>(left)) == 1 && (p.revents & events);
+}
+
+} // namespace
+
+LocalServer LocalServices::Relay()
+{
+    LocalServer s;
+    s.Name = "relay";
+    s.Executable = "clawbrook-relay";
+    s.Scheme = "ws";
+    s.TakesDataDir = false;
+    // the key the local backend made in its data folder on its first start
+    s.ExtraArguments = [] {
+        return std::vector<std::string>{"--backend-key", (fs::path(ServerDataDir("backend")) / "relay-token.pub").string()};
+    };
+    s.Answers = [](const std::string& url) { return RelayAnswers(url); };
+    return s;
+}
+
+bool LocalServices::RelayAnswers(const std::string& url, double seconds)
+{
+    Address a;
+    if (!Parse(url, a)) return false;
+    const auto until = std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    Socket s;
+    if (s.fd < 0) return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(a.port));
+    ::inet_pton(AF_INET, a.host.c_str(), &addr.sin_addr);
+    if (::connect(s.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        if (errno != EINPROGRESS || !WaitFor(s.fd, POLLOUT, until)) return false;
+        int err = 0;
+        socklen_t len = sizeof err;
+        if (::getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) return false;
+    }
+    const std::string request = fmt::format("GET {0} HTTP/1.1\r\nHost: {1}:{2}\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n",
+                                            a.path, a.host, a.port);
+    size_t sent = 0;
+    while (sent < request.size()) {
+        if (!WaitFor(s.fd, POLLOUT, until)) return false;
+        const ssize_t n = ::send(s.fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += static_cast<size_t>(n);
+    }
+    std::string answer;
+    while (answer.find("\r\n") == std::string::npos && answer.size() < 4096) {
+        if (!WaitFor(s.fd, POLLIN, until)) return false;
+        char buf[512];
+        const ssize_t n = ::recv(s.fd, buf, sizeof buf, 0);
+        if (n <= 0) return false;
+        answer.append(buf, static_cast<size_t>(n));
+    }
+    return answer.rfind("HTTP/1.1 101", 0) == 0;
 }

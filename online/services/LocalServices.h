@@ -16,8 +16,9 @@ struct LocalServer {
     std::string Name;       // "backend": discovery file Name.json, data folder local-server/Name
     std::string Executable; // "clawbrook-backend"
     std::string Scheme;     // of the discovered address: "http", "ws"
-    // after: serve --host 127.0.0.1 --port 0 --port-file F --data-dir D
+    // after: serve --host 127.0.0.1 --port 0 --port-file F [--data-dir D]
     std::function<std::vector<std::string>()> ExtraArguments;
+    bool TakesDataDir = true; // the relay keeps nothing: its folder holds only its log
     // whether a server of this kind answers at the address
     std::function<bool(const std::string& url)> Answers;
 };
@@ -42,6 +43,11 @@ public:
     // the backend
     [[nodiscard]] static LocalServer Backend();
     [[nodiscard]] static bool BackendAnswers(const std::string& url, double timeoutSeconds = 1.0);
+
+    // the relay, checking tokens with the local backend's public key
+    [[nodiscard]] static LocalServer Relay();
+    // A WebSocket handshake with this loopback ws:// address succeeds in time.
+    [[nodiscard]] static bool RelayAnswers(const std::string& url, double timeoutSeconds = 1.0);
 
     // discovery files: {"url": "...", "pid": N}
     struct Discovery {

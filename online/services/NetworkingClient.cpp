@@ -157,6 +157,7 @@ double NetworkingClient::SecondsSinceService() const
 void NetworkingClient::Service()
 {
     lastServiceMs.store(SteadyMs());
+    Poll();
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(queueLock);

@@ -89,6 +89,8 @@ public:
     void Service();
 
 protected:
+    // Called first in every Service(): an implementation takes what its connection received.
+    virtual void Poll() { }
     // From any thread: a piece of work for the next Service().
     void Post(std::function<void()> work);
     // From any thread: real seconds since the main thread last serviced the client (a game in

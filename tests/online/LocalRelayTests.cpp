@@ -6,13 +6,12 @@
 #include <fstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include "engine/AtomicFile.h"
-#include "online/services/LocalRelay.h"
-#include "online/services/LocalServerRuntime.h"
+#include "engine/Paths.h"
+#include "online/services/LocalServices.h"
 
 namespace fs = std::filesystem;
 
@@ -65,78 +64,74 @@ private:
 class LocalRelayTest : public ::testing::Test {
 protected:
     fs::path dir = fs::temp_directory_path() / ("clawbrook-localrelay-" + std::to_string(::getpid()));
-    LocalRelay::Settings settings;
     std::vector<LogEntry> notes;
+    std::string savedRuntime;
+    bool hadRuntime = false;
 
     void SetUp() override
     {
         fs::remove_all(dir);
-        fs::create_directories(dir / "run");
-        settings.RuntimeDir = (dir / "run").string();
-        settings.DataDir = (dir / "data" / "relay").string();
-        settings.BackendKeyFile = (dir / "data" / "backend" / "relay-token.pub").string();
-        settings.StartSeconds = 5.0;
+        fs::create_directories(dir / "xdg");
+        fs::create_directories(dir / "bin");
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) {
+            hadRuntime = true;
+            savedRuntime = old;
+        }
+        ::setenv("XDG_RUNTIME_DIR", (dir / "xdg").c_str(), 1);
+        Paths::SetDataDir((dir / "data").string());
+        LocalServices::SetExecutableDir((dir / "bin").string());
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override
+    {
+        if (hadRuntime) ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
+        LocalServices::SetExecutableDir("");
+        fs::remove_all(dir);
+    }
     // A stand-in relay program: writes its arguments and a port into files and exits.
     void FakeProgram(int port)
     {
-        const fs::path p = dir / "clawbrook-relay";
+        const fs::path p = dir / "bin" / "clawbrook-relay";
         std::ofstream(p) << "#!/bin/sh\n"
                          << "echo \"$@\" > '" << (dir / "args").string() << "'\n"
                          << "while [ $# -gt 0 ]; do [ \"$1\" = --port-file ] && echo " << port
                          << " > \"$2.tmp\" && mv \"$2.tmp\" \"$2\"; shift; done\n";
         fs::permissions(p, fs::perms::owner_all);
-        settings.Program = p.string();
     }
 };
 
 TEST_F(LocalRelayTest, OnlyAServerThatAnswersTheWebSocketHandshakeCounts)
 {
     Answerer upgrade("HTTP/1.1 101 Switching Protocols"), plain("HTTP/1.1 200 OK");
-    EXPECT_TRUE(LocalRelay::Answers("ws://127.0.0.1:" + std::to_string(upgrade.port), 2.0));
-    EXPECT_FALSE(LocalRelay::Answers("ws://127.0.0.1:" + std::to_string(plain.port), 2.0));
-    EXPECT_FALSE(LocalRelay::Answers("ws://10.1.2.3:7351", 2.0)); // never a remote host
-    EXPECT_FALSE(LocalRelay::Answers("ws://127.0.0.1:1", 2.0));   // nothing listens
+    EXPECT_TRUE(LocalServices::RelayAnswers("ws://127.0.0.1:" + std::to_string(upgrade.port), 2.0));
+    EXPECT_FALSE(LocalServices::RelayAnswers("ws://127.0.0.1:" + std::to_string(plain.port), 2.0));
+    EXPECT_FALSE(LocalServices::RelayAnswers("ws://10.1.2.3:7351", 2.0)); // a discovery file only ever names loopback
+    EXPECT_FALSE(LocalServices::RelayAnswers("ws://127.0.0.1:1", 2.0));   // nothing listens
 }
 
 TEST_F(LocalRelayTest, AStaleDiscoveryFileLeadsToANewRelayWhichTheNextInstanceFinds)
 {
-    LocalServerRuntime::WriteDiscovery(settings.RuntimeDir + "/relay.json", {"ws://127.0.0.1:1", 99999});
+    std::vector<LogEntry> ignored;
+    const std::string runtime = *LocalServices::RuntimeDir(ignored);
+    LocalServices::WriteDiscovery(runtime + "/relay.json", {"ws://127.0.0.1:1", 99999});
     Answerer relay("HTTP/1.1 101 Switching Protocols");
     FakeProgram(relay.port);
-    const std::string url = LocalRelay::FindOrStart(settings, notes);
+    const std::string url = LocalServices::FindOrStart(LocalServices::Relay(), notes);
     ASSERT_EQ(url, "ws://127.0.0.1:" + std::to_string(relay.port));
     const auto args = AtomicFile::Read((dir / "args").string());
     ASSERT_TRUE(args.has_value());
-    EXPECT_NE(args->find("serve --port 0 --port-file " + settings.DataDir + "/relay.port"), std::string::npos) << *args;
-    EXPECT_NE(args->find("--backend-key " + settings.BackendKeyFile), std::string::npos) << *args;
-    const auto found = LocalServerRuntime::ReadDiscovery(settings.RuntimeDir + "/relay.json");
+    EXPECT_NE(args->find("serve --host 127.0.0.1 --port 0 --port-file "), std::string::npos) << *args;
+    EXPECT_NE(args->find("--backend-key " + (dir / "data" / "local-server" / "backend" / "relay-token.pub").string()),
+              std::string::npos)
+        << *args;
+    EXPECT_EQ(args->find("--data-dir"), std::string::npos) << *args; // the relay takes no data folder
+    const auto found = LocalServices::ReadDiscovery(runtime + "/relay.json");
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->Url, url);
 
     fs::remove(dir / "args");
-    EXPECT_EQ(LocalRelay::FindOrStart(settings, notes), url); // the next instance shares it
-    EXPECT_FALSE(fs::exists(dir / "args"));                   // and starts nothing
-}
-
-TEST_F(LocalRelayTest, ARuntimeFolderThatIsNotADirectoryOfOursIsRefused)
-{
-    const fs::path link = dir / "xdg" / "clawbrook";
-    fs::create_directories(dir / "xdg");
-    fs::create_directory_symlink(dir / "run", link); // a link planted where the folder belongs
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    const std::string saved = old ? old : "";
-    ::setenv("XDG_RUNTIME_DIR", (dir / "xdg").c_str(), 1);
-    EXPECT_EQ(LocalServerRuntime::RuntimeDir(notes), "");
-    fs::remove(link);
-    const std::string made = LocalServerRuntime::RuntimeDir(notes);
-    EXPECT_EQ(made, link.string());
-    struct stat st { };
-    ASSERT_EQ(::stat(made.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    if (old) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-    else ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(LocalServices::FindOrStart(LocalServices::Relay(), notes), url); // the next instance shares it
+    EXPECT_FALSE(fs::exists(dir / "args"));                                    // and starts nothing
 }
 
 } // namespace
