@@ -131,7 +131,10 @@ struct HttpServer::Impl {
           workers(static_cast<size_t>(o.Workers > 0 ? o.Workers : std::max(16, 4 * Cores()))), io(ioThreads), acceptor(io),
           signals(io, SIGINT, SIGTERM)
     {
-        const tcp::endpoint endpoint(asio::ip::make_address(o.Host), o.Port);
+        beast::error_code ec;
+        const auto address = asio::ip::make_address(o.Host, ec);
+        if (ec) throw std::invalid_argument("--host must be an IP address, e.g. 127.0.0.1 or ::1");
+        const tcp::endpoint endpoint(address, o.Port);
         acceptor.open(endpoint.protocol());
         acceptor.set_option(asio::socket_base::reuse_address(true));
         acceptor.bind(endpoint);

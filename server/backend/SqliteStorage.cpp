@@ -113,12 +113,12 @@ void Migrate(SQLite::Database& db)
 
 } // namespace
 
-SqliteStorage::SqliteStorage(const std::filesystem::path& path) : file(path)
+SqliteStorage::SqliteStorage(const std::filesystem::path& path, bool flushToDisk) : file(path)
 {
     writer = std::make_unique<SqliteConnection>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     writer->Db.exec("PRAGMA journal_mode=WAL");
     // full: a commit is on disk before it is acknowledged; group commit pays for it once per batch
-    writer->Db.exec("PRAGMA synchronous=FULL");
+    writer->Db.exec(flushToDisk ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
     writer->Db.exec("PRAGMA foreign_keys=ON");
     Migrate(writer->Db);
     writerThread = std::thread([this] { WriterLoop(); });

@@ -23,7 +23,8 @@ class SqliteConnection;
 
 class SqliteStorage final : public Storage {
 public:
-    explicit SqliteStorage(const std::filesystem::path& file);
+    // flushToDisk false skips the disk flush of each commit: for the fuzz target, never for serving
+    explicit SqliteStorage(const std::filesystem::path& file, bool flushToDisk = true);
     ~SqliteStorage() override;
     SqliteStorage(const SqliteStorage&) = delete;
     SqliteStorage& operator=(const SqliteStorage&) = delete;
