@@ -170,7 +170,7 @@ int main(int argc, char** argv)
                            "with; --battle does not take her.\nThe log is written to clawbrook.log in the data folder "
                            "({1} unless --data-dir); its first line holds the version, the arguments and the seed.",
                            OpponentNames(), Paths::DataDir()));
-    std::string dataDir, contentDir, screenshot, backend, opponentName = "Major_Mittens";
+    std::string dataDir, contentDir, screenshot, backend, relayUrl, opponentName = "Major_Mittens";
     bool headless = false, autoplay = false, verbose = false;
     double at = 5.0, quitAfter = 0.0;
     int width = 1280, height = 720;
@@ -178,6 +178,7 @@ int main(int argc, char** argv)
     app.add_option("--data-dir", dataDir, "Folder for preferences, the device identifier and the log (created when missing)");
     app.add_option("--content", contentDir, "The content folder (art, sounds, texts); default: the one beside the game");
     app.add_option("--backend", backend, "Backend address (http://host:port); default: the setting, else a local one");
+    app.add_option("--relay", relayUrl, "Relay address (ws://host:port); default: the setting, else a local one");
     // a developer switch until the title menu is in: straight into a campaign battle
     app.add_option("--battle,--opponent", opponentName, "Campaign opponent to battle (names below)")->capture_default_str();
     std::optional<int32_t> seed;
@@ -246,8 +247,11 @@ int main(int argc, char** argv)
               Application::version(), Arguments(argc, argv), battleSeed);
     Log::Info("Content from {0}", Paths::ContentDir());
     // a window goes online by default; a headless run only when asked
-    if ((!headless || !backend.empty()) && !OnlineServices::UseBackend(backend) && !backend.empty())
+    const bool online = !headless || !backend.empty() || !relayUrl.empty();
+    if (online && !OnlineServices::UseBackend(backend) && !backend.empty())
         return Usage(fmt::format("--backend: \"{0}\" is not an http:// or https:// address", backend));
+    if (online && !OnlineServices::UseRelay(relayUrl) && !relayUrl.empty())
+        return Usage(fmt::format("--relay: \"{0}\" is not a ws:// address", relayUrl));
     const int status = headless ? Headless(opponent, at, screenshot, width, height, frameRate)
                                 : Windowed(opponent, autoplay, width, height, quitAfter);
     OnlineServices::Shutdown();

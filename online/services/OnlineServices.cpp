@@ -5,7 +5,10 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "online/services/BackendClient.h"
+#include "online/services/BackendRelayTokens.h"
 #include "online/services/LocalServices.h"
+#include "online/services/Networking.h"
+#include "online/services/RelayNetworkingClient.h"
 
 bool OnlineServices::UseBackend(const std::string& given)
 {
@@ -32,7 +35,29 @@ bool OnlineServices::UseBackend(const std::string& given)
     return true;
 }
 
+bool OnlineServices::UseRelay(const std::string& given)
+{
+    const std::string url = given.empty() ? PlayerPrefs::GetString(PREF_RELAY_URL) : given;
+    RelayNetworkingClient::Options options;
+    if (url.empty()) {
+        options.ResolveUrl = [](std::vector<LogEntry>& notes) {
+            return LocalServices::FindOrStart(LocalServices::Relay(), notes);
+        };
+    } else if (url.rfind("ws://", 0) == 0 && url.size() > 5) {
+        options.Url = url;
+        Log::Info("Using the relay at {0}", url);
+    } else {
+        Log::Error("The relay address {0} is not a ws:// address; online play is off", url);
+        return false;
+    }
+    Networking::Use(std::make_shared<RelayNetworkingClient>(std::move(options)));
+    Networking::UseBackend(std::make_shared<BackendRelayTokens>());
+    return true;
+}
+
 void OnlineServices::Shutdown()
 {
+    Networking::Use(nullptr);
+    Networking::UseBackend(nullptr);
     BackendClient::SetCurrent(nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Sets up the game's backend client: at the address given (the --backend switch), else at the
-// one in the settings, else at the local backend, found or started on first use.
+// Sets up the game's backend client and its relay client: each at the address given (the
+// --backend and --relay switches), else at the one in the settings, else at the local server,
+// found or started on first use.
 #include <string>
 
 class OnlineServices {
@@ -9,5 +10,8 @@ public:
 
     // False (and logged) for an address that is not http:// or https://; nothing is set up then.
     static bool UseBackend(const std::string& url);
-    static void Shutdown(); // stops the client; queued callbacks never run
+    static constexpr const char* PREF_RELAY_URL = "RELAY_URL"; // empty: the local relay
+    // False (and logged) for an address that is not ws://; nothing is set up then.
+    static bool UseRelay(const std::string& url);
+    static void Shutdown(); // stops the clients; queued callbacks never run
 };
