@@ -66,7 +66,11 @@ bool BattleResultPanel::IsShown() const
 void BattleResultPanel::Update()
 {
     if (!IsShown() || (SettingsManager::instance && SettingsManager::instance->IsPaused())) return;
-    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Return)) TakeWayBack();
+    if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetKeyDown(KeyCode::Return)) return;
+    // the press is the panel's: nothing later in the frame acts on it too
+    Input::UseKey(KeyCode::Escape);
+    Input::UseKey(KeyCode::Return);
+    TakeWayBack();
 }
 
 void BattleResultPanel::TakeWayBack()

@@ -31,6 +31,20 @@ bool Input::GetKeyDown(KeyCode key)
     return s && (s->Pointer().keysDown & (1u << static_cast<uint32_t>(key))) != 0;
 }
 
+void Input::UseKey(KeyCode key)
+{
+    if (Scene* s = Scene::Active()) s->Pointer().keysDown &= ~(1u << static_cast<uint32_t>(key));
+}
+
+void Input::Submit()
+{
+    UIRect* best = nullptr;
+    for (UIRect* ui : scene.AllUIRects())
+        if (!ui->IsDestroyed() && ui->submitTarget && ui->isActiveAndEnabled() && (!best || ui->order >= best->order))
+            best = ui;
+    if (best) Send(best->gameObject(), [](Component* c) { c->OnPointerClick(); });
+}
+
 glm::vec2 Input::mousePosition()
 {
     Scene* s = Scene::Active();
@@ -87,6 +101,7 @@ void Input::ProcessFrame()
     keysDown = 0;
     for (KeyCode key : keyEvents) keysDown |= 1u << static_cast<uint32_t>(key);
     keyEvents.clear();
+    if ((keysDown & ((1u << static_cast<uint32_t>(KeyCode::Return)) | (1u << static_cast<uint32_t>(KeyCode::Space)))) != 0) Submit();
     std::vector<Event> batch;
     batch.swap(events);
     for (const Event& e : batch) {
@@ -120,10 +135,9 @@ void Input::ProcessFrame()
         if (GameObject* o = pressed.Get()) Send(o, [](Component* c) { c->OnMouseDrag(); });
     }
     if (!batch.empty()) {
-        // hover follows the pointer only when it moved, so a still pointer costs nothing
-        bool ui = false;
-        GameObject* under = HitAt(position, &ui);
-        if (ui) under = nullptr;
+        // hover follows the pointer only when it moved, so a still pointer costs nothing; an
+        // interface element hides what is behind it
+        GameObject* under = HitAt(position);
         GameObject* before = hover.Get();
         if (under != before) {
             if (before) Send(before, [](Component* c) { c->OnMouseExit(); });

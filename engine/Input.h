@@ -3,7 +3,8 @@
 // once per frame they are turned into the pointer callbacks of the objects under them,
 // through the main camera's screen ray and the colliders. The few keys the game answers
 // (Escape, which is also a phone's back button, and Return) are fed the same way and read
-// by components during the frame that took them.
+// by components during the frame that took them; Return and Space also click the highest
+// interface element shown that is marked as a submit target (a panel's default button).
 #include "engine/Ref.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@ class GameObject;
 enum class KeyCode : int32_t {
     Escape, // also the back button
     Return,
+    Space,
 };
 
 class Input {
@@ -40,6 +42,8 @@ public:
     [[nodiscard]] static bool GetMouseButtonUp(int button = 0);
     // pressed since the frame before
     [[nodiscard]] static bool GetKeyDown(KeyCode key);
+    // Takes a key press so that components later in the frame no longer see it (one press, one action).
+    static void UseKey(KeyCode key);
 
     // What the pointer would hit at a screen point: an interface element first, then a collider.
     [[nodiscard]] GameObject* HitAt(glm::vec2 screen, bool* isInterface = nullptr) const;
@@ -56,6 +60,7 @@ private:
         glm::vec2 at;
     };
     void Send(GameObject* o, void (*call)(class Component*));
+    void Submit();
 
     Scene& scene;
     std::vector<Event> events;

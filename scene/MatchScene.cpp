@@ -8,6 +8,7 @@
 #include "engine/Letterbox.h"
 #include "engine/Scene.h"
 #include "flow/BoardManager.h"
+#include "online/match/ForfeitMenu.h"
 #include "online/match/MultiplayerGameOverManager.h"
 #include "online/match/MultiplayerManager.h"
 #include "online/services/NetworkingService.h"
@@ -19,6 +20,8 @@
 #include "shell/SoundFXManager.h"
 #include "story/BackgroundManager.h"
 #include "story/CharacterManager.h"
+#include "story/CharacterSheet.h"
+#include "story/PlayerMapUIManager.h"
 #include "story/DialogueManager.h"
 #include "story/StoryModeManager.h"
 #include "story/TutorialHelper.h"
@@ -106,6 +109,8 @@ GameObject* MatchScene::BuildStory(Scene& scene)
     scene.CreateObject("BackgroundManager", root)->AddComponent<BackgroundManager>();
     scene.CreateObject("StoryModeManager", root)->AddComponent<StoryModeManager>();
     scene.CreateObject("TutorialHelper", root)->AddComponent<TutorialHelper>();
+    scene.CreateObject("CharacterSheet", root)->AddComponent<CharacterSheet>();
+    scene.CreateObject("PlayerMapUIManager", root)->AddComponent<PlayerMapUIManager>();
     return story;
 }
 
@@ -118,5 +123,6 @@ GameObject* MatchScene::BuildOnline(Scene& scene)
     scene.CreateObject("MultiplayerManager", root)->AddComponent<MultiplayerManager>();
     scene.CreateObject("MultiplayerGameOverManager", root)->AddComponent<MultiplayerGameOverManager>();
     scene.CreateObject("AnalyticsManager", root)->AddComponent<AnalyticsManager>();
+    scene.CreateObject("ForfeitMenu", root)->AddComponent<ForfeitMenu>();
     return online;
 }

@@ -20,4 +20,6 @@ public:
     void StartDialogue(Characters character, SpineCharacter* spineChar, DialogueScene scene, std::function<void()> callback,
                        float delay, bool showLoadUI);
     void ProgressTutorial();
+    // Stops any conversation without running its callback (the first frame, the return to the title).
+    void Reset() { CancelInvoke(); }
 };

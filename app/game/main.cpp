@@ -1,6 +1,8 @@
-// The game executable. Until the title menus are built by the scene, it opens straight into a
-// campaign battle: in a window, where you play the bottom side with the mouse or a finger, or
-// headless, where the autoplayer plays it and one frame is written to a PNG (--screenshot).
+// The game executable. It opens on the title, through the first scene's loading display, in a
+// window or headless (--screenshot writes one frame to a PNG); --screen opens a screen from the
+// title. The developer switch --battle goes straight into a campaign battle instead: in a window
+// you play the bottom side with the mouse or a finger, headless the autoplayer plays it.
+#include "app/game/TitleRun.h"
 #include "board/Autoplayer.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -20,6 +22,7 @@
 #include "scene/GameScene.h"
 #include "scene/HeadlessCampaignBattle.h"
 #include "scene/MatchScene.h"
+#include "scene/ScreenOpener.h"
 #include "shell/SettingsManager.h"
 
 #include <CLI/CLI.hpp>
@@ -164,12 +167,13 @@ int32_t FreshSeed()
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"Clawbrook: a card battle of cat commanders. Without options it opens a window on a campaign battle "
-                 "against Major_Mittens, played with the mouse."};
-    app.footer(fmt::format("Opponents for --battle: {0}. Lieutenant_Luna is the tutorial, which the campaign opens "
-                           "with; --battle does not take her.\nThe log is written to clawbrook.log in the data folder "
-                           "({1} unless --data-dir); its first line holds the version, the arguments and the seed.",
-                           OpponentNames(), Paths::DataDir()));
+    CLI::App app{"Clawbrook: a card battle of cat commanders. Without options it opens a window on the title, "
+                 "played with the mouse (Escape is the quit control)."};
+    app.footer(fmt::format(
+        "Opponents for --battle: {0}. Lieutenant_Luna is the tutorial, which the campaign opens "
+        "with; --battle does not take her.\nScreens for --screen: {2}.\nThe log is written to clawbrook.log in the data folder "
+        "({1} unless --data-dir); its first line holds the version, the arguments and the seed.",
+        OpponentNames(), Paths::DataDir(), fmt::join(ScreenOpener::Names(), ", ")));
     std::string dataDir, contentDir, screenshot, backend, relayUrl, opponentName = "Major_Mittens";
     bool headless = false, autoplay = false, verbose = false;
     double at = 5.0, quitAfter = 0.0;
@@ -179,8 +183,13 @@ int main(int argc, char** argv)
     app.add_option("--content", contentDir, "The content folder (art, sounds, texts); default: the one beside the game");
     app.add_option("--backend", backend, "Backend address (http://host:port); default: the setting, else a local one");
     app.add_option("--relay", relayUrl, "Relay address (ws://host:port); default: the setting, else a local one");
-    // a developer switch until the title menu is in: straight into a campaign battle
-    app.add_option("--battle,--opponent", opponentName, "Campaign opponent to battle (names below)")->capture_default_str();
+    // developer switches: straight into a campaign battle, or a screen opened from the title
+    auto* battleOption = app.add_option("--battle,--opponent", opponentName,
+                                        "Developer: go straight into a battle against this campaign opponent (names below)");
+    std::string screenName = "title";
+    app.add_option("--screen", screenName, "Developer: once the title is up, open this screen as a player would (names below)")
+        ->check(CLI::IsMember(ScreenOpener::Names()))
+        ->capture_default_str();
     std::optional<int32_t> seed;
     app.add_option("--seed", seed,
                    "Seed of the shared random source, so a battle repeats its deals exactly; default: a fresh one, "
@@ -252,8 +261,11 @@ int main(int argc, char** argv)
         return Usage(fmt::format("--backend: \"{0}\" is not an http:// or https:// address", backend));
     if (online && !OnlineServices::UseRelay(relayUrl) && !relayUrl.empty())
         return Usage(fmt::format("--relay: \"{0}\" is not a ws:// address", relayUrl));
-    const int status = headless ? Headless(opponent, at, screenshot, width, height, frameRate)
-                                : Windowed(opponent, autoplay, width, height, quitAfter);
+    const bool battle = battleOption->count() > 0;
+    const int status = battle ? (headless ? Headless(opponent, at, screenshot, width, height, frameRate)
+                                          : Windowed(opponent, autoplay, width, height, quitAfter))
+                              : (headless ? RunTitleHeadless(screenName, at, screenshot, width, height, frameRate)
+                                          : RunTitleWindowed(screenName, width, height, quitAfter));
     OnlineServices::Shutdown();
     Log::Info("Clawbrook quits with status {0}", status);
     return status;

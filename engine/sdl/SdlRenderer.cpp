@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 
 struct SdlRenderer::View {
     glm::vec3 position;
@@ -93,7 +94,12 @@ void SdlRenderer::Draw(Scene& scene)
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     Camera* cam = Camera::main();
-    if (!cam) return;
+    if (!cam) {
+        DrawInterface(scene, w, h); // a scene of interface only (the loading display)
+        texts.EndFrame();
+        sprites.EndFrame();
+        return;
+    }
     const glm::vec4 r = cam->PixelRect();
     const SDL_Rect clip{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(static_cast<float>(h) - (r.y + r.w))),
                         static_cast<int>(std::lround(r.z)), static_cast<int>(std::lround(r.w))};
@@ -132,8 +138,20 @@ void SdlRenderer::DrawInterface(Scene& scene, int w, int h)
     const View v{{fw * 0.5f, fh * 0.5f, -10.0f}, glm::mat3(1.0f), true, fh * 0.5f, fw / fh, 0.01f, {0, 0, fw, fh}, fh};
     for (const RenderItem& item : items) {
         const UIRect* ui = item.Interface;
-        // the rect grows and shrinks with the object's scale, about its centre, so a button can punch
         const glm::vec3 scale = ui->transform()->lossyScale();
+        if (ui->InCanvas()) {
+            // canvas units: the element's own size and font sizes, scaled to the picture
+            const std::optional<glm::vec4> r = ui->ScreenRect();
+            if (!r) continue;
+            const float k = ui->PixelsPerUnit();
+            const glm::mat4 at =
+                glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(r->x + r->z * 0.5f, r->y + r->w * 0.5f, 0.0f)),
+                           glm::vec3(k * std::abs(scale.x), k * std::abs(scale.y), 1.0f));
+            if (SpriteRenderer* s = item.Sprite()) DrawSprite(v, *s, at, ui->size);
+            else if (TextRenderer* t = item.Text()) DrawText(v, *t, at, {ui->size.x, 0.0f}); // centred on the element
+            continue;
+        }
+        // the rect grows and shrinks with the object's scale, about its centre, so a button can punch
         const glm::vec2 size{ui->rect.z * scale.x, ui->rect.w * scale.y};
         const glm::vec3 centre{ui->rect.x + ui->rect.z * 0.5f, ui->rect.y + ui->rect.w * 0.5f, 0.0f};
         const glm::mat4 at = glm::translate(glm::mat4(1.0f), centre);

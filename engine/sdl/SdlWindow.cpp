@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/sdl/SdlSystem.h"
@@ -80,24 +81,32 @@ void SdlWindow::FitToWindow()
     pointer->Resize({ww, wh}, {ow, oh});
 }
 
-bool SdlWindow::Frame(Scene& scene, double dt)
+bool SdlWindow::PollEvents(Scene* scene)
 {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closing = true;
         else if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitToWindow();
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) scene.SetApplicationFocus(true);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) scene.SetApplicationFocus(false);
+            else if (scene && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) scene->SetApplicationFocus(true);
+            else if (scene && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) scene->SetApplicationFocus(false);
+        } else if (!scene) {
+            continue;
         } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
             const SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) scene.Pointer().KeyDown(KeyCode::Escape);
-            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) scene.Pointer().KeyDown(KeyCode::Return);
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) scene->Pointer().KeyDown(KeyCode::Escape);
+            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) scene->Pointer().KeyDown(KeyCode::Return);
+            else if (k == SDLK_SPACE) scene->Pointer().KeyDown(KeyCode::Space);
         } else {
-            pointer->Handle(e, scene.Pointer());
+            pointer->Handle(e, scene->Pointer());
         }
     }
-    if (closing || Application::QuitRequested()) return false;
+    return !closing && !Application::QuitRequested();
+}
+
+bool SdlWindow::Frame(Scene& scene, double dt)
+{
+    if (!PollEvents(&scene)) return false;
     scene.Frame(dt);
     audio->Update();
     if (DrawEvery <= 1 || framesRun % DrawEvery == 0) {
@@ -106,6 +115,36 @@ bool SdlWindow::Frame(Scene& scene, double dt)
     }
     ++framesRun;
     return true;
+}
+
+bool SdlWindow::FrameScenes(double dt, const std::function<void(Scene&)>& afterFrame)
+{
+    if (!PollEvents(SceneManager::ActiveScene())) return false;
+    SceneManager::Frame(dt);
+    audio->Update();
+    Scene* scene = SceneManager::ActiveScene();
+    if (scene && (DrawEvery <= 1 || framesRun % DrawEvery == 0)) {
+        drawer->Draw(*scene);
+        SDL_RenderPresent(renderer);
+        if (afterFrame) afterFrame(*scene);
+    }
+    ++framesRun;
+    return !Application::QuitRequested();
+}
+
+void SdlWindow::RunScenes(const std::function<void(Scene&)>& afterFrame, int maxFramesPerSecond)
+{
+    if (!window) return;
+    RealClock clock;
+    const double minFrame = maxFramesPerSecond > 0 ? 1.0 / maxFramesPerSecond : 0.0;
+    double last = clock.Now();
+    for (;;) {
+        const double now = clock.Now();
+        if (!FrameScenes(now - last, afterFrame)) break;
+        last = now;
+        const double spent = clock.Now() - now;
+        if (spent < minFrame) SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000.0));
+    }
 }
 
 void SdlWindow::Run(Scene& scene, int maxFramesPerSecond)

@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,10 @@ public:
     void Run(Scene& scene, int maxFramesPerSecond = 60);
     // One frame: events, the scene's frame of dt seconds, sounds, drawing. False once closing.
     bool Frame(Scene& scene, double dt);
+    // The same for the scene manager's scenes: loading work, then the active scene; afterFrame
+    // runs after each drawn frame with the scene drawn.
+    void RunScenes(const std::function<void(Scene&)>& afterFrame = {}, int maxFramesPerSecond = 60);
+    bool FrameScenes(double dt, const std::function<void(Scene&)>& afterFrame = {});
 
     // Draws one frame in this many and skips the rest (fast-forwarding, as tests do); 1 draws all.
     int DrawEvery = 1;
@@ -36,6 +41,7 @@ public:
 
 private:
     void FitToWindow();
+    bool PollEvents(Scene* scene); // false once closing
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;

@@ -51,6 +51,8 @@ public:
     [[nodiscard]] std::vector<Participant> ParticipantsFromLocal() const;
     // A decision of the local player for the other device; outside an online match nothing is sent.
     void SendMove(const std::map<std::string, int32_t>& move, bool isTurnComplete);
+    // Leaves the match and its room; until matchmaking lands there is no room to leave.
+    void QuitMatch() { PlayingMultiplayer = false; }
 
     // relay callbacks
     void OnConnectedToMaster() override;

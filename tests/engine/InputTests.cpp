@@ -123,7 +123,8 @@ TEST(Pointer, AClickOnAnInterfaceElementWinsOverColliders)
     log.clear();
     w.PressAt({0, 0, 0});
     w.ReleaseAt({0, 0, 0});
-    EXPECT_THAT(log, ElementsAre("button.OnPointerClick"));
+    // the element hides the box from the pointer: it takes the hover and the click
+    EXPECT_THAT(log, ElementsAre("button.OnMouseEnter", "button.OnPointerClick"));
     EXPECT_FALSE(Input::GetMouseButton());
 }
 
@@ -145,7 +146,7 @@ TEST(Pointer, AnInterfaceElementOverAWorldObjectFollowsItAsTheCameraSeesIt)
 
     w.PressAt({2, 1, -2});
     w.ReleaseAt({2, 1, -2});
-    EXPECT_THAT(log, ElementsAre("button.OnPointerClick"));
+    EXPECT_THAT(log, ElementsAre("button.OnMouseEnter", "button.OnPointerClick"));
     log.clear();
     // beside the button (which covers x 2.19 to 2.81 of the box's plane) the box takes the press;
     // colliders never see the element

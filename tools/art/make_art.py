@@ -678,6 +678,108 @@ def fx():
     write('fx/flash', svg(128, 128, '<circle cx="64" cy="64" r="62" fill="url(#g)"/>', puff))
 
 
+def logo():
+    body = (f'<rect x="30" y="40" width="580" height="190" rx="60" fill="{RED}" stroke="{INK}" stroke-width="10"/>'
+            f'<rect x="60" y="58" width="520" height="30" rx="15" fill="#ffffff" fill-opacity="0.25"/>'
+            + paw(92, 48, 16, GOLD, stroke=INK, sw=4) + paw(548, 48, 16, GOLD, stroke=INK, sw=4))
+    # the letters are drawn by the game's text renderer over this plate
+    return svg(640, 260, body)
+
+
+def logo_shine(frame, frames=6):
+    # a slanted band of light that sweeps over the top of the logo's plate
+    x = 110 + frame * (420 / (frames - 1))
+    return svg(640, 260, f'<polygon points="{x - 20:.1f},52 {x + 40:.1f},52 {x + 10:.1f},140 {x - 50:.1f},140" '
+                         f'fill="#ffffff" fill-opacity="0.35"/>'
+                         f'<polygon points="{x + 52:.1f},52 {x + 70:.1f},52 {x + 40:.1f},140 {x + 22:.1f},140" '
+                         f'fill="#ffffff" fill-opacity="0.25"/>')
+
+
+def round_button():
+    return svg(120, 120, f'<circle cx="60" cy="62" r="52" fill="url(#b)" stroke="{INK}" stroke-width="7"/>'
+                         f'<ellipse cx="60" cy="34" rx="30" ry="10" fill="#ffffff" fill-opacity="0.3"/>',
+               linear('b', '#ffb35c', DEEP, 0, 120))
+
+
+def icon(kind):
+    base = (f'<circle cx="60" cy="60" r="54" fill="{CREAM}" stroke="{INK}" stroke-width="7"/>')
+    if kind == 'settings':
+        teeth = ''.join(f'<rect x="52" y="16" width="16" height="22" rx="4" fill="{ORANGE}" stroke="{INK}" stroke-width="4" '
+                        f'transform="rotate({a} 60 60)"/>' for a in range(0, 360, 45))
+        body = teeth + f'<circle cx="60" cy="60" r="28" fill="{ORANGE}" stroke="{INK}" stroke-width="5"/>' \
+               f'<circle cx="60" cy="60" r="11" fill="{CREAM}" stroke="{INK}" stroke-width="4"/>'
+    elif kind == 'feedback':
+        body = (f'<path d="M28 36 h64 a8 8 0 0 1 8 8 v32 a8 8 0 0 1 -8 8 h-34 l-16 14 v-14 h-14 a8 8 0 0 1 -8 -8 v-32 '
+                f'a8 8 0 0 1 8 -8 z" fill="{BLUE}" stroke="{INK}" stroke-width="5"/>'
+                f'<circle cx="44" cy="60" r="5" fill="{CREAM}"/><circle cx="60" cy="60" r="5" fill="{CREAM}"/>'
+                f'<circle cx="76" cy="60" r="5" fill="{CREAM}"/>')
+    else:
+        body = (f'<path d="M40 40 L80 80 M80 40 L40 80" stroke="{INK}" stroke-width="20" stroke-linecap="round"/>'
+                f'<path d="M40 40 L80 80 M80 40 L40 80" stroke="{RED}" stroke-width="10" stroke-linecap="round"/>')
+    return svg(120, 120, base + body)
+
+
+def switch(on):
+    track = GREEN if on else '#b8a48c'
+    knob_x = 108 if on else 42
+    return svg(150, 90, f'<rect x="6" y="12" width="138" height="66" rx="33" fill="{track}" stroke="{INK}" stroke-width="6"/>'
+                        f'<circle cx="{knob_x}" cy="45" r="26" fill="{CREAM}" stroke="{INK}" stroke-width="5"/>')
+
+
+def pip(lit):
+    fill = f'url(#p)' if lit else '#e8d3b4'
+    defs = linear('p', GOLD, DEEP, 0, 80) if lit else ''
+    return svg(34, 80, f'<rect x="3" y="3" width="28" height="74" rx="9" fill="{fill}" stroke="{INK}" stroke-width="4"'
+                       f'{"" if lit else " stroke-opacity=0.5"}/>'.replace(' stroke-opacity=0.5', ' stroke-opacity="0.5"'), defs)
+
+
+def toggle(on):
+    if on:
+        return svg(270, 110, f'<rect x="5" y="5" width="260" height="100" rx="26" fill="{GOLD}" stroke="{INK}" stroke-width="7"/>'
+                             f'<rect x="18" y="14" width="234" height="16" rx="8" fill="#ffffff" fill-opacity="0.35"/>')
+    return svg(270, 110, f'<rect x="5" y="5" width="260" height="100" rx="26" fill="{PAPER}" stroke="{INK}" stroke-width="5" stroke-opacity="0.6"/>')
+
+
+def curtain():
+    # a wall of cream paper with a row of paws, covering the change of view
+    paws = ''.join(paw(x, y, 26, ORANGE, opacity=0.22) for y in (160, 420, 680) for x in range(140, 1280, 250))
+    return svg(1280, 730, f'<rect width="1280" height="730" fill="{NAVY}"/>'
+                          f'<rect x="0" y="0" width="1280" height="730" fill="url(#v)"/>' + paws
+               + f'<rect x="0" y="0" width="18" height="730" fill="{GOLD}"/><rect x="1262" y="0" width="18" height="730" fill="{GOLD}"/>',
+               radial('v', '#3b4f8a', NAVY, 640, 365, 700))
+
+
+def bar(fill):
+    if fill:
+        return svg(500, 26, f'<rect x="0" y="0" width="500" height="26" rx="13" fill="url(#f)"/>', linear('f', GOLD, DEEP, 0, 26))
+    return svg(520, 44, f'<rect x="3" y="3" width="514" height="38" rx="19" fill="#1d232c" stroke="{CREAM}" stroke-width="5"/>')
+
+
+def settings_panel():
+    return svg(560, 540, f'<rect x="8" y="8" width="544" height="524" rx="46" fill="{CREAM}" stroke="{INK}" stroke-width="10"/>'
+                         f'<rect x="40" y="24" width="480" height="18" rx="9" fill="{ORANGE}" fill-opacity="0.35"/>'
+                         + paw(500, 488, 18, ORANGE, opacity=0.25) + paw(60, 488, 18, ORANGE, opacity=0.25))
+
+
+def menus():
+    write('ui/logo', logo())
+    for i in range(1, 7):
+        write(f'ui/logo_shine_{i}', logo_shine(i - 1))
+    write('ui/round_button', round_button())
+    for kind in ('settings', 'feedback', 'quit'):
+        write(f'ui/icon_{kind}', icon(kind))
+    write('ui/switch_on', switch(True))
+    write('ui/switch_off', switch(False))
+    write('ui/pip', pip(True))
+    write('ui/pip_slot', pip(False))
+    write('ui/toggle', toggle(False))
+    write('ui/toggle_on', toggle(True))
+    write('ui/curtain', curtain())
+    write('ui/bar_fill', bar(True))
+    write('ui/bar_frame', bar(False))
+    write('ui/settings_panel', settings_panel())
+
+
 def main():
     for name, c in CATS.items():
         write(f'card/portrait_{name}', cat_portrait(name, c))
@@ -727,6 +829,7 @@ def main():
     for name, top, bottom in (('ui/button', '#ffb35c', DEEP), ('ui/button_pressed', DEEP, '#b24a1c')):
         write(name, svg(300, 100, f'<rect x="6" y="8" width="288" height="84" rx="42" fill="url(#b)" stroke="{INK}" stroke-width="7"/>'
                         f'<rect x="30" y="18" width="240" height="18" rx="9" fill="#ffffff" fill-opacity="0.3"/>', linear('b', top, bottom, 0, 100)))
+    menus()
     write('app/icon', svg(128, 128, f'<rect x="4" y="4" width="120" height="120" rx="28" fill="{RED}" stroke="{INK}" stroke-width="6"/>'
                              + paw(64, 70, 20, GOLD)))
 

@@ -1,0 +1,6 @@
+#include "engine/UIButton.h"
+
+void UIButton::OnPointerClick()
+{
+    if (interactable && isActiveAndEnabled()) OnClick.Invoke();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The whole "Game" scene in a headless world, with helpers that click interface elements by
+// name and press keys, as a player would.
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/UIRect.h"
+#include "scene/GameScene.h"
+#include "scene/MatchScene.h"
+#include "scene/MenuScene.h"
+#include "scene/ScreenOpener.h"
+#include "tests/support/HeadlessWorld.h"
+
+#include <gtest/gtest.h>
+
+struct ShellWorld {
+    HeadlessWorld w;
+
+    ShellWorld()
+    {
+        Screen::SetSize(1280, 720);
+        {
+            Scene::BuildScope scope(w.scene());
+            for (const auto& step : MenuScene::GameSteps()) step(w.scene());
+        }
+        w.Frame(); // every Start has run: the title is up
+    }
+
+    // a click on the named element and one frame for it to land
+    void Click(const std::string& name)
+    {
+        ASSERT_TRUE(ScreenOpener::Click(w.scene(), name)) << name << " is not shown";
+        w.Frame();
+    }
+    void Key(KeyCode key)
+    {
+        w.scene().Pointer().KeyDown(key);
+        w.Frame();
+    }
+    [[nodiscard]] bool Shown(const std::string& name) { return w.scene().Find(name) != nullptr; }
+    [[nodiscard]] int ActivePips(const std::string& what)
+    {
+        int n = 0;
+        for (int i = 0; i < 8; ++i) n += Shown(what + "Volume_Indicator" + std::to_string(i)) ? 1 : 0;
+        return n;
+    }
+};
