@@ -2,6 +2,8 @@
 
 #include "board/CardExtensions.h"
 #include "board/MathExtension.h"
+#include "board/PlayCardDrag.h"
+#include "board/UIManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -63,7 +65,16 @@ void ArrowInteract::OnMouseDrag()
     if (!enabledArrow || !enabled() || Paused()) return;
     if (!cardExtensions || !cardExtensions->Card() || cardExtensions->Card()->Exhausted()) return;
     defaultZ = transform()->position().z;
-    ApplyGeometry(ScreenToArrowPlane(Input::mousePosition()));
+    glm::vec3 tip = ScreenToArrowPlane(Input::mousePosition());
+    // while an awake Scratching Post takes every attack, the arrow shows the card that will be
+    // hit, not the one under the finger (the attack drag beside this has already retargeted)
+    const PlayCardDrag* attack = gameObject()->GetComponent<PlayCardDrag>();
+    if (attack && attack->currentEnemyCardHitTag != Tag::None &&
+        attack->currentEnemyCardHitTag == PlayCardDrag::GetEnemyScratcherCard() && UIManager::instance) {
+        if (GameObject* post = UIManager::instance->GetBattleCardInstance(attack->currentEnemyCardHitTag))
+            tip = WorldToArrowPlane(post->transform()->position());
+    }
+    ApplyGeometry(tip);
     if (!show) SetShown(true);
 }
 
@@ -86,16 +97,7 @@ Routine ArrowInteract::AnimateArrowRoutine(Transform* otherCard, float delay, st
     SetShown(true);
     if (ArrowBase) arrowBasePos = ArrowBase->transform()->position();
     defaultZ = transform()->position().z;
-    if (GameObject* t = target.Get()) {
-        const glm::vec3 world = t->transform()->position();
-        Camera* cam = Camera::main();
-        glm::vec3 tip{world.x, world.y, defaultZ};
-        if (cam) {
-            const glm::vec3 screen = cam->WorldToScreenPoint(world);
-            tip = ScreenToArrowPlane({screen.x, screen.y});
-        }
-        ApplyGeometry(tip);
-    }
+    if (GameObject* t = target.Get()) ApplyGeometry(WorldToArrowPlane(t->transform()->position()));
     co_await WaitForSeconds{animationTime};
     SetShown(false);
     if (callback) callback();
@@ -106,6 +108,14 @@ void ArrowInteract::SetShown(bool value)
     show = value;
     for (GameObject* piece : {ArrowTip, ArrowStem, ArrowBase})
         if (piece) piece->SetActive(value);
+}
+
+glm::vec3 ArrowInteract::WorldToArrowPlane(glm::vec3 world) const
+{
+    Camera* cam = Camera::main();
+    if (!cam) return {world.x, world.y, defaultZ};
+    const glm::vec3 screen = cam->WorldToScreenPoint(world);
+    return ScreenToArrowPlane({screen.x, screen.y});
 }
 
 glm::vec3 ArrowInteract::ScreenToArrowPlane(glm::vec2 screen) const

@@ -43,6 +43,8 @@ private:
     void ApplyGeometry(glm::vec3 tip);
     // The point under a screen position on the plane Z = defaultZ.
     [[nodiscard]] glm::vec3 ScreenToArrowPlane(glm::vec2 screen) const;
+    // a world point as the camera sees it, carried to the arrow's depth
+    [[nodiscard]] glm::vec3 WorldToArrowPlane(glm::vec3 world) const;
 
     bool enabledArrow = false;
     bool subscribed = false; // to the phase machine's events

@@ -116,26 +116,28 @@ void BuildFace(GameObject& face, CardFrontExtension& f)
     f.Ability_ScratchingPost = Sprite(face, "Ability_ScratchingPost", "card/ability_scratchingpost", art, artSize, false);
     f.Ability_WaterGun = Sprite(face, "Ability_WaterGun", "card/ability_watergun", art, artSize, false);
     f.currentCharacter = f.Alfie;
-    // at the top of the band, clear of the two numbers below it
-    f.Ability_Name = Text(face, "Ability_Name", {0.0f, -0.29f, 0.0f}, 0.12f);
+    // at the top of the band, clear of the two numbers below it; outlined, since it crosses
+    // from the pale frame to the band
+    f.Ability_Name = Text(face, "Ability_Name", {0.0f, -0.245f, 0.0f}, 0.125f);
+    f.Ability_Name->outlineColor = Color::RGB(70, 35, 15);
     f.Ability_Name->SetEnabled(false);
     f.Death = Sprite(face, "Death", "card/death_mark", art, {0.9f, 0.9f}, false);
 
     // large enough to read on a phone held at arm's length
-    const glm::vec3 attackAt{-0.29f, -0.51f, 0.0f};
-    const glm::vec3 heartAt{0.29f, -0.51f, 0.0f};
-    const glm::vec2 iconSize{0.42f, 0.42f};
+    const glm::vec3 attackAt{-0.28f, -0.5f, 0.0f};
+    const glm::vec3 heartAt{0.28f, -0.5f, 0.0f};
+    const glm::vec2 iconSize{0.48f, 0.48f};
     f.AttackSprite = Sprite(face, "AttackIcon", "card/icon_attack", attackAt, iconSize, true);
     f.AttackPoweredSprite = Sprite(face, "AttackPoweredIcon", "card/icon_attack_powered", attackAt, iconSize, false);
     f.AttackReducedSprite = Sprite(face, "AttackReducedIcon", "card/icon_attack_reduced", attackAt, iconSize, false);
     f.HeartSprite = Sprite(face, "HeartIcon", "card/icon_heart", heartAt, iconSize, true);
     f.HeartPoweredSprite = Sprite(face, "HeartPoweredIcon", "card/icon_heart_powered", heartAt, iconSize, false);
-    f.AttackNum = Text(face, "AttackNum", attackAt, 0.32f);
-    f.HealthNum = Text(face, "HealthNum", heartAt, 0.32f);
+    f.AttackNum = Text(face, "AttackNum", attackAt, 0.37f);
+    f.HealthNum = Text(face, "HealthNum", heartAt, 0.37f);
 
-    f.Indicator_Catnip = Sprite(face, "Indicator_Catnip", "card/indicator_catnip", attackAt, {0.6f, 0.6f}, false);
-    f.Indicator_WaterGun = Sprite(face, "Indicator_WaterGun", "card/indicator_watergun", attackAt, {0.6f, 0.6f}, false);
-    f.Indicator_Cheese = Sprite(face, "Indicator_Cheese", "card/indicator_cheese", heartAt, {0.6f, 0.6f}, false);
+    f.Indicator_Catnip = Sprite(face, "Indicator_Catnip", "card/indicator_catnip", attackAt, {0.68f, 0.68f}, false);
+    f.Indicator_WaterGun = Sprite(face, "Indicator_WaterGun", "card/indicator_watergun", attackAt, {0.68f, 0.68f}, false);
+    f.Indicator_Cheese = Sprite(face, "Indicator_Cheese", "card/indicator_cheese", heartAt, {0.68f, 0.68f}, false);
     f.Indicator_ScratcherShield =
         Sprite(face, "Indicator_ScratcherShield", "card/indicator_scratcher_shield", {0.0f, 0.0f, 0.0f}, {1.1f, 1.5f}, false);
 

@@ -3,6 +3,7 @@
 #include "board/TooltipTextManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/TextRenderer.h"
 #include "engine/Transform.h"
 #include "rules/ArgumentExceptions.h"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <fmt/format.h>
+#include <vector>
 
 void TooltipBase::Awake()
 {
@@ -19,6 +21,16 @@ void TooltipBase::Awake()
 
 void TooltipBase::ShowTooltip(glm::vec3 position, float scale, bool flipX)
 {
+    // one tooltip open at a time: the interface and card panels take turns
+    if (Scene* s = scene()) {
+        for (Component* c : std::vector<Component*>(s->AllComponents())) {
+            auto* other = dynamic_cast<TooltipBase*>(c);
+            if (other && other != this && !other->IsDestroyed()) {
+                other->CancelInvoke(HideCall);
+                other->HideTooltip();
+            }
+        }
+    }
     CancelInvoke(HideCall);
     if (GameObject* panel = Panel.Get()) {
         panel->transform()->SetPosition(position);

@@ -21,7 +21,8 @@ public:
     void Awake() override;
 
     // Places the panel at position (world), scaled by scale and mirrored in X when flipX (the
-    // text keeps reading left to right), shows it and schedules the hide.
+    // text keeps reading left to right), shows it and schedules the hide; any other tooltip
+    // panel of the scene closes.
     void ShowTooltip(glm::vec3 position, float scale, bool flipX);
     void HideTooltip();
     // Sets the text of tooltip; without an entry the error is logged and the text stays.

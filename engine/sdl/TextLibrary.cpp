@@ -114,18 +114,19 @@ std::string TextLibrary::Wrap(const std::string& text, int pixelSize, bool bold,
     size_t lineStart = 0, lastSpace = std::string::npos;
     for (size_t i = 0; i <= out.size(); ++i) {
         const bool end = i == out.size();
-        if (!end && out[i] == '\n') {
-            lineStart = i + 1;
-            lastSpace = std::string::npos;
-            continue;
-        }
-        if (!end && out[i] != ' ') continue;
-        // a word ends at i: does the line still fit?
+        const bool lineBreak = !end && out[i] == '\n';
+        if (!end && !lineBreak && out[i] != ' ') continue;
+        // a word ends at i (at a space, a line break or the end): does the line still fit?
         if (lastSpace != std::string::npos && Measure(out.substr(lineStart, i - lineStart), pixelSize, bold) > wrapPixels) {
             out[lastSpace] = '\n';
             lineStart = lastSpace + 1;
         }
-        if (!end) lastSpace = i;
+        if (lineBreak) {
+            lineStart = i + 1;
+            lastSpace = std::string::npos;
+        } else if (!end) {
+            lastSpace = i;
+        }
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "tests/board/CardBoardFixture.h"
 
+#include "board/ArrowInteract.h"
 #include "board/GlobalColorPalette.h"
 #include "engine/Log.h"
 #include "shell/SettingsManager.h"
@@ -49,6 +50,8 @@ TEST_F(CardAttackDrag, AnAwakeScratchingPostTakesEveryAttack)
         if (exhausted) post->Exhaust(2);
         GameObject* postCard = BattleCard(Tag::EnemyCard3, post);
         EXPECT_EQ(PlayCardDrag::GetEnemyScratcherCard(), exhausted ? Tag::None : Tag::EnemyCard3);
+        ArrowInteract* arrow = Face(attacker)->gameObject()->GetComponent<ArrowInteract>();
+        arrow->EventEnableArrowInteract();
         world.PressAt(At(attacker));
         world.DragTo(At(passed), 6);
         world.Frames(3);
@@ -56,6 +59,10 @@ TEST_F(CardAttackDrag, AnAwakeScratchingPostTakesEveryAttack)
         EXPECT_EQ(AttackDrag(attacker)->currentEnemyCardHitTag, expected);
         EXPECT_EQ(Outlined(postCard), !exhausted);
         EXPECT_EQ(Outlined(passed), exhausted);
+        // the arrow points at the card that will be hit, as the camera sees it: the Post, or
+        // the card under the finger
+        const glm::vec2 tip = world.ToScreen(arrow->ArrowTip->transform()->position());
+        EXPECT_LT(glm::distance(tip, world.ToScreen(At(exhausted ? passed : postCard))), 0.5f);
         // leaving the card for the empty table drops the target and its outline
         world.DragTo({0.0f, 5.0f, 0.0f}, 3);
         world.Frames(3);

@@ -1,5 +1,6 @@
 #include "board/ArrowInteract.h"
 #include "board/CardExtensions.h"
+#include "board/CardFrontExtension.h"
 #include "board/CardTemplate.h"
 #include "board/GameboardTooltipManager.h"
 #include "board/HandCardDrag.h"
@@ -20,6 +21,10 @@
 #include "tests/support/BoardWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 namespace {
 
@@ -142,6 +147,22 @@ TEST(TooltipPanel, AMirroredPanelKeepsItsTextReadingForward)
     EXPECT_EQ(text->localScale, before);
 }
 
+TEST(TooltipPanel, OnlyOneTooltipIsOpenAtATime)
+{
+    BoardWorld w;
+    GameObject* card = w.PutBattleCard(Tag::EnemyCard1, 5);
+    Tap(w, PlayerSlot(2)); // an empty slot: the interface panel
+    ASSERT_EQ(InterfaceTip(), TextOf(TooltipType::Card_Slot));
+    CardTrigger(card)->OnMouseDown(); // then a card: the card panel, and the other closes
+    EXPECT_EQ(CardTip(), TextOf(TooltipType::CardSuit_Health));
+    EXPECT_EQ(InterfaceTip(), "");
+    Tap(w, PlayerSlot(3)); // and back
+    EXPECT_EQ(InterfaceTip(), TextOf(TooltipType::Card_Slot));
+    EXPECT_EQ(CardTip(), "");
+    w.Advance(4.0); // the one left open still hides after its time
+    EXPECT_EQ(InterfaceTip(), "");
+}
+
 TEST(TooltipPanel, TheCloseButtonHidesItAtOnce)
 {
     BoardWorld w;
@@ -207,14 +228,28 @@ TEST(TooltipCard, ABattleCardIsSilentWhileItCanAttackAndSpeaksOnceItsAttackInput
     CardTrigger(card)->OnMouseDown();
     EXPECT_EQ(CardTip(), "");
 
-    // a sleeping card loses its attack input; its arrow listening alone still keeps it silent
+    // a sleeping card loses its attack input and draws no arrow: pressed in the attack phase it
+    // says it is napping, wobbles and pulses its sleep mark, then rests as it was
     BoardWorld::View(card)->ExhaustCard(1);
     w.Frame();
-    CardTrigger(card)->OnMouseDown();
-    EXPECT_EQ(CardTip(), "");
-    face->GetComponent<ArrowInteract>()->EventDisableArrowInteract();
+    const glm::quat pose = card->transform()->rotation();
+    Transform* mark = BoardWorld::View(card)->CardFront->SleepIndicator;
+    const glm::vec3 markScale = mark->localScale;
+    const auto tilt = [&] { return glm::degrees(glm::angle(glm::inverse(pose) * card->transform()->rotation())); };
     CardTrigger(card)->OnMouseDown();
     EXPECT_EQ(CardTip(), TextOf(TooltipType::CardSuit_Sleeping));
+    float mostTilt = 0.0f, mostScale = 0.0f;
+    for (int i = 0; i < 12; ++i) {
+        w.Frame();
+        mostTilt = std::max(mostTilt, tilt());
+        mostScale = std::max(mostScale, mark->localScale.x);
+        if (i == 6) CardTrigger(card)->OnMouseDown(); // pressed again mid-wobble
+    }
+    EXPECT_GT(mostTilt, 2.0f);
+    EXPECT_GT(mostScale, markScale.x * 1.1f);
+    w.Advance(TooltipCardExtension::NudgeSeconds + 0.1);
+    EXPECT_LT(tilt(), 0.01f);
+    EXPECT_NEAR(glm::distance(mark->localScale, markScale), 0.0f, 1e-4);
 }
 
 TEST(TooltipCard, ACardShowingItsBackKeepsItsKindToItself)
