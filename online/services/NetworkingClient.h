@@ -38,8 +38,8 @@ public:
     [[nodiscard]] const std::optional<AuthenticationValues>& AuthValues() const { return authValues; }
     void SetNickName(const std::string& name);
     [[nodiscard]] const std::string& NickName() const { return local.NickName; }
-    void SetKeepAliveInBackground(float seconds) { backgroundTimeout = seconds; }
-    [[nodiscard]] float KeepAliveInBackground() const { return backgroundTimeout; } // seconds
+    void SetKeepAliveInBackground(float seconds) { backgroundTimeout.store(seconds); }
+    [[nodiscard]] float KeepAliveInBackground() const { return backgroundTimeout.load(); } // seconds
     void SetAppId(const std::string& id) { appId = id; }
     [[nodiscard]] const std::string& AppId() const { return appId; }
     [[nodiscard]] const std::string& GameVersion() const { return gameVersion; }
@@ -123,7 +123,7 @@ protected:
     std::optional<AuthenticationValues> authValues;
     std::string appId = "clawbrook-relay";
     std::string gameVersion;
-    float backgroundTimeout = 60.0f;
+    std::atomic<float> backgroundTimeout{60.0f}; // seconds; read by a connection's watcher thread
     ClientState state = ClientState::PeerCreated;
     DisconnectCause lastCause = DisconnectCause::None;
     RoomMember local;

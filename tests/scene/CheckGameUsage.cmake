@@ -1,7 +1,7 @@
 # The game's battle switch: an unknown or non-opponent name ends with status 2 and one line on
 # standard error naming the switch, a bad option with status 2 and its complaint; a good name, by either spelling, starts the
 # battle (headless here, so no display is needed) and writes its screenshot.
-foreach(args "--battle;Nobody" "--battle;Lieutenant_Luna" "--opponent;Nobody" "--battle" "--frame-rate;0" "--nope")
+foreach(args "--battle;Nobody" "--battle;Lieutenant_Luna" "--opponent;Nobody" "--battle" "--frame-rate;0" "--nope" "--relay;http://127.0.0.1:7351")
   execute_process(COMMAND ${GAME} --data-dir ${WORK}/data ${args} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(STRIP "${err}" err)
   if(NOT status EQUAL 2 OR err STREQUAL "")
