@@ -122,7 +122,8 @@ bool Autoplayer::BoardAtRest()
 {
     UIManager* ui = UIManager::instance;
     const GlobalMessageQueue* queue = GlobalMessageQueue::instance;
-    if (!ui || (queue && (!queue->IsEmpty() || queue->IsFrozen()))) {
+    const bool deciding = BoardManager::instance && BoardManager::instance->HoldsDecision();
+    if (!ui || deciding || (queue && (!queue->IsEmpty() || queue->IsFrozen()))) {
         stillFrames = 0;
         return false;
     }

@@ -126,6 +126,7 @@ void CardExtensions::UpdateCardDisplay(std::shared_ptr<::Card> c, Action syncCal
         Call(syncCallback);
         return;
     }
+    // rule state, changed when the queue plays a value update: keep it here, not in a tween
     if (includePendingDamage && card->PendingDamage() > 0) card->ProcessPendingDamage();
 
     switch (card->Suit) {
@@ -272,6 +273,7 @@ void CardExtensions::SetBaseSortOrder(int s)
 void CardExtensions::ExhaustCard(int num)
 {
     if (card) {
+        // rule state, changed when the queue plays the exhaust reveal: keep it at the request's start
         card->Exhaust(num);
         Log::Info("!!! {0} was Exhausted !!!", card->ToString());
     }

@@ -97,7 +97,7 @@ void HandCardDrag::EventDisableHandCardDrag()
 
 bool HandCardDrag::Accepting() const
 {
-    return enabledDrag && enabled() && !Paused();
+    return enabledDrag && enabled() && !Paused() && !placementHeld;
 }
 
 // ---- gesture
@@ -160,11 +160,37 @@ void HandCardDrag::DropAtNearestEmptySlot()
         const bool active = slots[i] && slots[i]->gameObject()->activeInHierarchy();
         const float distance = active ? glm::distance(face, slots[i]->position()) : std::numeric_limits<float>::infinity();
         if (distance < DropDistanceThreshold && !ui->GetBattleCardInstanceCard(BattleTags[i])) {
-            CardDroppedInEmptySlot(BattleTags[i]);
+            HoldPlacement(BattleTags[i]);
             return;
         }
     }
     ReturnCardToHandSlot();
+}
+
+void HandCardDrag::HoldPlacement(Tag cardTag)
+{
+    // A drop while the board still moves (the deal, a slide home) stays where it was released
+    // until the placement can meet settled rules; the slot may have been taken meanwhile.
+    placementHeld = true;
+    Ref<HandCardDrag> self(this);
+    BoardManager::Decide(
+        [self, cardTag] {
+            HandCardDrag* drag = self.Get();
+            if (!drag) return;
+            drag->placementHeld = false;
+            try {
+                if (UIManager::instance && UIManager::instance->GetBattleCardInstanceCard(cardTag)) drag->ReturnCardToHandSlot();
+                else drag->CardDroppedInEmptySlot(cardTag);
+            } catch (const std::exception& e) {
+                Log::Error("Exception in HandCardDrag.OnMouseUp(): {0}\n{1}", e.what(), typeid(e).name());
+            }
+        },
+        [self] {
+            if (HandCardDrag* drag = self.Get()) {
+                drag->placementHeld = false;
+                drag->ReturnCardToHandSlot();
+            }
+        });
 }
 
 // ---- placement

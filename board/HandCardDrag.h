@@ -44,9 +44,11 @@ private:
     [[nodiscard]] bool Accepting() const;
     [[nodiscard]] CardExtensions* View();
     void DropAtNearestEmptySlot();
+    void HoldPlacement(Tag cardTag); // the placement, once the board has settled
     void RepackHandAfter(const std::string& vacatedSlotName);
     void Subscribe(bool on);
 
     bool enabledDrag = false;
     bool subscribed = false;
+    bool placementHeld = false; // dropped on a slot, waiting for the board to settle
 };

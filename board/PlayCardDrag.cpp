@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Ref.h"
 #include "flow/AnimationHelper.h"
 #include "flow/BoardManager.h"
 #include "online/match/MultiplayerManager.h"
@@ -93,7 +94,9 @@ void PlayCardDrag::EventDisablePlayCardDrag()
 
 bool PlayCardDrag::Accepting() const
 {
-    return enabledDrag && enabled() && !Paused() && cardExtensions && UIManager::instance;
+    // one attack a turn: while one waits for the board to settle, no other gesture starts
+    const bool attackWaiting = attackHeld || (BoardManager::instance && BoardManager::instance->HoldsDecision());
+    return enabledDrag && enabled() && !Paused() && cardExtensions && UIManager::instance && !attackWaiting;
 }
 
 Tag PlayCardDrag::GetEnemyScratcherCard()
@@ -174,6 +177,29 @@ void PlayCardDrag::OnMouseUp()
     }
     const Tag attacker = ui->PlayerCardSelected;
     const Tag target = currentEnemyCardHitTag;
+    // A release while the board still moves (the reveal's ability pass waiting in the queue, say)
+    // keeps the selection and the target's outline up until the attack can meet settled rules.
+    attackHeld = true;
+    Ref<PlayCardDrag> self(this);
+    const auto release = [self] {
+        if (PlayCardDrag* drag = self.Get()) drag->attackHeld = false;
+    };
+    BoardManager::Decide(
+        GamePhases::Player_AttackOpponent,
+        [release, attacker, target] {
+            release();
+            CommitAttack(attacker, target);
+        },
+        [release] {
+            release();
+            if (UIManager* registry = UIManager::instance) registry->ClearSelectedPlayerBattleCard();
+        });
+}
+
+void PlayCardDrag::CommitAttack(Tag attacker, Tag target)
+{
+    UIManager* ui = UIManager::instance;
+    if (!ui) return;
     Log::Info("Attack: \tPlayer:{0} -> Enemy:{1}\n", CardText(attacker), CardText(target));
     GameObject* targetRoot = CardAt(target);
     try {

@@ -37,7 +37,10 @@ public:
 private:
     [[nodiscard]] bool Accepting() const;
     void Retarget(Tag candidate);
+    // The attack itself, once the board has settled.
+    static void CommitAttack(Tag attacker, Tag target);
 
     bool enabledDrag = false;
+    bool attackHeld = false; // released over a target, waiting for the board to settle
     bool subscribed = false; // to the phase machine's events
 };

@@ -213,6 +213,7 @@ bool AnimationHelper::Perform(const GlobalMessage& message, const std::function<
         PostDestroy(object);
         return true;
     case AnimationType::UpdateCardValue:
+        // rule state: the pending damage is subtracted here; decisions wait for an idle queue
         view->UpdateCardDisplay(nullptr, done, true);
         return true;
     case AnimationType::SpinToReveal:
@@ -226,6 +227,7 @@ bool AnimationHelper::Perform(const GlobalMessage& message, const std::function<
         return true;
     case AnimationType::ExhaustReveal:
         if (!view->Card() || view->Card()->Exhausted()) return false;
+        // rule state: the card falls asleep here; decisions wait for an idle queue
         view->ExhaustCard(2);
         view->CardExhaustAnim(delay, done);
         return true;

@@ -42,6 +42,13 @@ bool QueueEmpty()
     return !GlobalMessageQueue::instance || GlobalMessageQueue::instance->IsEmpty();
 }
 
+// Nothing waits and nothing holds: every rule change the queue makes has been made.
+bool QueueIdle()
+{
+    const GlobalMessageQueue* q = GlobalMessageQueue::instance;
+    return !q || (q->IsEmpty() && !q->IsFrozen());
+}
+
 bool Online()
 {
     return MultiplayerManager::instance && MultiplayerManager::instance->IsPlayingMultiplayer();
@@ -167,6 +174,60 @@ GamePhaseEvent* BoardManager::ExitEvent(GamePhases phase)
     return nullptr;
 }
 
+// ---- decisions
+
+void BoardManager::Decide(GamePhases phase, std::function<void()> effect, std::function<void()> dropped)
+{
+    if (!effect) return;
+    BoardManager* self = instance;
+    if (!self) {
+        effect();
+        return;
+    }
+    if (self->heldDecisions.empty() && self->IsSettledIn(phase)) {
+        effect();
+        return;
+    }
+    self->heldDecisions.push_back({phase, std::move(effect), std::move(dropped)});
+}
+
+void BoardManager::Decide(std::function<void()> effect, std::function<void()> dropped)
+{
+    const GamePhases now = instance ? instance->CurrentGamePhase() : GamePhases::EmptyBoard;
+    Decide(now, std::move(effect), std::move(dropped));
+}
+
+bool BoardManager::IsSettledIn(GamePhases phase) const
+{
+    return CurrentGamePhase() == phase && QueueIdle();
+}
+
+void BoardManager::RunHeldDecisions()
+{
+    while (!heldDecisions.empty()) {
+        HeldDecision& front = heldDecisions.front();
+        if (front.Phase != CurrentGamePhase()) {
+            HeldDecision stale = std::move(front);
+            heldDecisions.pop_front();
+            Log::Info("Decision dropped: its phase {0} has been left", ToString(stale.Phase));
+            if (stale.Dropped) stale.Dropped();
+            continue;
+        }
+        if (!QueueIdle()) return;
+        const std::function<void()> effect = std::move(front.Effect);
+        heldDecisions.pop_front();
+        effect();
+    }
+}
+
+void BoardManager::DropHeldDecisions()
+{
+    std::deque<HeldDecision> stale;
+    stale.swap(heldDecisions);
+    for (HeldDecision& d : stale)
+        if (d.Dropped) d.Dropped();
+}
+
 // ---- operations
 
 void BoardManager::ProgressGamePhases()
@@ -253,7 +314,10 @@ void BoardManager::Start()
 
 void BoardManager::FixedUpdate()
 {
-    if (instance != this || FreezeFixedUpdate || CurrentGamePhase() == GamePhases::EmptyBoard) return;
+    if (instance != this) return;
+    // before the freeze: the tutorial freezes the machine while it waits for the player's gesture
+    RunHeldDecisions();
+    if (FreezeFixedUpdate || CurrentGamePhase() == GamePhases::EmptyBoard) return;
     bool check = true;
     switch (CurrentGamePhase()) {
     case GamePhases::EmptyBoard:
@@ -553,6 +617,7 @@ void BoardManager::StartCampaign()
     const Characters c = SelectedCharacter();
     Log::Info("SettingsManager.instance.CampaignCurrentCharacter = " + ToString(c) + "\n");
     if (GlobalMessageQueue::instance) GlobalMessageQueue::instance->Clear();
+    DropHeldDecisions();
     GameBoard* board = Board();
     if (!board) {
         Log::Error("StartCampaign: no GameBoard in the scene");
@@ -580,6 +645,7 @@ void BoardManager::StartCampaign()
 void BoardManager::StartMultiplayer()
 {
     if (GlobalMessageQueue::instance) GlobalMessageQueue::instance->Clear();
+    DropHeldDecisions();
     GameBoard* board = Board();
     if (!board || !MultiplayerManager::instance) return;
     const std::vector<MultiplayerManager::Participant> members = MultiplayerManager::instance->ParticipantsFromLocal();
@@ -625,6 +691,7 @@ void BoardManager::StartTutorial()
 {
     Log::Info(">>> StartTutorial <<<");
     if (GlobalMessageQueue::instance) GlobalMessageQueue::instance->Clear();
+    DropHeldDecisions();
     IsTutorial = true;
     if (DialogueManager::instance) DialogueManager::instance->TutorialProgress = DialogueScene::Tutorial_01;
     ResetGamePhases();

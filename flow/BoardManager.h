@@ -5,9 +5,12 @@
 // end of the match. It also builds and clears the board of campaign, tutorial and online
 // matches. It never plays an animation or applies a rule itself.
 //
-// Sections: phases · events · flags · operations · match set-up and tear-down · lifecycle
+// Sections: phases · events · flags · decisions · operations · match set-up and tear-down ·
+// lifecycle
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -71,6 +74,19 @@ public:
     bool IsTutorial = false;
     bool FreezeFixedUpdate = false; // while set, the fixed-step work is skipped entirely
 
+    // decisions
+    // A side's decision (an attack; a placement and its ability pass) takes effect only when the
+    // message queue is idle and the machine is in the decision's phase, so that it meets the same
+    // rule state on every device and at any animation speed. Runs `effect` at once when that holds
+    // and nothing is held before it; otherwise holds it, in order, for the first fixed step that
+    // finds it so (frozen or not). A held decision whose phase has been left is dropped and
+    // `dropped` runs instead. With no phase machine in the scene the effect runs at once.
+    static void Decide(GamePhases phase, std::function<void()> effect, std::function<void()> dropped = nullptr);
+    // The same in the phase that is current now.
+    static void Decide(std::function<void()> effect, std::function<void()> dropped = nullptr);
+    [[nodiscard]] bool IsSettledIn(GamePhases phase) const; // queue idle and this the current phase
+    [[nodiscard]] bool HoldsDecision() const { return !heldDecisions.empty(); }
+
     // operations
     void ProgressGamePhases();          // next phase, then unfreeze and hide the tutorial pointers
     void ProgressGamePhases(int32_t i); // index i, or the next one for -1
@@ -114,7 +130,15 @@ private:
     // The tutorial's fixed deck: these cards (attack, health), in this order.
     static void GiveTutorialDeck(Player& p, std::initializer_list<std::pair<int32_t, int32_t>> cards);
     void CheckGameOver();
+    void RunHeldDecisions();
+    void DropHeldDecisions();
 
+    struct HeldDecision {
+        GamePhases Phase;
+        std::function<void()> Effect;
+        std::function<void()> Dropped;
+    };
+    std::deque<HeldDecision> heldDecisions;
     bool initialTutorialDialogueDisplayed = false;
     int32_t currentGamePhaseId = 0;
 };
