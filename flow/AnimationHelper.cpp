@@ -57,6 +57,28 @@ void AnimationHelper::QueueUpdateCardCount(int count, std::shared_ptr<Player> p)
     GlobalMessageQueue::Post(GlobalMessageQueue::HighPriority, std::move(message));
 }
 
+void AnimationHelper::QueueTurnSwipe(const std::string& text, bool freezeQueue)
+{
+    GlobalMessage message(GlobalMessageType::ShowTurnSwipe, false);
+    message.Params["text"] = text;
+    message.Params["freezeQueue"] = freezeQueue;
+    GlobalMessageQueue::Post(GlobalMessageQueue::HighPriority, std::move(message));
+}
+
+void AnimationHelper::QueueCameraFocus(bool enemy)
+{
+    GlobalMessage message(GlobalMessageType::FocusCamera, false);
+    message.Params["enemy"] = enemy;
+    GlobalMessageQueue::Post(GlobalMessageQueue::HighPriority, std::move(message));
+}
+
+void AnimationHelper::QueueHighlightPlayerHand(bool show)
+{
+    GlobalMessage message(GlobalMessageType::HighlightPlayerHand, false);
+    message.Params["show"] = show;
+    GlobalMessageQueue::Post(GlobalMessageQueue::HighPriority, std::move(message));
+}
+
 void AnimationHelper::QueueAnimateCard(GameObject* cardObj, Transform* finalPosition, AnimationType animation, float delay,
                                        bool synchronous)
 {

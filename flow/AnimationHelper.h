@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class GameObject;
 class Player;
@@ -37,6 +38,10 @@ public:
     static void QueueCardOffScreen(GameObject* cardObj, AnimationType direction, bool synchronous);
     static void QueueCardSlide(GameObject* cardObj, Transform* targetLoc);
     static void QueueArrow(GameObject* cardObj, GameObject* targetCard);
+    // the turn switch's visible side: banner, camera and the hand's highlight
+    static void QueueTurnSwipe(const std::string& text, bool freezeQueue);
+    static void QueueCameraFocus(bool enemy);
+    static void QueueHighlightPlayerHand(bool show);
 
     // The message form every request travels in; extra params (colour, player) may be added.
     [[nodiscard]] static GlobalMessage RequestMessage(const AnimationRequest& request, bool synchronous);

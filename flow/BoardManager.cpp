@@ -32,6 +32,63 @@ constexpr int IndexFlipCoin = 10;
 constexpr float BoardInDelay = 1.6f;    // seconds before the opponent's introduction
 constexpr float EnemyPlaceDelay = 1.2f; // seconds before the computer's first cards go down
 
+// ---- collaborators: each is looked up here and nowhere else; any may be missing in a test scene
+
+GlobalMessageQueue* Queue()
+{
+    return GlobalMessageQueue::instance;
+}
+GameBoard* Board()
+{
+    return GameBoard::instance;
+}
+UIManager* UI()
+{
+    return UIManager::instance;
+}
+MultiplayerManager* OnlineController()
+{
+    return MultiplayerManager::instance;
+}
+TutorialHelper* Pointers()
+{
+    return TutorialHelper::instance;
+}
+CharacterManager* Figures()
+{
+    return CharacterManager::instance;
+}
+DialogueManager* Dialogue()
+{
+    return DialogueManager::instance;
+}
+CameraManager* Cameraman()
+{
+    return CameraManager::instance;
+}
+MusicManager* Music()
+{
+    return MusicManager::instance;
+}
+BackgroundManager* Backdrops()
+{
+    return BackgroundManager::instance;
+}
+SettingsManager* Settings()
+{
+    return SettingsManager::instance;
+}
+StoryModeManager* Story()
+{
+    return StoryModeManager::instance;
+}
+PlayerTurnSwipe* Banner()
+{
+    return PlayerTurnSwipe::instance;
+}
+
+// ---- what the machine asks of them
+
 void Post(GlobalMessageType type)
 {
     GlobalMessageQueue::Post(GlobalMessageQueue::NormalPriority, GlobalMessage(type, false));
@@ -39,52 +96,56 @@ void Post(GlobalMessageType type)
 
 bool QueueEmpty()
 {
-    return !GlobalMessageQueue::instance || GlobalMessageQueue::instance->IsEmpty();
+    return !Queue() || Queue()->IsEmpty();
 }
 
 // Nothing waits and nothing holds: every rule change the queue makes has been made.
 bool QueueIdle()
 {
-    const GlobalMessageQueue* q = GlobalMessageQueue::instance;
-    return !q || (q->IsEmpty() && !q->IsFrozen());
+    return !Queue() || (Queue()->IsEmpty() && !Queue()->IsFrozen());
 }
 
 bool Online()
 {
-    return MultiplayerManager::instance && MultiplayerManager::instance->IsPlayingMultiplayer();
-}
-
-GameBoard* Board()
-{
-    return GameBoard::instance;
-}
-
-UIManager* UI()
-{
-    return UIManager::instance;
+    return OnlineController() && OnlineController()->IsPlayingMultiplayer();
 }
 
 void HideHelpers()
 {
-    if (TutorialHelper::instance) TutorialHelper::instance->HideAllHelperIndicators();
+    if (TutorialHelper* helper = Pointers()) helper->HideAllHelperIndicators();
 }
 
 SpineCharacter* FigureOf(Characters c)
 {
-    return CharacterManager::instance ? CharacterManager::instance->GetSpineCharacterObject(c) : nullptr;
+    return Figures() ? Figures()->GetSpineCharacterObject(c) : nullptr;
+}
+
+SpineCharacter* LunaOnTheRight()
+{
+    return Figures() ? Figures()->Luna_Right.Get() : nullptr;
+}
+
+DialogueScene TutorialProgress(DialogueScene without)
+{
+    return Dialogue() ? Dialogue()->TutorialProgress : without;
 }
 
 Characters SelectedCharacter()
 {
-    return SettingsManager::instance ? SettingsManager::instance->CampaignSelectedCharacter() : Characters::None;
+    return Settings() ? Settings()->CampaignSelectedCharacter() : Characters::None;
+}
+
+std::string PlayerName()
+{
+    return Settings() ? Settings()->PlayerName() : "Agent Alfie";
 }
 
 // Without a conversation panel in the scene the story goes straight on, after the same delay.
 void Converse(BoardManager& self, Characters c, SpineCharacter* figure, DialogueScene scene, std::function<void()> then,
               float delay, bool curtain)
 {
-    if (DialogueManager::instance) {
-        DialogueManager::instance->StartDialogue(c, figure, scene, std::move(then), delay, curtain);
+    if (DialogueManager* dialogue = Dialogue()) {
+        dialogue->StartDialogue(c, figure, scene, std::move(then), delay, curtain);
     } else {
         self.Invoke("StartDialogue", delay, std::move(then));
     }
@@ -92,17 +153,38 @@ void Converse(BoardManager& self, Characters c, SpineCharacter* figure, Dialogue
 
 void FocusPlayer()
 {
-    if (CameraManager::instance) CameraManager::instance->FocusPlayer();
+    if (CameraManager* camera = Cameraman()) camera->FocusPlayer();
 }
 
 void FocusEnemy()
 {
-    if (CameraManager::instance) CameraManager::instance->FocusEnemy();
+    if (CameraManager* camera = Cameraman()) camera->FocusEnemy();
 }
 
 void ShowTurnSwipe(const char* text)
 {
-    if (PlayerTurnSwipe::instance) PlayerTurnSwipe::instance->ShowTurnSwipe(text, false);
+    if (PlayerTurnSwipe* banner = Banner()) banner->ShowTurnSwipe(text, false);
+}
+
+// The music, backdrop and both figures of a battle.
+void StageBattle(Characters song, Characters backdrop, Characters player, Characters enemy)
+{
+    if (MusicManager* music = Music()) music->ChangeSong(song);
+    if (BackgroundManager* backdrops = Backdrops()) backdrops->ChangeBackground(backdrop);
+    if (CharacterManager* figures = Figures()) {
+        figures->ChangeEnemyCharacter(enemy);
+        figures->ChangePlayerCharacter(player);
+    }
+}
+
+// The figures and the backdrop leave with the board.
+void ClearStage()
+{
+    if (CharacterManager* figures = Figures()) {
+        figures->HidePlayer();
+        figures->ChangeEnemyCharacter(Characters::None);
+    }
+    if (BackgroundManager* backdrops = Backdrops()) backdrops->ChangeBackground(Characters::None);
 }
 
 void DestroyIfPresent(GameObject* o)
@@ -172,6 +254,18 @@ GamePhaseEvent* BoardManager::ExitEvent(GamePhases phase)
         return &OnGamePhaseExit_FlipCoin;
     }
     return nullptr;
+}
+
+// ---- match state given to the rules
+
+void BoardManager::ShareMatchState() const
+{
+    GameBoard* board = Board();
+    if (!board) return;
+    board->IsTutorial = IsTutorial;
+    board->EnemyCardsRevealed = EnemyCardsRevealed;
+    for (const std::shared_ptr<Player>& p : board->Players())
+        if (p) p->IsTutorial = IsTutorial;
 }
 
 // ---- decisions
@@ -259,7 +353,7 @@ void BoardManager::ProgressGamePhases(int32_t i)
 void BoardManager::ProgressGamePhasesANDTutorial()
 {
     ProgressGamePhases();
-    if (DialogueManager::instance) DialogueManager::instance->ProgressTutorial();
+    if (DialogueManager* dialogue = Dialogue()) dialogue->ProgressTutorial();
 }
 
 void BoardManager::ResetGamePhases()
@@ -359,20 +453,19 @@ bool BoardManager::StepInitialSetup()
 {
     GameBoard* board = Board();
     if (IsTutorial && !initialTutorialDialogueDisplayed) {
-        if (TutorialHelper* helper = TutorialHelper::instance) {
+        if (TutorialHelper* helper = Pointers()) {
             helper->Show_Enemy2_PointAttack(1.8f);
             helper->Show_Enemy2_PointHealth(1.8f);
         }
-        SpineCharacter* luna = CharacterManager::instance ? CharacterManager::instance->Luna_Right.Get() : nullptr;
-        const DialogueScene lesson =
-            DialogueManager::instance ? DialogueManager::instance->TutorialProgress : DialogueScene::Tutorial_01;
+        SpineCharacter* luna = LunaOnTheRight();
+        const DialogueScene lesson = TutorialProgress(DialogueScene::Tutorial_01);
         Converse(
             *this, Characters::Lieutenant_Luna, luna, lesson,
             [] {
-                if (TutorialHelper::instance) TutorialHelper::instance->Show_Hand1_to_Slot2();
+                if (TutorialHelper* helper = Pointers()) helper->Show_Hand1_to_Slot2();
             },
             0.0f, false);
-        if (DialogueManager::instance) DialogueManager::instance->ProgressTutorial();
+        if (DialogueManager* dialogue = Dialogue()) dialogue->ProgressTutorial();
         FreezeFixedUpdate = true;
         initialTutorialDialogueDisplayed = true;
     }
@@ -380,6 +473,7 @@ bool BoardManager::StepInitialSetup()
     if (EnemyCardsRevealed || !board->AreEnemyBattleCardsPlaced()) return false;
     if (!IsTutorial) RevealEnemyCards();
     EnemyCardsRevealed = true;
+    ShareMatchState();
     Post(GlobalMessageType::ProcessAbiiltyCards);
     const bool online = Online();
     if (UIManager* ui = UI()) {
@@ -434,7 +528,7 @@ bool BoardManager::StepPlayerDeployToBattle()
     if (!QueueEmpty()) return false;
     UIManager* ui = UI();
     if (IsTutorial) {
-        if (TutorialHelper::instance) TutorialHelper::instance->Show_Hand1_to_Slot2();
+        if (TutorialHelper* helper = Pointers()) helper->Show_Hand1_to_Slot2();
         FreezeFixedUpdate = true;
         if (ui) ui->DisplayPlayerDropZones(true, ui->PlayerDropZone2());
     } else if (ui) {
@@ -459,7 +553,7 @@ void BoardManager::StepPlayerAttackOpponent()
 {
     if (UIManager* ui = UI()) ui->DisplayPlayerDropZones(false, nullptr);
     if (IsTutorial) {
-        if (TutorialHelper* helper = TutorialHelper::instance) {
+        if (TutorialHelper* helper = Pointers()) {
             helper->Hide_Hand1_to_Slot2();
             helper->Show_Slot2_to_Enemey2(0.0f);
         }
@@ -485,8 +579,7 @@ void BoardManager::StepEnemyFillHand()
         ProgressGamePhases();
         return;
     }
-    const DialogueScene progress =
-        DialogueManager::instance ? DialogueManager::instance->TutorialProgress : DialogueScene::Tutorial_End;
+    const DialogueScene progress = TutorialProgress(DialogueScene::Tutorial_End);
     if (progress == DialogueScene::Tutorial_End) {
         FocusEnemy();
         Converse(
@@ -495,7 +588,7 @@ void BoardManager::StepEnemyFillHand()
         DisableAllowPlay();
         ProgressGamePhases(0);
     } else {
-        SpineCharacter* luna = CharacterManager::instance ? CharacterManager::instance->Luna_Right.Get() : nullptr;
+        SpineCharacter* luna = LunaOnTheRight();
         Converse(
             *this, Characters::Lieutenant_Luna, luna, progress, [this] { ProgressGamePhasesANDTutorial(); }, 0.0f, false);
         FreezeFixedUpdate = true;
@@ -525,7 +618,7 @@ void BoardManager::StepEnemyAttackOpponent()
 
 bool BoardManager::StepFlipCoin()
 {
-    MultiplayerManager* online = MultiplayerManager::instance;
+    MultiplayerManager* online = OnlineController();
     if (!online || !online->HasFlippedCoin()) return false;
     const bool localFirst = online->IsHost() == online->HostGoesFirst();
     if (GameBoard* board = Board()) board->CurrentPlayer = localFirst ? board->Player : board->Enemy;
@@ -534,7 +627,7 @@ bool BoardManager::StepFlipCoin()
         ui->ShowEnemyCardsInPlayShine(localFirst, Tag::None);
     }
     ProgressGamePhases(localFirst ? IndexPlayerAttack : IndexEnemyAttack);
-    if (PlayerTurnSwipe::instance) PlayerTurnSwipe::instance->ShowTurnSwipe(localFirst ? "Your Turn" : "Enemy Turn", false);
+    ShowTurnSwipe(localFirst ? "Your Turn" : "Enemy Turn");
     if (!localFirst) FocusEnemy();
     return true;
 }
@@ -572,83 +665,63 @@ void BoardManager::SetupGame()
 {
     if (GameType == GameStartEnum::NONE) GameType = GameStartEnum::Story;
     EnemyCardsRevealed = false;
+    ShareMatchState();
     if (GameType == GameStartEnum::Story) {
-        const Characters c = SelectedCharacter();
-        if (MusicManager::instance) MusicManager::instance->ChangeSong(c);
-        if (BackgroundManager::instance) BackgroundManager::instance->ChangeBackground(c);
-        if (CharacterManager* figures = CharacterManager::instance) {
-            figures->ChangeEnemyCharacter(c);
-            figures->ChangePlayerCharacter(Characters::Secret_Agent_Alfie);
-        }
-        FocusEnemy();
-        Converse(
-            *this, c, FigureOf(c), DialogueScene::Board_In, [this] { StartCampaign(); }, BoardInDelay, false);
+        StageStoryBattle(SelectedCharacter(), [this] { StartCampaign(); });
     } else if (GameType == GameStartEnum::Multiplayer) {
         GameBoard* board = Board();
         if (!board || !board->Player || !board->Enemy) return;
         const Characters c = board->Player->CharacterEnum();
-        if (MusicManager::instance) MusicManager::instance->ChangeSong(c);
-        if (BackgroundManager::instance && SettingsManager::instance) {
-            BackgroundManager::instance->ChangeBackground(
-                BackgroundManager::GetCharacterFromStage(SettingsManager::instance->MultiplayerStage()));
-        }
-        if (CharacterManager* figures = CharacterManager::instance) {
-            figures->ChangePlayerCharacter(c);
-            figures->ShowPlayer();
-            figures->ChangeEnemyCharacter(board->Enemy->CharacterEnum());
-        }
+        const Characters backdrop =
+            Settings() ? BackgroundManager::GetCharacterFromStage(Settings()->MultiplayerStage()) : Characters::None;
+        StageBattle(c, backdrop, c, board->Enemy->CharacterEnum());
+        if (CharacterManager* figures = Figures()) figures->ShowPlayer();
         FocusPlayer();
     }
 }
 
-namespace {
-// Both card counts at their full piles, and the decks on the table, as a match begins.
-void ShowPiles(UIManager* ui, GameBoard& board)
+void BoardManager::SetupTutorial()
 {
-    if (!ui) return;
-    ui->UpdateCardCount(*board.Player, board.Player->TotalCardCount());
-    ui->UpdateCardCount(*board.Enemy, board.Enemy->TotalCardCount());
-    ui->DisplayDecks(true);
+    if (GameType == GameStartEnum::NONE) GameType = GameStartEnum::Story;
+    EnemyCardsRevealed = false;
+    ShareMatchState();
+    if (GameType != GameStartEnum::Story) return;
+    StageStoryBattle(Characters::Lieutenant_Luna, [this] { StartTutorial(); });
 }
-} // namespace
+
+void BoardManager::StageStoryBattle(Characters opponent, std::function<void()> start)
+{
+    StageBattle(opponent, opponent, Characters::Secret_Agent_Alfie, opponent);
+    FocusEnemy();
+    // the battle is built when the opponent's introduction ends
+    Converse(*this, opponent, FigureOf(opponent), DialogueScene::Board_In, std::move(start), BoardInDelay, false);
+}
 
 void BoardManager::StartCampaign()
 {
     const Characters c = SelectedCharacter();
     Log::Info("SettingsManager.instance.CampaignCurrentCharacter = " + ToString(c) + "\n");
-    if (GlobalMessageQueue::instance) GlobalMessageQueue::instance->Clear();
-    DropHeldDecisions();
-    GameBoard* board = Board();
-    if (!board) {
-        Log::Error("StartCampaign: no GameBoard in the scene");
-        return;
-    }
-    const std::string playerName = SettingsManager::instance ? SettingsManager::instance->PlayerName() : "Agent Alfie";
-    board->Player = std::make_shared<Player>(Characters::Secret_Agent_Alfie, 1, playerName, false, DeckType::Secret_Agent_Alfie);
+    GameBoard* board = BeginMatch("StartCampaign");
+    if (!board) return;
+    board->Player =
+        std::make_shared<Player>(Characters::Secret_Agent_Alfie, 1, PlayerName(), false, DeckType::Secret_Agent_Alfie);
     const DeckType d = CharacterManager::GetDecktype(c);
     board->Enemy = std::make_shared<Player>(c, 2, ToString(d), true, d);
     Log::Info("Game Created [Campaign]\n");
     board->NewCampaign();
-    UIManager* ui = UI();
-    ShowPiles(ui, *board);
-    board->Player->FillHand(5);
-    board->Enemy->FillHand(5);
+    DealOpeningHands(*board, 5);
     board->CurrentPlayer = board->Player;
     board->PlaceAIBattleCards(board->Enemy, EnemyPlaceDelay, false, false);
     board->ProcessAbilityCards();
-    if (ui) ui->DisplayPlayerDropZones(true, nullptr);
-    FocusPlayer();
-    ProgressGamePhases();
-    Log::Info(board->ToString());
+    if (UIManager* ui = UI()) ui->DisplayPlayerDropZones(true, nullptr);
+    EnterInitialSetup(*board);
 }
 
 void BoardManager::StartMultiplayer()
 {
-    if (GlobalMessageQueue::instance) GlobalMessageQueue::instance->Clear();
-    DropHeldDecisions();
-    GameBoard* board = Board();
-    if (!board || !MultiplayerManager::instance) return;
-    const std::vector<MultiplayerManager::Participant> members = MultiplayerManager::instance->ParticipantsFromLocal();
+    GameBoard* board = BeginMatch("StartMultiplayer");
+    if (!board || !OnlineController()) return;
+    const std::vector<MultiplayerManager::Participant> members = OnlineController()->ParticipantsFromLocal();
     if (members.size() < 2) {
         Log::Warning("StartMultiplayer: the room has {0} members", members.size());
         return;
@@ -659,61 +732,32 @@ void BoardManager::StartMultiplayer()
         if (m.IsLocal) board->Player = p;
         else board->Enemy = p;
     }
-    UIManager* ui = UI();
-    ShowPiles(ui, *board);
-    board->Player->FillHand(5);
-    board->Enemy->FillHand(5);
+    DealOpeningHands(*board, 5);
     board->ProcessAbilityCards();
-    if (ui) ui->DisplayPlayerDropZones(true, nullptr);
-    FocusPlayer();
-    ProgressGamePhases();
-    Log::Info(board->ToString());
-}
-
-void BoardManager::SetupTutorial()
-{
-    if (GameType == GameStartEnum::NONE) GameType = GameStartEnum::Story;
-    EnemyCardsRevealed = false;
-    if (GameType != GameStartEnum::Story) return;
-    const Characters luna = Characters::Lieutenant_Luna;
-    if (MusicManager::instance) MusicManager::instance->ChangeSong(luna);
-    if (BackgroundManager::instance) BackgroundManager::instance->ChangeBackground(luna);
-    if (CharacterManager* figures = CharacterManager::instance) {
-        figures->ChangeEnemyCharacter(luna);
-        figures->ChangePlayerCharacter(Characters::Secret_Agent_Alfie);
-    }
-    FocusEnemy();
-    Converse(
-        *this, luna, FigureOf(luna), DialogueScene::Board_In, [this] { StartTutorial(); }, BoardInDelay, false);
+    if (UIManager* ui = UI()) ui->DisplayPlayerDropZones(true, nullptr);
+    EnterInitialSetup(*board);
 }
 
 void BoardManager::StartTutorial()
 {
     Log::Info(">>> StartTutorial <<<");
-    if (GlobalMessageQueue::instance) GlobalMessageQueue::instance->Clear();
-    DropHeldDecisions();
+    GameBoard* board = BeginMatch("StartTutorial");
     IsTutorial = true;
-    if (DialogueManager::instance) DialogueManager::instance->TutorialProgress = DialogueScene::Tutorial_01;
+    if (DialogueManager* dialogue = Dialogue()) dialogue->TutorialProgress = DialogueScene::Tutorial_01;
     ResetGamePhases();
-    GameBoard* board = Board();
-    if (!board) {
-        Log::Error("StartTutorial: no GameBoard in the scene");
-        return;
-    }
-    const std::string playerName = SettingsManager::instance ? SettingsManager::instance->PlayerName() : "Agent Alfie";
-    board->Player = std::make_shared<Player>(Characters::Secret_Agent_Alfie, 1, playerName, false, DeckType::Secret_Agent_Alfie);
+    if (!board) return;
+    board->Player =
+        std::make_shared<Player>(Characters::Secret_Agent_Alfie, 1, PlayerName(), false, DeckType::Secret_Agent_Alfie);
     GiveTutorialDeck(*board->Player, {{6, 6}, {5, 5}, {1, 1}});
     board->Enemy = std::make_shared<Player>(Characters::Lieutenant_Luna, 2, ToString(DeckType::Lieutenant_Luna), true,
                                             DeckType::Lieutenant_Luna);
     GiveTutorialDeck(*board->Enemy, {{5, 5}, {5, 5}, {9, 9}});
     Log::Info("Game Created [Tutorial]\n");
-    UIManager* ui = UI();
-    ShowPiles(ui, *board);
-    board->Player->FillHand(1);
-    board->Enemy->FillHand(5);
+    DealOpeningHands(*board, 1);
     board->CurrentPlayer = board->Player;
     board->PlaceAIFirstHandBattleCards(1.0f, false, false);
-    if (ui) {
+    if (UIManager* ui = UI()) {
+        // one slot and one drop zone: the lesson's card goes to the middle
         ui->DisplayPlayerDropZones(false, ui->PlayerDropZone1());
         ui->DisplayPlayerDropZones(true, ui->PlayerDropZone2());
         ui->DisplayPlayerDropZones(false, ui->PlayerDropZone3());
@@ -721,9 +765,37 @@ void BoardManager::StartTutorial()
         if (Transform* slot = ui->PlayerCardSlot3()) slot->gameObject()->SetActive(false);
         if (Transform* slot = ui->PlayerCardSlot2()) slot->gameObject()->SetActive(true);
     }
+    EnterInitialSetup(*board);
+}
+
+GameBoard* BoardManager::BeginMatch(const char* caller)
+{
+    // nothing left over from an earlier match runs in this one
+    if (Queue()) Queue()->Clear();
+    DropHeldDecisions();
+    GameBoard* board = Board();
+    if (!board) Log::Error("{0}: no GameBoard in the scene", caller);
+    return board;
+}
+
+void BoardManager::DealOpeningHands(GameBoard& board, int32_t playerCards)
+{
+    // the rules learn the match's state before the first card is drawn
+    ShareMatchState();
+    if (UIManager* ui = UI()) {
+        ui->UpdateCardCount(*board.Player, board.Player->TotalCardCount());
+        ui->UpdateCardCount(*board.Enemy, board.Enemy->TotalCardCount());
+        ui->DisplayDecks(true);
+    }
+    board.Player->FillHand(playerCards);
+    board.Enemy->FillHand(5);
+}
+
+void BoardManager::EnterInitialSetup(GameBoard& board)
+{
     FocusPlayer();
     ProgressGamePhases();
-    Log::Info(board->ToString());
+    Log::Info(board.ToString());
 }
 
 void BoardManager::GiveTutorialDeck(Player& p, std::initializer_list<std::pair<int32_t, int32_t>> cards)
@@ -738,38 +810,36 @@ void BoardManager::GiveTutorialDeck(Player& p, std::initializer_list<std::pair<i
 
 void BoardManager::EndCampaign_Win()
 {
-    if (StoryModeManager::instance) StoryModeManager::instance->StoryMode_Win();
+    if (StoryModeManager* story = Story()) story->StoryMode_Win();
     EndCampaign();
 }
 
 void BoardManager::EndCampaign_Lose()
 {
-    if (StoryModeManager::instance) StoryModeManager::instance->StoryMode_Lose();
+    if (StoryModeManager* story = Story()) story->StoryMode_Lose();
     EndCampaign();
 }
 
 void BoardManager::EndCampaign()
 {
     HideBoard();
-    if (CharacterManager::instance) CharacterManager::instance->HidePlayer();
+    if (CharacterManager* figures = Figures()) figures->HidePlayer();
     DisableAllowPlay();
     DestroyAllCardsInPlay();
     IsTutorial = false;
+    ShareMatchState();
     if (UIManager* ui = UI()) {
         for (Transform* slot : {ui->PlayerCardSlot1(), ui->PlayerCardSlot2(), ui->PlayerCardSlot3()}) {
             if (slot) slot->gameObject()->SetActive(true);
         }
     }
-    if (CameraManager::instance) CameraManager::instance->FocusMainMenu();
-    if (BackgroundManager::instance) BackgroundManager::instance->ChangeBackground(Characters::None);
-    if (CharacterManager::instance) CharacterManager::instance->ChangeEnemyCharacter(Characters::None);
+    if (CameraManager* camera = Cameraman()) camera->FocusMainMenu();
+    ClearStage();
 }
 
 void BoardManager::ReturnToCharacterSelect()
 {
-    if (CharacterManager::instance) CharacterManager::instance->HidePlayer();
-    if (BackgroundManager::instance) BackgroundManager::instance->ChangeBackground(Characters::None);
-    if (CharacterManager::instance) CharacterManager::instance->ChangeEnemyCharacter(Characters::None);
+    ClearStage();
     HideBoard();
     DisableAllowPlay();
     DestroyAllCardsInPlay();
@@ -783,7 +853,7 @@ void BoardManager::PrepareForMultiplayerGameOver(GameOverReason reason, const st
     GameBoard* board = Board();
     if (board && winner && winner == board->Player) FocusPlayer();
     else if (board && winner && winner == board->Enemy) FocusEnemy();
-    MultiplayerManager* online = MultiplayerManager::instance;
+    MultiplayerManager* online = OnlineController();
     if (online && online->IsHost() && AnalyticsManager::instance) {
         AnalyticsManager::instance->MultiplayerGameEnded(online->IsPublicRoom(), reason);
     }

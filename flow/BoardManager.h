@@ -18,10 +18,12 @@
 
 #include "engine/SingleInstance.h"
 #include "flow/GamePhaseEvent.h"
+#include "rules/Characters.h"
 #include "rules/EnumNames.h"
 #include "rules/GamePhases.h"
 #include "rules/GameStartEnum.h"
 
+class GameBoard;
 class Player;
 
 class BoardManager : public SingleInstance<BoardManager> {
@@ -70,6 +72,7 @@ public:
     [[nodiscard]] GamePhaseEvent* ExitEvent(GamePhases phase);
 
     // flags
+    // EnemyCardsRevealed and IsTutorial are given to GameBoard and its players whenever they change.
     bool EnemyCardsRevealed = false; // this match's reveal at the end of InitialSetup has run
     bool IsTutorial = false;
     bool FreezeFixedUpdate = false; // while set, the fixed-step work is skipped entirely
@@ -127,9 +130,15 @@ private:
     void StepEnemyAttackOpponent();
     bool StepFlipCoin();
     void RevealEnemyCards();
+    // match set-up shared by the three kinds of match
+    void StageStoryBattle(Characters opponent, std::function<void()> start);
+    GameBoard* BeginMatch(const char* caller); // null, logged, when the scene has no board
+    void DealOpeningHands(GameBoard& board, int32_t playerCards);
+    void EnterInitialSetup(GameBoard& board);
     // The tutorial's fixed deck: these cards (attack, health), in this order.
     static void GiveTutorialDeck(Player& p, std::initializer_list<std::pair<int32_t, int32_t>> cards);
     void CheckGameOver();
+    void ShareMatchState() const; // the flags above, to the rules
     void RunHeldDecisions();
     void DropHeldDecisions();
 

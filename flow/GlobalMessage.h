@@ -10,6 +10,9 @@
 //   "color"             CardHighlightColor         CardRaise and CardAddHighlight requests
 //   "object"            Ref<GameObject>            DestroyGameObject
 //   "show"              bool                       types 12 to 15
+//   "text"              std::string                ShowTurnSwipe
+//   "freezeQueue"       bool                       ShowTurnSwipe
+//   "enemy"             bool                       FocusCamera
 //   "onlyShimmer"       Tag (optional)             ShowPlayerCardsInPlayShimmer
 //   "onlyShine"         Tag (optional)             ShowEnemyCardsInPlayShine
 #include "flow/GlobalMessageType.h"

@@ -1,5 +1,6 @@
 #include "flow/GlobalMessageQueue.h"
 
+#include "board/PlayerTurnSwipe.h"
 #include "board/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -9,6 +10,7 @@
 #include "rules/Tag.h"
 #include "rules/battle/GameBoard.h"
 #include "rules/battle/Player.h"
+#include "shell/CameraManager.h"
 
 namespace {
 
@@ -181,6 +183,20 @@ bool GlobalMessageQueue::Execute(const GlobalMessage& message, const std::functi
         return false;
     case GlobalMessageType::ShowEnemyCardsInPlayShine:
         if (UIManager* ui = Registry(message)) ui->ShowEnemyCardsInPlayShine(ShowParam(message), OnlyParam(message, "onlyShine"));
+        return false;
+    case GlobalMessageType::ShowTurnSwipe:
+        if (PlayerTurnSwipe::instance) {
+            const std::string* text = message.Param<std::string>("text");
+            const bool* freeze = message.Param<bool>("freezeQueue");
+            PlayerTurnSwipe::instance->ShowTurnSwipe(text ? *text : std::string(), freeze && *freeze);
+        }
+        return false;
+    case GlobalMessageType::FocusCamera:
+        if (CameraManager* camera = CameraManager::instance) {
+            const bool* enemy = message.Param<bool>("enemy");
+            if (enemy && *enemy) camera->FocusEnemy();
+            else camera->FocusPlayer();
+        }
         return false;
     }
     Log::Warning("GlobalMessageQueue: unknown message {0}", message.ToString());

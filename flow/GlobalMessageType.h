@@ -1,6 +1,6 @@
 #pragma once
-// What a message of the global queue asks for. Only 0 to 9 are posted by the game; the rest stay
-// executable for scene tools.
+// What a message of the global queue asks for. 10 to 12, 14 and 15 have no producer and stay
+// executable for scene tools; 16 and 17 carry the turn switch's banner and camera.
 
 #include <cstdint>
 
@@ -23,12 +23,14 @@ enum class GlobalMessageType : int32_t {
     HighlightPlayerHand = 13,
     ShowPlayerCardsInPlayShimmer = 14,
     ShowEnemyCardsInPlayShine = 15,
+    ShowTurnSwipe = 16, // the turn banner with "text", holding the queue when "freezeQueue"
+    FocusCamera = 17,   // the camera to the opponent's side when "enemy", else to the player's
 };
 
 template <>
 struct EnumNames<GlobalMessageType> {
     static constexpr std::string_view TypeName = "GlobalMessageType";
-    static constexpr std::array<std::string_view, 16> Names{
+    static constexpr std::array<std::string_view, 18> Names{
         "FreezeQueue",
         "UpdateCardCount",
         "AnimationRequest",
@@ -45,7 +47,8 @@ struct EnumNames<GlobalMessageType> {
         "HighlightPlayerHand",
         "ShowPlayerCardsInPlayShimmer",
         "ShowEnemyCardsInPlayShine",
+        "ShowTurnSwipe",
+        "FocusCamera",
     };
 };
-static_assert(EnumNames<GlobalMessageType>::Names.size() ==
-              static_cast<std::size_t>(GlobalMessageType::ShowEnemyCardsInPlayShine) + 1);
+static_assert(EnumNames<GlobalMessageType>::Names.size() == static_cast<std::size_t>(GlobalMessageType::FocusCamera) + 1);

@@ -6,31 +6,29 @@
 
 #include "board/CardExtensions.h"
 #include "board/CardFrontExtension.h"
-#include "board/PlayerTurnSwipe.h"
 #include "board/StoreTransform.h"
 #include "board/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/AnimationHelper.h"
-#include "flow/BoardManager.h"
 #include "flow/GlobalMessage.h"
 #include "flow/GlobalMessageQueue.h"
 #include "online/match/PhotonExtensions.h"
+#include "rules/AbilityRules.h"
+#include "rules/BoardSlots.h"
 #include "rules/CardGenerator.h"
 #include "rules/CardHighlightColor.h"
 #include "rules/CardState.h"
+#include "rules/HiddenCardRules.h"
 #include "rules/MyExtensions.h"
 #include "rules/NotEnoughPlayersException.h"
-#include "rules/battle/AbilityRules.h"
-#include "rules/battle/HiddenCardRules.h"
 #include "rules/battle/Round.h"
-#include "shell/CameraManager.h"
 
 namespace {
 
-constexpr std::array<Tag, 3> PlayerTags{Tag::PlayerCard1, Tag::PlayerCard2, Tag::PlayerCard3};
-constexpr std::array<Tag, 3> EnemyTags{Tag::EnemyCard1, Tag::EnemyCard2, Tag::EnemyCard3};
+using BoardSlots::EnemyBattleTags;
+using BoardSlots::PlayerBattleTags;
 
 UIManager* Registry()
 {
@@ -118,16 +116,6 @@ StoreTransform PoseOf(Tag cardTag, bool faceUp)
     return pose;
 }
 
-bool EnemyCardsRevealed()
-{
-    return BoardManager::instance != nullptr && BoardManager::instance->EnemyCardsRevealed;
-}
-
-bool IsTutorial()
-{
-    return BoardManager::instance != nullptr && BoardManager::instance->IsTutorial;
-}
-
 } // namespace
 
 void GameBoard::Awake()
@@ -178,17 +166,17 @@ std::shared_ptr<Player> GameBoard::CurrentlylWinningPlayer() const
 
 bool GameBoard::ArePlayerBattleCardsPlaced() const
 {
-    return AllOccupied(PlayerTags) || HandEmpty(Player);
+    return AllOccupied(PlayerBattleTags) || HandEmpty(Player);
 }
 
 bool GameBoard::AreEnemyBattleCardsPlaced() const
 {
-    return IsTutorial() || AllOccupied(EnemyTags) || HandEmpty(Enemy);
+    return IsTutorial || AllOccupied(EnemyBattleTags) || HandEmpty(Enemy);
 }
 
 bool GameBoard::AreAnyEnemyBattleCardsPlaced() const
 {
-    for (const Tag tag : EnemyTags) {
+    for (const Tag tag : EnemyBattleTags) {
         if (CardIn(tag) != nullptr) {
             return true;
         }
@@ -206,8 +194,8 @@ BattleSlots GameBoard::BattleSlotCards() const
 {
     BattleSlots slots;
     for (std::size_t i = 0; i < 3; ++i) {
-        slots.Enemy[i] = CardIn(EnemyTags[i]);
-        slots.Player[i] = CardIn(PlayerTags[i]);
+        slots.Enemy[i] = CardIn(EnemyBattleTags[i]);
+        slots.Player[i] = CardIn(PlayerBattleTags[i]);
     }
     return slots;
 }
@@ -290,33 +278,24 @@ void GameBoard::ProcessSpecialCards(const std::shared_ptr<::Player>& sourcePlaye
 
 void GameBoard::SwitchPlayerTurn()
 {
-    for (const Tag tag : PlayerTags) {
+    for (const Tag tag : PlayerBattleTags) {
         ProcessExhaustedCard(Player, ViewIn(tag));
     }
-    for (const Tag tag : EnemyTags) {
+    for (const Tag tag : EnemyBattleTags) {
         ProcessExhaustedCard(Enemy, ViewIn(tag));
     }
+    // the banner, the camera and the hand's highlight follow the cards home, through the queue
     if (CurrentPlayer == nullptr) {
         CurrentPlayer = Player;
     } else if (CurrentPlayer == Player) {
-        if (PlayerTurnSwipe::instance != nullptr) {
-            PlayerTurnSwipe::instance->ShowTurnSwipe("Enemy Turn", true);
-        }
+        AnimationHelper::QueueTurnSwipe("Enemy Turn", true);
         CurrentPlayer = Enemy;
-        if (CameraManager::instance != nullptr) {
-            CameraManager::instance->FocusEnemy();
-        }
+        AnimationHelper::QueueCameraFocus(true);
     } else {
-        if (PlayerTurnSwipe::instance != nullptr) {
-            PlayerTurnSwipe::instance->ShowTurnSwipe("Your Turn", false);
-        }
+        AnimationHelper::QueueTurnSwipe("Your Turn", false);
         CurrentPlayer = Player;
-        if (CameraManager::instance != nullptr) {
-            CameraManager::instance->FocusPlayer();
-        }
-        if (Registry() != nullptr) {
-            Registry()->HighlightPlayerHand(true);
-        }
+        AnimationHelper::QueueCameraFocus(false);
+        AnimationHelper::QueueHighlightPlayerHand(true);
     }
     Log::Info("SwitchPlayerTurn => {0}\n", CurrentPlayer != nullptr ? CurrentPlayer->ToString() : std::string());
 }
@@ -363,10 +342,10 @@ void GameBoard::ProcessAbilityCards()
     Log::Info("=> ProcessAbilityCards");
     std::vector<CardSuit> playerEffects;
     std::vector<CardSuit> enemyEffects;
-    const std::vector<CardExtensions*> playerCards = SideViews(PlayerTags);
-    const std::vector<CardExtensions*> enemyCards = SideViews(EnemyTags);
+    const std::vector<CardExtensions*> playerCards = SideViews(PlayerBattleTags);
+    const std::vector<CardExtensions*> enemyCards = SideViews(EnemyBattleTags);
     // face-down opposing cards lend nothing until they have been turned up
-    if (EnemyCardsRevealed()) {
+    if (EnemyCardsRevealed) {
         AbilityRules::CollectEffects(CardsOf(enemyCards), enemyEffects, playerEffects);
     }
     AbilityRules::CollectEffects(CardsOf(playerCards), playerEffects, enemyEffects);
@@ -415,7 +394,7 @@ void GameBoard::PlaceAIBattleCards(const std::shared_ptr<::Player>& p, float del
         return;
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        const Tag tag = EnemyTags[i];
+        const Tag tag = EnemyBattleTags[i];
         if (CardIn(tag) != nullptr) {
             continue;
         }

@@ -6,8 +6,10 @@
 //
 // Sections: players · slots · attack · turn · abilities · computer opponent · text
 //
-// Slots are named by their card tags (PlayerCard1-3, EnemyCard1-3) and reached through the board
-// registry; an attack's two tags must name occupied slots.
+// Slots are named by their card tags (PlayerCard1-3, EnemyCard1-3, BoardSlots) and reached through
+// the board registry; an attack's two tags must name occupied slots. The board reads no other
+// component's state: whether the match is the tutorial and whether the opponent's cards have been
+// revealed are given to it (IsTutorial, EnemyCardsRevealed).
 
 #include <map>
 #include <memory>
@@ -18,10 +20,10 @@
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
 #include "flow/AnimationType.h"
+#include "rules/BattleChoices.h"
 #include "rules/CardDeck.h"
 #include "rules/CardSuit.h"
 #include "rules/Tag.h"
-#include "rules/battle/BattleChoices.h"
 #include "rules/battle/Player.h"
 
 class CardExtensions;
@@ -34,6 +36,10 @@ public:
     std::shared_ptr<::Player> Enemy;         // the computer or the remote human
     std::shared_ptr<::Player> CurrentPlayer; // whose turn it is; null before the first turn and after a match
     CardDeck destroyedCards;                 // nothing is added; only counted in the board's text
+
+    // match state, given by the phase machine that runs the match
+    bool IsTutorial = false;         // the tutorial: its opponent counts as placed
+    bool EnemyCardsRevealed = false; // the opponent's cards are face up and lend their abilities
 
     void Awake() override;
 

@@ -14,9 +14,10 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/AnimationHelper.h"
-#include "flow/BoardManager.h"
 #include "online/match/PhotonExtensions.h"
 #include "rules/ArgumentExceptions.h"
+#include "rules/BattleChoices.h"
+#include "rules/BoardSlots.h"
 #include "rules/CardDirection.h"
 #include "rules/CardState.h"
 #include "rules/InsufficientCardsException.h"
@@ -33,14 +34,6 @@ std::string RequireName(std::optional<std::string>& name)
     }
     return std::move(*name);
 }
-
-bool IsTutorial()
-{
-    return BoardManager::instance != nullptr && BoardManager::instance->IsTutorial;
-}
-
-constexpr std::array<Tag, 3> PlayerBattleTags{Tag::PlayerCard1, Tag::PlayerCard2, Tag::PlayerCard3};
-constexpr std::array<Tag, 3> EnemyBattleTags{Tag::EnemyCard1, Tag::EnemyCard2, Tag::EnemyCard3};
 
 } // namespace
 
@@ -65,7 +58,7 @@ int32_t Player::TotalCardCount() const
 {
     int32_t count = static_cast<int32_t>(HandInstances().size());
     if (UIManager::instance != nullptr) {
-        for (const Tag tag : isEnemy ? EnemyBattleTags : PlayerBattleTags) {
+        for (const Tag tag : BoardSlots::BattleTags(isEnemy)) {
             if (UIManager::instance->GetBattleCardInstanceCard(tag) != nullptr) {
                 ++count;
             }
@@ -116,7 +109,7 @@ std::shared_ptr<Card> Player::GetCardFromDeck(bool /*updateUI*/)
     }
     if (drawDeck.IsEmpty()) {
         // The tutorial deals its scripted cards in the order they were given.
-        if (!IsTutorial()) {
+        if (!IsTutorial) {
             discardPile.Shuffle();
         }
         std::swap(drawDeck, discardPile);
@@ -202,7 +195,7 @@ CardExtensions* Player::GetHandMove(int32_t index) const
     const std::vector<GameObject*> hand = HandInstances();
     const auto n = static_cast<int32_t>(hand.size());
     if (index == -1) {
-        index = MyExtensions::Random()->Next(0, n);
+        index = BattleChoices::ChooseHandCard(n, *MyExtensions::Random());
     }
     if (index < 0 || index >= n) {
         return nullptr;
@@ -226,8 +219,8 @@ void Player::PlayMultiplayerMove(int32_t cardIndexInHand, int32_t cardIndexOnBoa
         return;
     }
     GameBoard::instance->PlaceCardInEnemySlot(GameBoard::instance->Enemy->GetHandMove(cardIndexInHand),
-                                              EnemyBattleTags[static_cast<std::size_t>(cardIndexOnBoard)],
-                                              AnimationType::CardSlide, 0.0f, false, faceUp, true);
+                                              BoardSlots::BattleTag(true, cardIndexOnBoard), AnimationType::CardSlide, 0.0f,
+                                              false, faceUp, true);
 }
 
 std::string Player::ToString() const

@@ -39,6 +39,7 @@ public:
 
     int32_t RoundsWon = 0;
     int32_t RoundsPlayed = 0; // attacks made
+    bool IsTutorial = false;  // given by the match: the tutorial deals its piles in the order given
 
     // counts
     [[nodiscard]] int32_t TotalCardCount() const; // hand, battle slots and both piles; 0 means lost

@@ -21,7 +21,7 @@ TEST_F(BattleBoardTest, AFaceDownWaterGunLowersNothingUntilTheOpponentIsRevealed
     EXPECT_EQ(CardAt(Tag::EnemyCard2).CurrentAttack(), 2) << "the local Water Gun always lends";
     EXPECT_EQ(CardAt(Tag::PlayerCard2).CurrentAttack(), 5);
 
-    phases->EnemyCardsRevealed = true;
+    board->EnemyCardsRevealed = true;
     board->ProcessAbilityCards();
     EXPECT_EQ(CardAt(Tag::PlayerCard1).CurrentAttack(), 0);
     EXPECT_EQ(AttackText(one), "0") << "the view is redrawn at once";

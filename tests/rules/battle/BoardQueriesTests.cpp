@@ -18,7 +18,7 @@ TEST_F(BattleBoardTest, SidesArePlacedWhenTheirSlotsAreFullOrTheirHandIsEmpty)
     EXPECT_TRUE(board->ArePlayerBattleCardsPlaced());
     EXPECT_FALSE(board->AreEnemyBattleCardsPlaced());
     EXPECT_TRUE(board->AreAnyEnemyBattleCardsPlaced());
-    phases->IsTutorial = true;
+    board->IsTutorial = true;
     EXPECT_TRUE(board->AreEnemyBattleCardsPlaced()) << "the tutorial places for the opponent";
 }
 

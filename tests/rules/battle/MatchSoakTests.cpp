@@ -89,7 +89,7 @@ TEST(MatchSoak, CardsLeaveAMatchOnlyThroughDeathsAndTheBoardStaysConsistent)
     m.board->PlaceAIBattleCards(m.board->Enemy, 1.2f, false, false);
     m.PlaceHumanCards();
     m.Drain();
-    m.phases->EnemyCardsRevealed = true;
+    m.board->EnemyCardsRevealed = true;
     m.board->ProcessAbilityCards();
 
     int playerTotal = m.board->Player->TotalCardCount();

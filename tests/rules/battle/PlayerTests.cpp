@@ -121,7 +121,7 @@ TEST_F(PlayerTest, FillHandStopsWhenThePilesRunOut)
 
 TEST_F(PlayerTest, TheTutorialDealsInTheOrderGivenAndDrawsNothing)
 {
-    phases->IsTutorial = true;
+    board->Player->IsTutorial = true;
     Holding(false, {Plain(6, 6), Plain(1, 1), Plain(2, 2)});
     const int32_t draws = MyExtensions::Random()->NumbersGenerated();
     board->Player->FillHand(1);
@@ -139,8 +139,8 @@ class Recycling : public PlayerTest, public ::testing::WithParamInterface<Recycl
 
 TEST_P(Recycling, AnEmptyDrawPileTakesTheDiscardPileShuffledOutsideTheTutorial)
 {
-    phases->IsTutorial = GetParam().tutorial;
     auto p = Holding(false, {Plain(1, 1), Plain(2, 2), Plain(3, 3), Plain(4, 4), Plain(5, 5), Plain(6, 6), Plain(7, 7)});
+    p->IsTutorial = GetParam().tutorial;
     const int32_t before = MyExtensions::Random()->NumbersGenerated();
     p->GetCardFromDeck(false);
     EXPECT_EQ(MyExtensions::Random()->NumbersGenerated() - before, GetParam().draws);

@@ -6,14 +6,19 @@ namespace {
 
 class TurnSwitch : public BattleBoardTest {
 protected:
-    int FreezesWaiting() const
+    // The turn switch's visible side, as it waits in the queue: the kinds of the messages that
+    // are not card animations, oldest first.
+    std::vector<GlobalMessageType> Shown() const
     {
-        int n = 0;
+        std::vector<GlobalMessageType> kinds;
         for (const Posted& p : Waiting()) {
-            n += p.Type == GlobalMessageType::FreezeQueue ? 1 : 0;
+            if (p.Type != GlobalMessageType::AnimationRequest && p.Type != GlobalMessageType::DestroyGameObject) {
+                kinds.push_back(p.Type);
+            }
         }
-        return n;
+        return kinds;
     }
+    bool Frozen() const { return queue->IsFrozen(); }
 };
 
 TEST_F(TurnSwitch, FirstSwitchMakesThePlayerCurrentWithoutABanner)
@@ -26,16 +31,24 @@ TEST_F(TurnSwitch, FirstSwitchMakesThePlayerCurrentWithoutABanner)
 
 TEST_F(TurnSwitch, TheOpponentsTurnFreezesTheQueueAndTurnsTheCamera)
 {
+    using Type = GlobalMessageType;
     board->CurrentPlayer = board->Player;
     board->SwitchPlayerTurn();
-    EXPECT_EQ(board->CurrentPlayer, board->Enemy);
-    EXPECT_EQ(FreezesWaiting(), 1);
-    world.Advance(1.2);
+    EXPECT_EQ(board->CurrentPlayer, board->Enemy) << "the turn passes at once";
+    // the banner and the camera are requests, played by the queue like the cards' animations
+    EXPECT_EQ(Shown(), (std::vector<Type>{Type::ShowTurnSwipe, Type::FocusCamera}));
+    EXPECT_NE(camera->transform()->position(), camera->EnemyCameraPos->transform()->position());
+    world.Frames(3); // banner, camera, then the banner's freeze
+    EXPECT_TRUE(Frozen()) << "\"Enemy Turn\" holds the queue";
+    world.Advance(1.6);
+    EXPECT_FALSE(Frozen());
     EXPECT_EQ(camera->transform()->position(), camera->EnemyCameraPos->transform()->position());
 
     board->SwitchPlayerTurn();
     EXPECT_EQ(board->CurrentPlayer, board->Player);
-    EXPECT_EQ(FreezesWaiting(), 0) << "\"Your Turn\" does not freeze";
+    EXPECT_EQ(Shown(), (std::vector<Type>{Type::ShowTurnSwipe, Type::FocusCamera, Type::HighlightPlayerHand}));
+    world.Frames(3);
+    EXPECT_FALSE(Frozen()) << "\"Your Turn\" does not freeze";
     world.Advance(1.2);
     EXPECT_EQ(camera->transform()->position(), camera->PlayerCameraPos->transform()->position());
 }
@@ -57,7 +70,7 @@ TEST_F(TurnSwitch, AnAttackerSleepsThroughTheOpponentsTurnAndIsHomeAtItsOwnersNe
 
     board->SwitchPlayerTurn(); // the local turn again
     const std::vector<Posted> posted = Waiting();
-    ASSERT_EQ(posted.size(), 2U);
+    ASSERT_EQ(posted.size(), 5U); // the slide home and its destruction come before the banner
     EXPECT_EQ(posted[0].Animation, AnimationType::CardSlide);
     EXPECT_TRUE(posted[0].Synchronous);
     EXPECT_EQ(posted[1].Type, GlobalMessageType::DestroyGameObject);

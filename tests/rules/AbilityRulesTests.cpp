@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "rules/Card.h"
-#include "rules/battle/AbilityRules.h"
+#include "rules/AbilityRules.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rules/battle/AbilityRules.h"
+#include "rules/AbilityRules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "rules/battle/HiddenCardRules.h"
+#include "rules/HiddenCardRules.h"
 
 bool HiddenCardRules::IsUnrevealed(const Card& c)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The computer opponent's decisions over the six battle slots, on plain cards: which of its cards
-// attacks which of the human's. Slots are examined 1, 2, 3 and a later slot wins only when it is
+// The computer opponent's decisions over the six battle slots, on plain cards: which hand card it
+// places and which of its cards attacks which of the human's. Slots are examined 1, 2, 3 and a later slot wins only when it is
 // strictly better, so ties go to the lowest slot.
 
 #include <array>
@@ -34,6 +34,10 @@ public:
     // The computer's attack for this turn. Draws the coin from `coin` exactly when no awake human
     // card is weaker than the attacker, whether or not a sleeping one exists.
     [[nodiscard]] static AttackChoice ChooseAttack(const BattleSlots& slots, RandomNumbers& coin);
+
+    // The hand card the computer places next, uniformly among handCount cards in name order: one
+    // draw, even from an empty hand (which then gives 0, an index outside it).
+    [[nodiscard]] static int32_t ChooseHandCard(int32_t handCount, RandomNumbers& source);
 
     // The card of a battle tag in `slots`; null for an empty slot or a tag that names no slot.
     [[nodiscard]] static const Card* At(const BattleSlots& slots, Tag tag);

@@ -1,11 +1,13 @@
-#include "rules/battle/BattleChoices.h"
+#include "rules/BattleChoices.h"
 
 #include <optional>
 
+#include "rules/BoardSlots.h"
+
 namespace {
 
-constexpr std::array<Tag, 3> EnemyTags{Tag::EnemyCard1, Tag::EnemyCard2, Tag::EnemyCard3};
-constexpr std::array<Tag, 3> PlayerTags{Tag::PlayerCard1, Tag::PlayerCard2, Tag::PlayerCard3};
+using BoardSlots::EnemyBattleTags;
+using BoardSlots::PlayerBattleTags;
 
 bool Awake(const Card& c)
 {
@@ -67,30 +69,30 @@ Tag BattleChoices::GetMaxEnemyBattleCard(const BattleSlots& slots)
 {
     // Ability cards stay back while a plain card can fight, so their effects keep working.
     const Tag plain = Best(
-        slots.Enemy, EnemyTags, [](const Card& c) { return Awake(c) && !IsAbilityCard(&c); }, Attack, Greater);
+        slots.Enemy, EnemyBattleTags, [](const Card& c) { return Awake(c) && !IsAbilityCard(&c); }, Attack, Greater);
     if (plain != Tag::None) {
         return plain;
     }
-    return Best(slots.Enemy, EnemyTags, Awake, Attack, Greater);
+    return Best(slots.Enemy, EnemyBattleTags, Awake, Attack, Greater);
 }
 
 Tag BattleChoices::GetMinEnemyBattleCard(const BattleSlots& slots, bool includeExhausted)
 {
     return Best(
-        slots.Enemy, EnemyTags, [includeExhausted](const Card& c) { return includeExhausted || Awake(c); }, Health, Less);
+        slots.Enemy, EnemyBattleTags, [includeExhausted](const Card& c) { return includeExhausted || Awake(c); }, Health, Less);
 }
 
 Tag BattleChoices::GetMaxPlayerBattleCard(const BattleSlots& slots, bool includeExhausted, int32_t lessThanValue)
 {
     return Best(
-        slots.Player, PlayerTags, [=](const Card& c) { return (includeExhausted || Awake(c)) && Health(c) < lessThanValue; },
-        Health, Greater);
+        slots.Player, PlayerBattleTags,
+        [=](const Card& c) { return (includeExhausted || Awake(c)) && Health(c) < lessThanValue; }, Health, Greater);
 }
 
 Tag BattleChoices::GetMaxExhaustedPlayerBattleCard(const BattleSlots& slots, int32_t lessThanValue)
 {
     return Best(
-        slots.Player, PlayerTags, [=](const Card& c) { return c.ExhaustNum() >= 1 && Health(c) < lessThanValue; }, Health,
+        slots.Player, PlayerBattleTags, [=](const Card& c) { return c.ExhaustNum() >= 1 && Health(c) < lessThanValue; }, Health,
         Greater);
 }
 
@@ -114,15 +116,18 @@ AttackChoice BattleChoices::ChooseAttack(const BattleSlots& slots, RandomNumbers
     return choice;
 }
 
+int32_t BattleChoices::ChooseHandCard(int32_t handCount, RandomNumbers& source)
+{
+    return source.Next(0, handCount);
+}
+
 const Card* BattleChoices::At(const BattleSlots& slots, Tag tag)
 {
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (EnemyTags[i] == tag) {
-            return slots.Enemy[i];
-        }
-        if (PlayerTags[i] == tag) {
-            return slots.Player[i];
-        }
+    if (const int32_t i = BoardSlots::BattleIndex(tag, true); i >= 0) {
+        return slots.Enemy[static_cast<std::size_t>(i)];
+    }
+    if (const int32_t i = BoardSlots::BattleIndex(tag, false); i >= 0) {
+        return slots.Player[static_cast<std::size_t>(i)];
     }
     return nullptr;
 }

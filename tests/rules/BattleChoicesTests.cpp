@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "rules/BattleChoices.h"
 #include "rules/Card.h"
 #include "rules/RandomNumbers.h"
-#include "rules/battle/BattleChoices.h"
 
 namespace {
 
@@ -135,6 +136,20 @@ TEST(BattleChoices, HiddenCardsAreNoAbilityCards)
     EXPECT_FALSE(BattleChoices::IsAbilityCard(c.Of(CardSuit::LitterBox, -50, -50)));
     EXPECT_FALSE(BattleChoices::IsAbilityCard(c.Of(CardSuit::CopyCat, -50, -50)));
     EXPECT_TRUE(BattleChoices::IsAbilityCard(c.Of(CardSuit::Cheese, 7, 7)));
+}
+
+TEST(BattleChoices, TheHandCardIsOneDrawOverTheHandEvenAnEmptyOne)
+{
+    for (int32_t count : {0, 1, 3, 5}) {
+        SCOPED_TRACE(count);
+        RandomNumbers source(11);
+        RandomNumbers twin(11);
+        const int32_t index = BattleChoices::ChooseHandCard(count, source);
+        EXPECT_EQ(index, twin.Next(0, count)) << "the same draw on every device and build";
+        EXPECT_EQ(source.NumbersGenerated(), 1);
+        EXPECT_GE(index, 0);
+        EXPECT_LT(index, std::max(count, 1));
+    }
 }
 
 } // namespace

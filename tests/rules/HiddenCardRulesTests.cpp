@@ -5,7 +5,7 @@
 #include "rules/Card.h"
 #include "rules/CardGenerator.h"
 #include "rules/RandomNumbers.h"
-#include "rules/battle/HiddenCardRules.h"
+#include "rules/HiddenCardRules.h"
 
 namespace {
 
