@@ -95,6 +95,16 @@ std::string Dump(const json& value)
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// an empty body counts as {}; anything else must be a JSON object
+json ParseBody(const Request& request)
+{
+    if (request.Body.empty()) return json::object();
+    json body = json::parse(request.Body, nullptr, false);
+    if (body.is_discarded()) throw ApiError(ErrorCode::MalformedRequest, "the body is not JSON");
+    if (!body.is_object()) throw ApiError(ErrorCode::MalformedRequest, "the body must be a JSON object");
+    return body;
+}
+
 } // namespace
 
 BackendService::BackendService(Storage& store, relay_token::KeyPair pair, ServiceSettings values, std::function<int64_t()> now)
@@ -139,12 +149,7 @@ Response BackendService::Handle(const Request& request)
         if (!route) throw ApiError(ErrorCode::UnknownRoute, fmt::format("no route {} {}", request.Method, path));
         if (request.Body.size() > MaxBodyBytes) throw ApiError(ErrorCode::RequestTooLarge, "the request body is too large");
 
-        Context c{request, json::object(), {}, clock()};
-        if (route->Method == std::string_view("POST") && !request.Body.empty()) {
-            c.Body = json::parse(request.Body, nullptr, false);
-            if (c.Body.is_discarded()) throw ApiError(ErrorCode::MalformedRequest, "the body is not JSON");
-            if (!c.Body.is_object()) throw ApiError(ErrorCode::MalformedRequest, "the body must be a JSON object");
-        }
+        Context c{request, route->Method == std::string_view("POST") ? ParseBody(request) : json::object(), {}, clock()};
         if (route->NeedsTicket) c.PlayFabId = Authenticate(request, c.NowMs);
         return {200, (this->*route->Run)(c)};
     } catch (const ApiError& error) {
@@ -169,27 +174,70 @@ std::string BackendService::Health(Context&)
     return Dump({{"service", ServiceName}, {"version", ServiceVersion}});
 }
 
-std::string BackendService::Login(Context& c)
+BackendService::PreparedLogin BackendService::PrepareLogin(Context& c)
 {
     const std::string kind = RequiredString(c.Body, "kind", "Kind", 16);
     if (kind != "custom" && kind != "android" && kind != "ios")
         throw ApiError(ErrorCode::InvalidParameters, "kind must be custom, android or ios", {{"Kind", {"unknown kind"}}});
-    DeviceLogin login;
+    PreparedLogin prepared;
+    DeviceLogin& login = prepared.Login;
     login.Kind = kind;
     login.DeviceId = RequiredString(c.Body, "deviceId", "DeviceId", MaxDeviceIdChars);
     const std::string titleId = *FindString(c.Body, "titleId", "TitleId", true);
     if (titleId != settings.TitleId)
         throw ApiError(ErrorCode::InvalidParameters, "unknown title id", {{"TitleId", {"does not name this title"}}});
     login.CreateAccount = OptionalBool(c.Body, "createAccount", "CreateAccount", false);
-    const std::string ticket = NewSessionTicket();
-    login.TicketHash = HashSessionTicket(ticket);
+    prepared.Ticket = NewSessionTicket();
+    login.TicketHash = HashSessionTicket(prepared.Ticket);
     login.NowMs = c.NowMs;
     login.TicketExpiresMs = c.NowMs + static_cast<int64_t>(settings.TicketHours * 3600.0 * 1000.0);
+    return prepared;
+}
 
-    const LoginOutcome outcome = storage.LoginDevice(login);
+std::string BackendService::LoginAnswer(const LoginOutcome& outcome, const std::string& ticket)
+{
     if (outcome.Status == LoginStatus::NotFound) throw ApiError(ErrorCode::NotFound, "no account for this device");
     if (outcome.Status == LoginStatus::Banned) throw ApiError(ErrorCode::Banned, "the account is banned");
     return Dump({{"playFabId", outcome.PlayFabId}, {"sessionTicket", ticket}, {"newlyCreated", outcome.NewlyCreated}});
+}
+
+std::string BackendService::Login(Context& c)
+{
+    const PreparedLogin prepared = PrepareLogin(c);
+    return LoginAnswer(storage.LoginDevice(prepared.Login), prepared.Ticket);
+}
+
+bool BackendService::HandleAsync(const Request& request, std::function<void(Response)> done)
+{
+    const std::string_view path = std::string_view(request.Target).substr(0, request.Target.find('?'));
+    if (request.Method != "POST" || path != "/v1/login") return false;
+    PreparedLogin prepared;
+    try {
+        if (request.Body.size() > MaxBodyBytes) throw ApiError(ErrorCode::RequestTooLarge, "the request body is too large");
+        Context c{request, ParseBody(request), {}, clock()};
+        prepared = PrepareLogin(c);
+    } catch (const ApiError& error) {
+        done(ErrorResponse(error.Code, error.what(), error.Details));
+        return true;
+    } catch (const std::exception& error) {
+        spdlog::error("login failed: {}", error.what());
+        done(ErrorResponse(ErrorCode::Internal, "internal error"));
+        return true;
+    }
+    storage.LoginDeviceAsync(
+        prepared.Login,
+        [ticket = std::move(prepared.Ticket), done = std::move(done)](LoginOutcome outcome, std::exception_ptr failure) {
+            try {
+                if (failure) std::rethrow_exception(failure);
+                done({200, LoginAnswer(outcome, ticket)});
+            } catch (const ApiError& error) {
+                done(ErrorResponse(error.Code, error.what(), error.Details));
+            } catch (const std::exception& error) {
+                spdlog::error("login failed: {}", error.what());
+                done(ErrorResponse(ErrorCode::Internal, "internal error"));
+            }
+        });
+    return true;
 }
 
 std::string BackendService::Profile(Context& c)

@@ -42,6 +42,10 @@ public:
                    std::function<int64_t()> clock = nullptr);
 
     [[nodiscard]] Response Handle(const Request& request);
+    // Answers a login without waiting for the store: done runs later, maybe on the store's
+    // thread, and must only hand the answer on. False (done unused) for every other route,
+    // which goes through Handle.
+    bool HandleAsync(const Request& request, std::function<void(Response)> done);
     // the answer to a request the server refused before it reached a route (too large, unreadable)
     [[nodiscard]] static Response ErrorResponse(ErrorCode code, const std::string& message, const ErrorDetails& details = {});
 
@@ -50,6 +54,12 @@ private:
     using Handler = std::string (BackendService::*)(Context&);
 
     std::string Health(Context& c);
+    struct PreparedLogin {
+        DeviceLogin Login;
+        std::string Ticket; // the clear ticket, handed to the client only
+    };
+    PreparedLogin PrepareLogin(Context& c);
+    static std::string LoginAnswer(const LoginOutcome& outcome, const std::string& ticket);
     std::string Login(Context& c);
     std::string Profile(Context& c);
     std::string AddUsername(Context& c);

@@ -54,7 +54,8 @@ void PrepareParser(http::request_parser<http::string_body>& parser)
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, BackendService& service, asio::thread_pool& workers)
+    // workers null: handlers run on the network thread that read the request
+    Session(tcp::socket socket, BackendService& service, asio::thread_pool* workers)
         : stream(std::move(socket)), service(service), workers(workers)
     {
     }
@@ -81,7 +82,19 @@ private:
         auto message = parser->release();
         const bool keepAlive = message.keep_alive();
         const unsigned version = message.version();
-        asio::post(workers, [self = shared_from_this(), request = FromBeast(message), keepAlive, version]() mutable {
+        Request request = FromBeast(message);
+        // logins wait for the group commit without holding a thread
+        const bool handled = service.HandleAsync(request, [self = shared_from_this(), keepAlive, version](Response response) {
+            asio::post(self->stream.get_executor(), [self, response = std::move(response), keepAlive, version]() mutable {
+                self->Write(std::move(response), keepAlive, version);
+            });
+        });
+        if (handled) return;
+        if (!workers) {
+            Write(service.Handle(request), keepAlive, version);
+            return;
+        }
+        asio::post(*workers, [self = shared_from_this(), request = std::move(request), keepAlive, version]() mutable {
             Response response = self->service.Handle(request);
             asio::post(self->stream.get_executor(), [self, response = std::move(response), keepAlive, version]() mutable {
                 self->Write(std::move(response), keepAlive, version);
@@ -115,7 +128,7 @@ private:
     beast::flat_buffer buffer;
     std::optional<http::request_parser<http::string_body>> parser;
     BackendService& service;
-    asio::thread_pool& workers;
+    asio::thread_pool* workers;
 };
 
 int Cores()
@@ -127,7 +140,7 @@ int Cores()
 
 struct HttpServer::Impl {
     Impl(BackendService& s, const ServerOptions& o)
-        : service(s), ioThreads(o.IoThreads > 0 ? o.IoThreads : Cores()),
+        : service(s), ioThreads(o.IoThreads > 0 ? o.IoThreads : Cores()), inlineHandlers(o.Workers < 0),
           workers(static_cast<size_t>(o.Workers > 0 ? o.Workers : std::max(16, 4 * Cores()))), io(ioThreads), acceptor(io),
           signals(io, SIGINT, SIGTERM)
     {
@@ -147,7 +160,7 @@ struct HttpServer::Impl {
             if (!acceptor.is_open()) return;
             if (!ec) {
                 socket.set_option(tcp::no_delay(true), ec);
-                std::make_shared<Session>(std::move(socket), service, workers)->Start();
+                std::make_shared<Session>(std::move(socket), service, inlineHandlers ? nullptr : &workers)->Start();
             } else {
                 // out of descriptors or similar: keep serving the open connections
                 spdlog::warn("accept failed: {}", ec.message());
@@ -158,6 +171,7 @@ struct HttpServer::Impl {
 
     BackendService& service;
     int ioThreads;
+    bool inlineHandlers;
     asio::thread_pool workers;
     asio::io_context io;
     tcp::acceptor acceptor;

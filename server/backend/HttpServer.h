@@ -14,7 +14,7 @@ struct ServerOptions {
     std::string Host = "127.0.0.1";
     uint16_t Port = 7350; // 0: any free port
     int IoThreads = 0;    // 0: one per core
-    int Workers = 0;      // 0: a few per core
+    int Workers = 0;      // 0: a few per core; -1: none, the network threads run the handlers
 };
 
 class HttpServer {

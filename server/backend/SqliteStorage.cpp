@@ -136,20 +136,29 @@ SqliteStorage::~SqliteStorage()
 
 void SqliteStorage::Write(std::function<void(SqliteConnection&)> op)
 {
-    WriteJob job{std::move(op), {}};
-    auto done = job.Done.get_future();
+    std::promise<void> done;
+    auto finished = done.get_future();
+    WriteAsync(std::move(op), [&done](std::exception_ptr error) {
+        if (error) done.set_exception(error);
+        else done.set_value();
+    });
+    finished.get();
+}
+
+void SqliteStorage::WriteAsync(std::function<void(SqliteConnection&)> op, std::function<void(std::exception_ptr)> then)
+{
+    auto job = std::make_unique<WriteJob>(WriteJob{std::move(op), std::move(then)});
     {
         std::lock_guard lock(queueMutex);
         if (stopping) throw std::runtime_error("the store is closing");
-        queue.push_back(&job);
+        queue.push_back(std::move(job));
     }
     queueChanged.notify_one();
-    done.get();
 }
 
 void SqliteStorage::WriterLoop()
 {
-    std::vector<WriteJob*> batch;
+    std::vector<std::unique_ptr<WriteJob>> batch;
     std::vector<std::exception_ptr> errors;
     for (;;) {
         {
@@ -157,7 +166,7 @@ void SqliteStorage::WriterLoop()
             queueChanged.wait(lock, [&] { return stopping || !queue.empty(); });
             if (queue.empty()) return;
             while (!queue.empty() && batch.size() < MaxBatch) {
-                batch.push_back(queue.front());
+                batch.push_back(std::move(queue.front()));
                 queue.pop_front();
             }
         }
@@ -188,9 +197,7 @@ void SqliteStorage::WriterLoop()
             }
         }
         for (size_t i = 0; i < batch.size(); ++i) {
-            if (commitError) batch[i]->Done.set_exception(commitError);
-            else if (errors[i]) batch[i]->Done.set_exception(errors[i]);
-            else batch[i]->Done.set_value();
+            batch[i]->Then(commitError ? commitError : errors[i]);
         }
         batch.clear();
     }
@@ -222,9 +229,20 @@ auto SqliteStorage::Read(F&& op)
 
 LoginOutcome SqliteStorage::LoginDevice(const DeviceLogin& login)
 {
-    LoginOutcome outcome;
-    Write([&](SqliteConnection& c) {
-        outcome = {};
+    std::promise<LoginOutcome> done;
+    auto finished = done.get_future();
+    LoginDeviceAsync(login, [&done](LoginOutcome outcome, std::exception_ptr error) {
+        if (error) done.set_exception(error);
+        else done.set_value(std::move(outcome));
+    });
+    return finished.get();
+}
+
+void SqliteStorage::LoginDeviceAsync(const DeviceLogin& request, LoginDone done)
+{
+    auto outcome = std::make_shared<LoginOutcome>();
+    auto run = [outcome, login = request](SqliteConnection& c) {
+        *outcome = {};
         bool banned = false;
         {
             auto find = c.Prepare("SELECT d.play_fab_id, a.banned FROM devices d JOIN accounts a ON a.play_fab_id = d.play_fab_id"
@@ -232,38 +250,38 @@ LoginOutcome SqliteStorage::LoginDevice(const DeviceLogin& login)
             find->bind(1, login.Kind);
             find->bind(2, login.DeviceId);
             if (find->executeStep()) {
-                outcome.PlayFabId = find->getColumn(0).getString();
+                outcome->PlayFabId = find->getColumn(0).getString();
                 banned = find->getColumn(1).getInt() != 0;
             }
         }
-        if (outcome.PlayFabId.empty()) {
+        if (outcome->PlayFabId.empty()) {
             if (!login.CreateAccount) return;
             for (;;) {
-                outcome.PlayFabId = RandomPlayFabId();
+                outcome->PlayFabId = RandomPlayFabId();
                 auto add = c.Prepare("INSERT OR IGNORE INTO accounts(play_fab_id, created_ms) VALUES (?, ?)");
-                add->bind(1, outcome.PlayFabId);
+                add->bind(1, outcome->PlayFabId);
                 add->bind(2, login.NowMs);
                 if (add->exec() == 1) break;
             }
             auto device = c.Prepare("INSERT INTO devices(kind, device_id, play_fab_id) VALUES (?, ?, ?)");
             device->bind(1, login.Kind);
             device->bind(2, login.DeviceId);
-            device->bind(3, outcome.PlayFabId);
+            device->bind(3, outcome->PlayFabId);
             device->exec();
-            outcome.NewlyCreated = true;
+            outcome->NewlyCreated = true;
         }
         if (banned) {
-            outcome.Status = LoginStatus::Banned;
+            outcome->Status = LoginStatus::Banned;
             return;
         }
         auto ticket = c.Prepare("INSERT INTO tickets(hash, play_fab_id, expires_ms) VALUES (?, ?, ?)");
         ticket->bind(1, login.TicketHash);
-        ticket->bind(2, outcome.PlayFabId);
+        ticket->bind(2, outcome->PlayFabId);
         ticket->bind(3, login.TicketExpiresMs);
         ticket->exec();
-        outcome.Status = LoginStatus::Ok;
-    });
-    return outcome;
+        outcome->Status = LoginStatus::Ok;
+    };
+    WriteAsync(std::move(run), [outcome, done = std::move(done)](std::exception_ptr error) { done(*outcome, error); });
 }
 
 std::optional<std::string> SqliteStorage::TicketOwner(const std::string& ticketHash, int64_t nowMs)

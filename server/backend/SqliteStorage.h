@@ -30,6 +30,7 @@ public:
     SqliteStorage& operator=(const SqliteStorage&) = delete;
 
     LoginOutcome LoginDevice(const DeviceLogin& login) override;
+    void LoginDeviceAsync(const DeviceLogin& login, LoginDone done) override;
     std::optional<std::string> TicketOwner(const std::string& ticketHash, int64_t nowMs) override;
     std::optional<std::string> DisplayName(const std::string& playFabId) override;
     UsernameStatus SetUsername(const std::string& playFabId, const std::string& username, const std::string& email,
@@ -48,11 +49,13 @@ public:
 private:
     struct WriteJob {
         std::function<void(SqliteConnection&)> Run;
-        std::promise<void> Done;
+        std::function<void(std::exception_ptr)> Then; // after the commit, on the writer thread
     };
 
     // runs op in the next group commit and returns once that commit is on disk
     void Write(std::function<void(SqliteConnection&)> op);
+    // queues op for the next group commit; then runs once it is on disk (or failed)
+    void WriteAsync(std::function<void(SqliteConnection&)> op, std::function<void(std::exception_ptr)> then);
     // runs op on a pooled read connection
     template <class F>
     auto Read(F&& op);
@@ -63,7 +66,7 @@ private:
 
     std::mutex queueMutex;
     std::condition_variable queueChanged;
-    std::deque<WriteJob*> queue;
+    std::deque<std::unique_ptr<WriteJob>> queue;
     bool stopping = false;
     std::thread writerThread;
 

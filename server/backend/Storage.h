@@ -4,6 +4,8 @@
 // Every method is safe to call from several threads at once; a method that returns has made its
 // write durable, so the caller may acknowledge it.
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,6 +64,10 @@ public:
 
     // service
     [[nodiscard]] virtual LoginOutcome LoginDevice(const DeviceLogin& login) = 0;
+    // The same without waiting: done runs once the login is durable (or failed), maybe on another
+    // thread, and must only hand the outcome on. By default it runs LoginDevice at once.
+    using LoginDone = std::function<void(LoginOutcome, std::exception_ptr)>;
+    virtual void LoginDeviceAsync(const DeviceLogin& login, LoginDone done);
     // the player of a ticket that is known, unexpired and whose account is not banned
     [[nodiscard]] virtual std::optional<std::string> TicketOwner(const std::string& ticketHash, int64_t nowMs) = 0;
     [[nodiscard]] virtual std::optional<std::string> DisplayName(const std::string& playFabId) = 0;

@@ -174,7 +174,8 @@ int main(int argc, char** argv)
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
     serve->add_option("--threads", server.IoThreads, "network threads (0 = one per core)")->check(CLI::NonNegativeNumber);
-    serve->add_option("--workers", server.Workers, "request handler threads (0 = four per core)")->check(CLI::NonNegativeNumber);
+    serve->add_option("--workers", server.Workers, "request handler threads (0 = four per core, -1 = on the network threads)")
+        ->check(CLI::Range(-1, 4096));
 
     std::string playFabId;
     auto* ban = app.add_subcommand("ban", "ban a player and end their session tickets");

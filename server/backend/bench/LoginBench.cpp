@@ -55,6 +55,8 @@ int main(int argc, char** argv)
     app.add_option("--server-threads", serverThreads, "the server's network threads")->capture_default_str();
     app.add_option("--workers", workers, "the server's handler threads (0: its default)")->capture_default_str();
     app.add_flag("--returning", returning, "log in known devices (default: every login creates an account)");
+    int sleepBefore = 0;
+    app.add_option("--pause", sleepBefore, "seconds to wait after the server starts (to attach a profiler)");
     CLI11_PARSE(app, argc, argv);
 
     TempDir dir;
@@ -64,6 +66,11 @@ int main(int argc, char** argv)
     if (!server.Start()) {
         fmt::print(stderr, "the backend did not start: {}\n", server.Log());
         return 1;
+    }
+    if (sleepBefore > 0) {
+        fmt::print("server pid {}\n", server.Pid());
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::seconds(sleepBefore));
     }
     if (returning) {
         LoopbackHttp http(server.Port());

@@ -1,5 +1,6 @@
 #include "tests/server/support/BackendProcess.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -84,8 +85,9 @@ bool BackendProcess::Start()
 {
     std::error_code ignored;
     fs::remove(portFile, ignored);
-    std::vector<std::string> args = {"serve",          "--port",    "0", "--port-file", portFile.string(), "--data-dir",
-                                     dataDir.string(), "--threads", "2"};
+    std::vector<std::string> args = {"serve", "--port", "0", "--port-file", portFile.string(), "--data-dir", dataDir.string()};
+    // two network threads keep many test servers side by side light, unless the caller says otherwise
+    if (std::find(extra.begin(), extra.end(), "--threads") == extra.end()) args.insert(args.end(), {"--threads", "2"});
     args.insert(args.end(), extra.begin(), extra.end());
     pid = Spawn(args, logFile, logFile.string() + ".err");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
