@@ -196,8 +196,8 @@ int main(int argc, char** argv)
                    "written to the log");
     auto* headlessFlag =
         app.add_flag("--headless", headless,
-                     "No window: the autoplayer plays your side in virtual time until --at seconds, then the game "
-                     "prints how many frames ran (and writes --screenshot, when given)");
+                     "No window, in virtual time until --at seconds; with --battle the autoplayer plays your side and "
+                     "the game then prints how many frames ran and who won (and writes --screenshot, when given)");
     app.add_flag("--autoplay", autoplay, "In a window too, let the autoplayer play your side");
     app.add_flag("--verbose", verbose, "Headless: write the game's log to the console too (a window always does)");
     app.add_option("--screenshot", screenshot, "Headless: write the frame at --at seconds to this .png file")
