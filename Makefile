@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
-BATTLE ?= Major_Mittens
+BATTLE ?=
 
 .PHONY: run test build deps bench clean
 
@@ -13,7 +13,7 @@ build: deps
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	./$(BUILD_DIR)/app/clawbrook --battle $(BATTLE) $(ARGS)
+	./$(BUILD_DIR)/app/clawbrook $(if $(BATTLE),--battle $(BATTLE)) $(ARGS)
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

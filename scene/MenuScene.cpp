@@ -329,7 +329,7 @@ GameObject* MenuScene::BuildSettings(Scene& scene)
 GameObject* MenuScene::BuildDimmerAndCurtain(Scene& scene)
 {
     Canvas* canvas = MakeCanvas(scene, "DimmerCanvas", {0.5f, 0.5f});
-    GameObject* dimmer = Element(scene, "FadeManager", canvas->transform(), {0, 0}, {6000.0f, 6000.0f}, DimmerOrder, "ui/white");
+    GameObject* dimmer = Element(scene, "FadeManager", canvas->transform(), {0, 0}, {1400.0f, 800.0f}, DimmerOrder, "ui/white");
     auto* fade = dimmer->AddComponent<FadeManager>();
     fade->HideOnOrigin = true;
     fade->AlphaZero = 0.0f;
@@ -351,7 +351,7 @@ void MenuScene::BuildFirstScene(Scene& scene)
 {
     Scene::BuildScope scope(scene);
     Canvas* canvas = MakeCanvas(scene, "LoadingCanvas", {0.5f, 0.5f});
-    Element(scene, "Background", canvas->transform(), {0, 0}, {6000.0f, 6000.0f}, 0, "ui/white")
+    Element(scene, "Background", canvas->transform(), {0, 0}, {3000.0f, 800.0f}, 0, "ui/white")
         ->GetComponent<SpriteRenderer>()
         ->color = Color::RGB(34, 40, 49);
     Element(scene, "Logo", canvas->transform(), {0.0f, 90.0f}, {640.0f, 260.0f}, 1, "ui/logo");

@@ -222,6 +222,18 @@ bool SdlRenderer::DrawFlat(const View& v, SDL_Texture* tex, glm::vec3 bl, glm::v
         return false;
     SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, c.y), std::abs(b.x - a.x), std::abs(c.y - a.y)};
     if (dst.w < 0.5f || dst.h < 0.5f) return true;
+    if (sprites.IsPlainColour(tex)) {
+        // one colour all over: a filled rectangle (the renderer clips it to the screen)
+        SDL_Color texel{255, 255, 255, 255};
+        if (SDL_Surface* px = sprites.PixelsOf(tex))
+            SDL_GetRGBA(*static_cast<const Uint32*>(px->pixels), px->format, &texel.r, &texel.g, &texel.b, &texel.a);
+        SDL_SetRenderDrawBlendMode(renderer, color.a < 255 || texel.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(texel.r * color.r / 255), static_cast<Uint8>(texel.g * color.g / 255),
+                               static_cast<Uint8>(texel.b * color.b / 255), static_cast<Uint8>(texel.a * color.a / 255));
+        SDL_RenderFillRectF(renderer, &dst);
+        stats.Triangles += 2;
+        return true;
+    }
     const int flip = ((b.x < a.x) != flipX ? SDL_FLIP_HORIZONTAL : 0) | ((c.y > a.y) != flipY ? SDL_FLIP_VERTICAL : 0);
     if (software && flip == 0) {
         const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));

@@ -64,7 +64,6 @@ bool SdlWindow::Open(const std::string& title, int width, int height)
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) Log::Info("Drawing with SDL renderer {0}", info.name);
     drawer = std::make_unique<SdlRenderer>(renderer);
-    Log::Info("Loaded {0} pieces of art", drawer->Sprites().PreloadAll());
     audio = std::make_unique<SdlAudio>();
     AudioBackend::current = audio.get();
     pointer = std::make_unique<SdlPointer>(glm::ivec2(width, height), glm::ivec2(width, height));
@@ -79,6 +78,16 @@ void SdlWindow::FitToWindow()
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     Screen::SetSize(ow, oh);
     pointer->Resize({ww, wh}, {ow, oh});
+}
+
+void SdlWindow::PreloadArt()
+{
+    // the first frames load only the art they show; the rest follows a little after each frame
+    if (artLoaded) return;
+    if (drawer->Sprites().PreloadSome(4.0)) {
+        artLoaded = true;
+        Log::Info("All art loaded");
+    }
 }
 
 bool SdlWindow::PollEvents(Scene* scene)
@@ -112,6 +121,7 @@ bool SdlWindow::Frame(Scene& scene, double dt)
     if (DrawEvery <= 1 || framesRun % DrawEvery == 0) {
         drawer->Draw(scene);
         SDL_RenderPresent(renderer);
+        PreloadArt();
     }
     ++framesRun;
     return true;
@@ -127,6 +137,7 @@ bool SdlWindow::FrameScenes(double dt, const std::function<void(Scene&)>& afterF
         drawer->Draw(*scene);
         SDL_RenderPresent(renderer);
         if (afterFrame) afterFrame(*scene);
+        PreloadArt();
     }
     ++framesRun;
     return !Application::QuitRequested();

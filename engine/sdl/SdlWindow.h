@@ -42,6 +42,7 @@ public:
 private:
     void FitToWindow();
     bool PollEvents(Scene* scene); // false once closing
+    void PreloadArt();
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -49,5 +50,6 @@ private:
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlPointer> pointer;
     bool closing = false;
+    bool artLoaded = false;
     int64_t framesRun = 0;
 };

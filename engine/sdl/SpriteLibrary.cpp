@@ -87,6 +87,24 @@ bool Opaque(SDL_Surface* s)
     return opaque;
 }
 
+bool OneColour(SDL_Surface* s)
+{
+    if (!s || s->w <= 0 || s->h <= 0) return false;
+    SDL_LockSurface(s);
+    const uint32_t first = *static_cast<const uint32_t*>(s->pixels);
+    bool same = true;
+    for (int y = 0; y < s->h && same; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] != first) {
+                same = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return same;
+}
+
 // opaque art (the table) is copied without blending, which is far cheaper in software
 SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s)
 {
@@ -144,6 +162,7 @@ SpriteLibrary::Sprite& SpriteLibrary::Load(const std::string& name)
     if (!file.empty()) s.Pixels = ToRgba(IMG_Load(file.c_str()));
     if (s.Pixels) s.Texture = MakeTexture(renderer, s.Pixels);
     if (s.Texture) sourceOf[s.Texture] = s.Pixels;
+    if (s.Texture && OneColour(s.Pixels)) plain[s.Texture] = true;
     if (!s.Texture) {
         NameMap& map = Names();
         if (map.reported.insert(name).second) {
@@ -176,6 +195,29 @@ int SpriteLibrary::PreloadAll()
         if (!Load(name).Placeholder) ++loaded;
     }
     return loaded;
+}
+
+bool SpriteLibrary::PreloadSome(double budgetMs)
+{
+    if (!preloadListed) {
+        preloadListed = true;
+        const fs::path art = fs::path(Paths::ContentDir()) / "art";
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(art, ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::path& p = it->path();
+            if (!it->is_regular_file(ec) || (p.extension() != ".svg" && p.extension() != ".png")) continue;
+            toPreload.push_back(fs::relative(p, art, ec).replace_extension().generic_string());
+        }
+    }
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    while (!toPreload.empty()) {
+        const std::string name = std::move(toPreload.back());
+        toPreload.pop_back();
+        (void)Load(name);
+        if (static_cast<double>(SDL_GetPerformanceCounter() - start) / perMs >= budgetMs) break;
+    }
+    return toPreload.empty();
 }
 
 bool SpriteLibrary::Exists(const std::string& name)

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 class SpriteLibrary {
 public:
@@ -32,6 +33,18 @@ public:
     // Loads every piece of art under content/art now, so no frame later waits for a file;
     // returns how many were loaded.
     int PreloadAll();
+    // The same a little at a time: loads art not yet loaded for about this many milliseconds;
+    // true once everything is loaded (the window calls it after each frame it draws, so the
+    // first frames need only their own art and the game is up sooner).
+    bool PreloadSome(double budgetMs);
+    // Art of one colour all over (a dimmer's square): drawn as a filled rectangle, far cheaper
+    // than stretching it over the screen.
+    [[nodiscard]] bool IsPlainColour(SDL_Texture* art) const { return plain.count(art) != 0; }
+    [[nodiscard]] SDL_Surface* PixelsOf(SDL_Texture* art) const
+    {
+        auto it = sourceOf.find(art);
+        return it == sourceOf.end() ? nullptr : it->second;
+    }
     // A soft round dot for particles whose effect has no art of its own.
     [[nodiscard]] SDL_Texture* Dot();
     // The art of a texture of this library resampled to exactly w x h pixels, for renderers
@@ -59,6 +72,9 @@ private:
     SDL_Renderer* renderer;
     std::map<std::string, Sprite> sprites;
     std::map<SDL_Texture*, SDL_Surface*> sourceOf;
+    std::map<SDL_Texture*, bool> plain;
+    std::vector<std::string> toPreload; // names still to load, found on the first PreloadSome
+    bool preloadListed = false;
     std::map<std::tuple<SDL_Texture*, int, int>, Resampled> resampled;
     int64_t frame = 0;
     SDL_Texture* placeholder = nullptr;

@@ -1,7 +1,8 @@
 # The game's battle switch: an unknown or non-opponent name ends with status 2 and one line on
 # standard error naming the switch, a bad option with status 2 and its complaint; a good name, by either spelling, starts the
 # battle (headless here, so no display is needed) and writes its screenshot.
-foreach(args "--battle;Nobody" "--battle;Lieutenant_Luna" "--opponent;Nobody" "--battle" "--frame-rate;0" "--nope" "--relay;http://127.0.0.1:7351")
+foreach(args "--battle;Nobody" "--battle;Lieutenant_Luna" "--opponent;Nobody" "--battle" "--frame-rate;0" "--nope" "--relay;http://127.0.0.1:7351"
+        "--screen;nowhere")
   execute_process(COMMAND ${GAME} --data-dir ${WORK}/data ${args} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(STRIP "${err}" err)
   if(NOT status EQUAL 2 OR err STREQUAL "")
@@ -38,7 +39,7 @@ endforeach()
 # --help names every opponent and every switch.
 execute_process(COMMAND ${GAME} --help RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 foreach(word Major_Mittens Private_Princess Special_Ops_Oscar Sergeant_Snowball Captain_Cuddles Commander_Catrat
-        Lieutenant_Luna --data-dir --content --battle --opponent --seed --headless --autoplay --verbose --screenshot --at
+        Lieutenant_Luna --data-dir --content --battle --opponent --screen settings --seed --headless --autoplay --verbose --screenshot --at
         --quit-after --width --height)
   if(NOT status EQUAL 0 OR NOT out MATCHES "${word}")
     message(FATAL_ERROR "clawbrook --help: status ${status}, '${word}' missing from '${out}'")
@@ -80,3 +81,14 @@ string(REGEX REPLACE "^I [^\n]*\n" "" err "${err}") # the log's opening line
 if(NOT status EQUAL 1 OR NOT err MATCHES "^E No display")
   message(FATAL_ERROR "clawbrook without a display: status ${status}, stderr '${err}'")
 endif()
+
+# Without --battle the game starts on the title, through the first scene; --screen opens a screen from it.
+foreach(screen title settings)
+  file(REMOVE ${WORK}/${screen}.png)
+  execute_process(COMMAND ${GAME} --data-dir ${WORK}/data --headless --screen ${screen} --at 1 --width 320 --height 180
+                          --screenshot ${WORK}/${screen}.png
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0 OR NOT EXISTS ${WORK}/${screen}.png OR NOT out MATCHES "of the title \\(screen ${screen}\\)")
+    message(FATAL_ERROR "clawbrook --headless --screen ${screen}: status ${status}, stdout '${out}', stderr '${err}'")
+  endif()
+endforeach()

@@ -147,3 +147,15 @@ TEST_F(SdlAudioTest, ALoopingTrackTurnedDownToSilenceKeepsPlayingAndIsHeardAgain
     EXPECT_EQ(audio->MixerVolume(track), MIX_MAX_VOLUME);
     AudioBackend::current = nullptr;
 }
+
+TEST_F(SdlAudioTest, EachMusicTrackIsOneLoopOfHalfAMinuteToAMinuteAndAHalf)
+{
+    Paths::SetContentDir("");
+    for (const char* track : {"MainMusic", "Mittens", "Princess", "Oscar", "Cuddles", "Snowball", "Catrat"}) {
+        const std::string file = SdlAudio::FileFor(track);
+        ASSERT_FALSE(file.empty()) << track;
+        const double seconds = static_cast<double>(std::filesystem::file_size(file) - 44) / (44100.0 * 2.0);
+        EXPECT_GE(seconds, 30.0) << track;
+        EXPECT_LE(seconds, 90.0) << track;
+    }
+}

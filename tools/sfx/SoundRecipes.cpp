@@ -178,109 +178,6 @@ Wave LitterBox_Card()
     return w;
 }
 
-// a short tune over four chords that loops without a seam: tails past the end wrap to the start
-struct Tune {
-    double bpm;
-    int root; // MIDI note of the key
-    bool minor;
-    int chords[4]; // scale degrees of the four chords
-    uint32_t seed;
-};
-
-double Midi(int n)
-{
-    return 440.0 * std::pow(2.0, (n - 69) / 12.0);
-}
-
-void Note(Wave& w, double at, double length, double f, float gain, int shape, double decay)
-{
-    Wave n(length);
-    n.Tone(0, length, f, f, gain, shape);
-    n.Tone(0, length, f * 2.0, f * 2.0, gain * 0.25f, 0);
-    n.Envelope(0, 0, 0.006, decay);
-    w.Mix(n, at, 1.0f);
-}
-
-Wave Song(const Tune& t)
-{
-    const int major[7] = {0, 2, 4, 5, 7, 9, 11}, minor[7] = {0, 2, 3, 5, 7, 8, 10};
-    const int* scale = t.minor ? minor : major;
-    const double beat = 60.0 / t.bpm;
-    const int bars = 8;
-    const double loop = bars * 4 * beat;
-    Wave w(loop + 2.0);
-    uint32_t x = t.seed;
-    const auto rnd = [&](int n) {
-        x = x * 1664525u + 1013904223u;
-        return static_cast<int>((x >> 16) % static_cast<uint32_t>(n));
-    };
-    int degree = 4;
-    for (int bar = 0; bar < bars; ++bar) {
-        const int chord = t.chords[bar % 4];
-        const double b0 = bar * 4 * beat;
-        const auto pitch = [&](int deg, int octave) {
-            return t.root + scale[((deg % 7) + 7) % 7] + 12 * (octave + (deg < 0 ? -1 : deg / 7));
-        };
-        // bass: root on one and three, fifth on the off beats
-        for (int q = 0; q < 4; ++q) Note(w, b0 + q * beat, beat * 0.9, Midi(pitch(chord + (q % 2 ? 4 : 0), -2)), 0.35f, 1, 2.0);
-        // plucked arpeggio in eighths
-        for (int e = 0; e < 8; ++e)
-            Note(w, b0 + e * beat * 0.5, beat * 0.6, Midi(pitch(chord + (e % 4) * 2 % 6, 0)), 0.12f, 0, 4.0);
-        // melody: a hopping walk that favours chord tones, with rests
-        for (int e = 0; e < 8; e += 1 + rnd(2)) {
-            if (rnd(5) == 0) continue;
-            degree += rnd(5) - 2;
-            if (degree < 0) degree = 2;
-            if (degree > 9) degree = 7;
-            if (e % 4 == 0 && rnd(2) == 0) degree = chord + 2 * rnd(3);
-            Note(w, b0 + e * beat * 0.5, beat * (0.5 + 0.5 * rnd(2)), Midi(pitch(degree, 1)), 0.2f, 1, 2.5);
-        }
-        // a soft shaker on the off beats
-        for (int e = 1; e < 8; e += 2) {
-            Wave h(0.05);
-            h.Noise(0, 0.05, 0.15f, x + static_cast<uint32_t>(e));
-            h.HighPass(6000);
-            h.Envelope(0, 0, 0.002, 3.0);
-            w.Mix(h, b0 + e * beat * 0.5, 1.0f);
-        }
-    }
-    const size_t n = w.At(loop);
-    for (size_t i = n; i < w.samples.size(); ++i) w.samples[i - n] += w.samples[i];
-    w.samples.resize(n);
-    w.LowPass(7000, 7000);
-    w.Normalize(0.55f);
-    return w;
-}
-
-Wave MainMusic()
-{
-    return Song({104, 60, false, {0, 4, 5, 3}, 1});
-}
-Wave Mittens()
-{
-    return Song({112, 62, false, {0, 3, 4, 0}, 2});
-}
-Wave Princess()
-{
-    return Song({96, 65, false, {0, 5, 3, 4}, 3});
-}
-Wave Oscar()
-{
-    return Song({124, 57, true, {0, 5, 6, 4}, 4});
-}
-Wave Cuddles()
-{
-    return Song({88, 67, false, {0, 3, 0, 4}, 5});
-}
-Wave Snowball()
-{
-    return Song({100, 64, true, {0, 3, 6, 4}, 6});
-}
-Wave Catrat()
-{
-    return Song({132, 55, true, {0, 5, 3, 4}, 7});
-}
-
 } // namespace
 
 const std::vector<SoundRecipe>& SoundRecipes::All()
@@ -306,13 +203,6 @@ const std::vector<SoundRecipe>& SoundRecipes::All()
         {"card_woosh_1", CardWoosh1},
         {"slash_1", Slash1},
         {"litter_box_card", LitterBox_Card},
-        {"MainMusic", MainMusic},
-        {"Mittens", Mittens},
-        {"Princess", Princess},
-        {"Oscar", Oscar},
-        {"Cuddles", Cuddles},
-        {"Snowball", Snowball},
-        {"Catrat", Catrat},
     };
     return all;
 }

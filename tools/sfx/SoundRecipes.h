@@ -1,6 +1,6 @@
 #pragma once
-// Every sound the game plays, by clip name, made from scratch: the card and menu effects and a
-// short looping tune per opponent. Same input, same samples: the build is reproducible.
+// Every sound effect the game plays, by clip name, made from scratch: the card and menu effects
+// (the music comes from tools/music). Same input, same samples: the build is reproducible.
 #include "tools/sfx/Wave.h"
 
 #include <string>
