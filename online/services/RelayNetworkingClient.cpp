@@ -58,7 +58,7 @@ RelayNetworkingClient::~RelayNetworkingClient()
     }
     wake.notify_all();
     if (watcher.joinable()) watcher.join();
-    if (resolver.joinable()) resolver.join();
+    for (Resolver& r : resolvers) r.thread.join();
     std::lock_guard guard(lock);
     connection.reset(); // its destructor drops the socket and joins its thread
 }
@@ -90,8 +90,14 @@ bool RelayNetworkingClient::ConnectUsingSettings(const std::string& version)
         Open(options.Url, std::move(settings));
         return true;
     }
-    if (resolver.joinable()) resolver.join(); // an earlier search has long ended: it only starts a server
-    resolver = std::thread([this, mine, settings = std::move(settings)]() mutable {
+    // an earlier search may still be starting a server: only finished ones are joined here
+    std::erase_if(resolvers, [](Resolver& r) {
+        if (!r.done->load()) return false;
+        r.thread.join();
+        return true;
+    });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([this, mine, done, settings = std::move(settings)]() mutable {
         std::vector<LogEntry> notes;
         const std::string url = options.ResolveUrl ? options.ResolveUrl(notes) : std::string();
         Post([this, mine, url, notes, settings = std::move(settings)]() mutable {
@@ -100,7 +106,9 @@ bool RelayNetworkingClient::ConnectUsingSettings(const std::string& version)
             if (url.empty()) ConnectionEnded(DisconnectCause::ConnectFailed, false);
             else Open(url, std::move(settings));
         });
+        done->store(true);
     });
+    resolvers.push_back(Resolver{std::move(thread), std::move(done)});
     return true;
 }
 

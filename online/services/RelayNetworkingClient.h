@@ -65,7 +65,11 @@ private:
     std::shared_ptr<relay::RelayConnection> connection;
     std::condition_variable wake;
     bool stopping = false;
-    std::thread resolver; // finds the address of one ConnectUsingSettings
+    struct Resolver {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Resolver> resolvers; // each finds the address of one ConnectUsingSettings
     std::thread watcher;
     std::atomic<bool> backgroundClose{false}; // the watcher closed the connection
     uint64_t attempt = 0;                     // which ConnectUsingSettings a resolved address is for
