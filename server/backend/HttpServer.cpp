@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -236,7 +237,11 @@ Response HandleRawRequest(BackendService& service, std::string_view bytes)
         if (auto answer = AnswerToReadError(ec)) return *answer;
         return BackendService::ErrorResponse(ErrorCode::MalformedRequest, "the request is incomplete");
     }
-    return service.Handle(FromBeast(parser.get()));
+    const Request request = FromBeast(parser.get());
+    std::promise<Response> answer;
+    if (service.HandleAsync(request, [&answer](Response response) { answer.set_value(std::move(response)); }))
+        return answer.get_future().get();
+    return service.Handle(request);
 }
 
 } // namespace backend

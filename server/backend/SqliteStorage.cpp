@@ -97,18 +97,26 @@ int ReadSchemaVersion(SQLite::Database& db)
 
 void Migrate(SQLite::Database& db)
 {
-    SQLite::Transaction transaction(db);
-    int version = ReadSchemaVersion(db);
-    const int latest = static_cast<int>(std::size(Migrations));
-    if (version > latest)
-        throw std::runtime_error("the database has schema version " + std::to_string(version) +
-                                 ", newer than this backend knows (" + std::to_string(latest) + ")");
-    for (; version < latest; ++version) db.exec(Migrations[version]);
-    db.exec("DELETE FROM schema_version");
-    SQLite::Statement set(db, "INSERT INTO schema_version(version) VALUES (?)");
-    set.bind(1, version);
-    set.exec();
-    transaction.commit();
+    // immediate: a server running on the same file may be writing; wait for it, never upgrade a read
+    db.exec("BEGIN IMMEDIATE");
+    try {
+        int version = ReadSchemaVersion(db);
+        const int latest = static_cast<int>(std::size(Migrations));
+        if (version > latest)
+            throw std::runtime_error("the database has schema version " + std::to_string(version) +
+                                     ", newer than this backend knows (" + std::to_string(latest) + ")");
+        if (version < latest) {
+            for (; version < latest; ++version) db.exec(Migrations[version]);
+            db.exec("DELETE FROM schema_version");
+            SQLite::Statement set(db, "INSERT INTO schema_version(version) VALUES (?)");
+            set.bind(1, version);
+            set.exec();
+        }
+        db.exec("COMMIT");
+    } catch (...) {
+        db.exec("ROLLBACK");
+        throw;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -281,6 +282,28 @@ TEST_F(BackendApi, EventsAndAnalyticsAreStoredWithSqlTextLiterally)
     EXPECT_EQ(counts.Out, "2026-12-20\tlevel_start\t2\n2026-12-21\tlevel_fail\t1\n");
     // the device with SQL in its name still logs in to the same account
     EXPECT_EQ(LogIn("x'); DROP TABLE devices; --").PlayFabId, player.PlayFabId);
+}
+
+TEST_F(BackendApi, AdministrationRunsBesideABusyServer)
+{
+    std::atomic<bool> stop = false;
+    std::thread busy([&] {
+        LoopbackHttp http(server->Port());
+        for (int i = 0; i < 2000 && !stop; ++i)
+            (void)http.Post("/v1/login",
+                            json({{"kind", "custom"},
+                                  {"deviceId", "busy-" + std::to_string(i)},
+                                  {"titleId", "clawbrook"},
+                                  {"createAccount", true}})
+                                .dump());
+    });
+    const std::string data = (dir.Path() / "data").string();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(RunBackendCommand({"events", "--data-dir", data}).ExitCode, 0);
+        EXPECT_EQ(RunBackendCommand({"analytics", "--data-dir", data}).ExitCode, 0);
+    }
+    stop = true;
+    busy.join();
 }
 
 TEST_F(BackendApi, TheStartLineGivesTheAddressAndNoSecrets)
