@@ -272,6 +272,11 @@ void FakeNetworkingClient::SetRoomProperties(const NetValue& changed)
 {
     FakeRelay::FakeRoom* room = relay->Find(roomName);
     if (!room || !changed.is_object()) return;
+    if (room->state.MasterClientId != actor) { // as the relay: only the master client sets them
+        Log::Warning("The relay refused operation 15: {0} only the master client sets room properties",
+                     static_cast<int32_t>(RoomErrorCode::NotAllowed));
+        return;
+    }
     room->state.CustomProperties.merge_patch(changed);
     for (auto& [a, s] : room->seats) {
         if (FakeNetworkingClient* c = s.client)
