@@ -1,7 +1,8 @@
 #pragma once
 // The end of a battle in front of the player: a panel over the board saying who won, with one
-// way back (its button, Escape or Return). Until the campaign's map and the title menu take
-// over the way back, it plays the same battle again. The log gets the result line.
+// way back (its button, Escape or Return). The title menu, where it is built, makes that way
+// lead back to the title; without it (a --battle run) the same battle is played again. The log
+// gets the result line.
 #include "engine/SingleInstance.h"
 #include "engine/Tween.h"
 #include "rules/Characters.h"

@@ -1,5 +1,5 @@
-// Every tooltip text, drawn in its bubble on the board at the smallest supported screen sizes,
-// stays inside the bubble's body; and only one tooltip is open at a time.
+// Every tooltip text, drawn in its bubble on the board at the usual and the smallest screens,
+// stays inside the bubble's body.
 #include "board/GameboardTooltipManager.h"
 #include "board/TooltipManager.h"
 #include "board/TooltipTextManager.h"
@@ -101,7 +101,8 @@ TEST_P(TooltipFit, EveryTextOfTheFileStaysInsideItsBubble)
     Screen::SetSize(1280, 720);
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallestScreens, TooltipFit, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
+INSTANTIATE_TEST_SUITE_P(Screens, TooltipFit,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1024, 768}, ScreenSize{800, 600}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                              return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
                          });
