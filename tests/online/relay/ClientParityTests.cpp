@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <tuple>
 
 #include "online/services/FakeNetworkingClient.h"
 #include "online/services/RelayNetworkingClient.h"
@@ -82,9 +83,15 @@ protected:
 
 TEST_P(ClientParityTest, JoinFailuresCarryTheRelaysCodes)
 {
-    auto [a, sa] = Device("AAAAAAAAAAAAAAA1");
-    auto [b, sb] = Device("BBBBBBBBBBBBBBB2");
-    auto [c, sc] = Device("CCCCCCCCCCCCCCC3");
+    NetworkingClient* a = nullptr;
+    Seen* sa = nullptr;
+    std::tie(a, sa) = Device("AAAAAAAAAAAAAAA1");
+    NetworkingClient* b = nullptr;
+    Seen* sb = nullptr;
+    std::tie(b, sb) = Device("BBBBBBBBBBBBBBB2");
+    NetworkingClient* c = nullptr;
+    Seen* sc = nullptr;
+    std::tie(c, sc) = Device("CCCCCCCCCCCCCCC3");
     c->JoinRandomRoom(); // nothing open yet
     ASSERT_TRUE(Until([&] { return !sc->failures.empty(); }));
     EXPECT_EQ(sc->failures.back(), std::make_pair(std::string("random"), static_cast<int32_t>(RoomErrorCode::NoRandomMatch)));
@@ -116,8 +123,12 @@ TEST_P(ClientParityTest, JoinFailuresCarryTheRelaysCodes)
 
 TEST_P(ClientParityTest, ADroppedMemberKeepsItsSeatAndComesBackUnderItsOwnNumber)
 {
-    auto [a, sa] = Device("AAAAAAAAAAAAAAA1");
-    auto [b, sb] = Device("BBBBBBBBBBBBBBB2");
+    NetworkingClient* a = nullptr;
+    Seen* sa = nullptr;
+    std::tie(a, sa) = Device("AAAAAAAAAAAAAAA1");
+    NetworkingClient* b = nullptr;
+    Seen* sb = nullptr;
+    std::tie(b, sb) = Device("BBBBBBBBBBBBBBB2");
     a->CreateRoom("", Options(true));
     ASSERT_TRUE(Until([&] { return sa->joined == 1; }));
     b->JoinRandomRoom();
