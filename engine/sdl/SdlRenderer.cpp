@@ -236,10 +236,12 @@ bool SdlRenderer::DrawFlat(const View& v, SDL_Texture* tex, glm::vec3 bl, glm::v
     }
     const int flip = ((b.x < a.x) != flipX ? SDL_FLIP_HORIZONTAL : 0) | ((c.y > a.y) != flipY ? SDL_FLIP_VERTICAL : 0);
     if (software && flip == 0) {
+        // the size from the quad's own extent, not from its rounded edges, so a quad that only
+        // moves (the table under a moving camera) keeps one size and its resampled art
         const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
-        const int x1 = static_cast<int>(std::lround(dst.x + dst.w)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
-        if (SDL_Texture* exact = sprites.ExactSize(tex, x1 - x0, y1 - y0)) {
-            const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+        if (SDL_Texture* exact = sprites.ExactSize(tex, w, h)) {
+            const SDL_Rect r{x0, y0, w, h};
             FadeScope fade(exact, color.a);
             SDL_SetTextureColorMod(exact, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(exact, color.a);

@@ -279,7 +279,7 @@ SDL_Texture* SpriteLibrary::Dot()
     return dot;
 }
 
-SDL_Texture* SpriteLibrary::ExactSize(SDL_Texture* art, int w, int h)
+SDL_Texture* SpriteLibrary::ExactSize(SDL_Texture* art, int& w, int& h)
 {
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
     auto src = sourceOf.find(art);
@@ -287,6 +287,19 @@ SDL_Texture* SpriteLibrary::ExactSize(SDL_Texture* art, int w, int h)
     Resampled& r = resampled[{art, w, h}];
     r.Streak = r.LastAsked == frame - 1 ? r.Streak + 1 : r.LastAsked == frame ? r.Streak : 1;
     r.LastAsked = frame;
+    if (!r.Texture && r.Streak < 2) {
+        // not made yet: a neighbour one pixel off serves while the size settles
+        for (int dw = -1; dw <= 1; ++dw)
+            for (int dh = -1; dh <= 1; ++dh) {
+                if (dw == 0 && dh == 0) continue;
+                auto near = resampled.find({art, w + dw, h + dh});
+                if (near == resampled.end() || !near->second.Texture) continue;
+                near->second.LastAsked = frame;
+                w += dw;
+                h += dh;
+                return near->second.Texture;
+            }
+    }
     if (!r.Texture && r.Streak >= 2) {
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!out) return nullptr;
@@ -307,7 +320,7 @@ void SpriteLibrary::EndFrame()
     ++frame;
     if (frame % 60 != 0) return;
     for (auto it = resampled.begin(); it != resampled.end();) {
-        if (frame - it->second.LastAsked > 120) {
+        if (frame - it->second.LastAsked > 600) { // ten seconds: a looping animation finds its frames again
             if (it->second.Texture) SDL_DestroyTexture(it->second.Texture);
             it = resampled.erase(it);
         } else {

@@ -51,7 +51,9 @@ public:
     // that copy 1:1 much faster than they scale (the software one). Made once the same size is
     // asked for two frames running, so a card in motion does not resample every frame; null
     // until then, or for a texture that is not art.
-    [[nodiscard]] SDL_Texture* ExactSize(SDL_Texture* art, int w, int h);
+    // A size that changes smoothly (a zoom, a camera move) takes a ready resample one pixel off
+    // instead, and w and h are set to that one's size.
+    [[nodiscard]] SDL_Texture* ExactSize(SDL_Texture* art, int& w, int& h);
     // Forgets resampled art that was not drawn lately; call once per frame.
     void EndFrame();
 
