@@ -217,3 +217,34 @@ TEST(LoadingUI, OneCurtainIsAcrossWhenItsCallbackRunsAndLeavesByItsEnd)
     s.w.Advance(0.7);
     EXPECT_FALSE(ui.LoadingScreen->activeSelf());
 }
+
+TEST(StartUp, ResetDemoForgetsTheCampaignAndStartsAgainFromTheFirstScene)
+{
+    HeadlessWorld w;
+    Screen::SetSize(1280, 720);
+    SceneManager::Reset();
+    MenuScene::RegisterScenes();
+    SceneManager::LoadScene(0);
+    const auto titleUp = [] {
+        for (int frame = 0; frame < 20 && !(MainMenu::instance && MainMenu::instance->IsActive()); ++frame)
+            SceneManager::Frame(1.0 / 60.0);
+        return MainMenu::instance && MainMenu::instance->IsActive();
+    };
+    ASSERT_TRUE(titleUp());
+    SettingsManager::instance->SetCampaignProgressCharacter(Characters::Private_Princess);
+    Scene* first = SceneManager::ActiveScene();
+    ASSERT_TRUE(ScreenOpener::Click(*first, "SettingsButton"));
+    SceneManager::Frame(0.5);
+    SceneManager::Frame(1.0 / 60.0);
+    Log::ClearCapture();
+    ASSERT_TRUE(ScreenOpener::Click(*first, "ResetDemoButton"));
+    SceneManager::Frame(1.0 / 60.0);
+    EXPECT_TRUE(Log::Contains("Reset Demo"));
+    SceneManager::Frame(1.0 / 60.0); // the first scene again, which loads "Game" anew
+    EXPECT_TRUE(Log::Contains("LoadManager.Start()"));
+    ASSERT_TRUE(titleUp());
+    EXPECT_FALSE(SettingsManager::instance->IsPaused());
+    EXPECT_EQ(SettingsManager::instance->CampaignProgressCharacter(), Characters::None);
+    EXPECT_EQ(PlayerPrefs::GetString("CAMPAIGN_PROGRESS_CHARACTER"), "None");
+    SceneManager::Reset();
+}
