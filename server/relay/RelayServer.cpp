@@ -35,7 +35,13 @@ bool WritePortFile(const std::string& file, uint16_t port)
 void RaiseDescriptorLimit()
 {
     rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    if (limit.rlim_max < 65536) {
+        // a privileged relay may go past the hard limit; anyone else keeps it
+        rlimit wider{65536, 65536};
+        if (setrlimit(RLIMIT_NOFILE, &wider) == 0) return;
+    }
+    if (limit.rlim_cur < limit.rlim_max) {
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
     }

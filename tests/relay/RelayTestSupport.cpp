@@ -1,12 +1,15 @@
 #include "tests/relay/RelayTestSupport.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -56,6 +59,7 @@ RelayProcess::RelayProcess(RelayProcessOptions options)
     argv.push_back(nullptr);
     const std::string log = folder + "/relay.log";
 
+    const int cores = options.Cores;
     pid = fork();
     if (pid < 0) throw std::runtime_error("cannot fork");
     if (pid == 0) {
@@ -63,6 +67,13 @@ RelayProcess::RelayProcess(RelayProcessOptions options)
         if (fd >= 0) {
             dup2(fd, 1);
             dup2(fd, 2);
+        }
+        prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlives a test or benchmark that died
+        if (cores > 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (int i = 0; i < cores; ++i) CPU_SET(i, &set);
+            sched_setaffinity(0, sizeof(set), &set);
         }
         execv(argv[0], argv.data());
         _exit(127);
@@ -83,6 +94,20 @@ RelayProcess::RelayProcess(RelayProcessOptions options)
 
 RelayProcess::~RelayProcess()
 {
+    if (pid > 0) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            // it ended on its own: say how, with the end of its log
+            std::fprintf(stderr, "clawbrook-relay ended early (%s %d); its log ends:\n",
+                         WIFSIGNALED(status) ? "signal" : "status", WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+            std::ifstream in(folder + "/relay.log");
+            std::vector<std::string> lines;
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            for (size_t i = lines.size() > 20 ? lines.size() - 20 : 0; i < lines.size(); ++i)
+                std::fprintf(stderr, "  %s\n", lines[i].c_str());
+            pid = -1;
+        }
+    }
     if (pid > 0) {
         kill(pid, SIGTERM);
         int status = 0;

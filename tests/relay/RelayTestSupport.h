@@ -17,6 +17,7 @@ struct RelayProcessOptions {
     double EventsPerSecond = 100;
     size_t MaxFrameBytes = 65536;
     int Threads = 2;
+    int Cores = 0; // > 0: the relay runs on the first this many cores only
     std::vector<std::string> ExtraArgs;
 
     RelayProcessOptions& Ttl(int32_t ms)

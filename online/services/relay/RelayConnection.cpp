@@ -357,6 +357,9 @@ RelayConnection::RelayConnection(std::shared_ptr<RelayIoPool> pool)
 
 RelayConnection::~RelayConnection()
 {
+    // no notifier may reach this object once it is gone; one running now finishes before the
+    // abort below, which runs on the same strand
+    SetNotifier({});
     // drop the link before the pool goes, so the relay sees it end now
     auto done = std::make_shared<std::promise<void>>();
     auto finished = done->get_future();

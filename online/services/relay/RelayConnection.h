@@ -74,7 +74,9 @@ class RelayConnection {
 public:
     // Without a pool the connection runs its own I/O thread.
     explicit RelayConnection(std::shared_ptr<RelayIoPool> pool = nullptr);
-    ~RelayConnection(); // drops the connection at once and joins its thread
+    // Drops the connection at once; the notifier is not called after this returns (do not
+    // destroy a connection from inside its own notifier).
+    ~RelayConnection();
     RelayConnection(const RelayConnection&) = delete;
     RelayConnection& operator=(const RelayConnection&) = delete;
 
