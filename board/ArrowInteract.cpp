@@ -12,13 +12,6 @@
 
 #include <cmath>
 
-namespace {
-bool Paused()
-{
-    return SettingsManager::instance && SettingsManager::instance->IsPaused();
-}
-} // namespace
-
 void ArrowInteract::Awake()
 {
     cardExtensions = gameObject()->GetComponentInParent<CardExtensions>();
@@ -26,21 +19,14 @@ void ArrowInteract::Awake()
 
 void ArrowInteract::Start()
 {
-    if (BoardManager* board = BoardManager::instance) {
-        board->OnGamePhaseEnter_Player_AttackOpponent.Subscribe(this, &ArrowInteract::EventEnableArrowInteract);
-        board->OnGamePhaseExit_Player_AttackOpponent.Subscribe(this, &ArrowInteract::EventDisableArrowInteract);
-        subscribed = true;
-    }
+    window.Open(this, {GamePhases::Player_AttackOpponent}, &ArrowInteract::EventEnableArrowInteract,
+                &ArrowInteract::EventDisableArrowInteract);
     SetShown(false);
 }
 
 void ArrowInteract::OnDestroy()
 {
-    if (BoardManager* board = BoardManager::instance; board && subscribed) {
-        board->OnGamePhaseEnter_Player_AttackOpponent.Unsubscribe(this, &ArrowInteract::EventEnableArrowInteract);
-        board->OnGamePhaseExit_Player_AttackOpponent.Unsubscribe(this, &ArrowInteract::EventDisableArrowInteract);
-    }
-    subscribed = false;
+    window.Close();
 }
 
 void ArrowInteract::EventEnableArrowInteract()
@@ -56,13 +42,13 @@ void ArrowInteract::EventDisableArrowInteract()
 
 void ArrowInteract::OnMouseDown()
 {
-    if (!enabledArrow || !enabled() || Paused()) return;
+    if (!enabledArrow || !enabled() || SettingsManager::Paused()) return;
     if (ArrowBase) arrowBasePos = ArrowBase->transform()->position();
 }
 
 void ArrowInteract::OnMouseDrag()
 {
-    if (!enabledArrow || !enabled() || Paused()) return;
+    if (!enabledArrow || !enabled() || SettingsManager::Paused()) return;
     if (!cardExtensions || !cardExtensions->Card() || cardExtensions->Card()->Exhausted()) return;
     defaultZ = transform()->position().z;
     glm::vec3 tip = ScreenToArrowPlane(Input::mousePosition());
@@ -80,7 +66,7 @@ void ArrowInteract::OnMouseDrag()
 
 void ArrowInteract::OnMouseUp()
 {
-    if (!show || Paused()) return;
+    if (!show || SettingsManager::Paused()) return;
     SetShown(false);
 }
 

@@ -2,6 +2,7 @@
 // The attack arrow of a card: it follows the finger while the player drags from this card, and
 // shows the opponent's attacks for a moment on request of the message queue. Sits on the face.
 #include "engine/Component.h"
+#include "flow/PhaseWindow.h"
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -47,5 +48,5 @@ private:
     [[nodiscard]] glm::vec3 WorldToArrowPlane(glm::vec3 world) const;
 
     bool enabledArrow = false;
-    bool subscribed = false; // to the phase machine's events
+    PhaseWindow window; // enabled in the attack phase
 };

@@ -9,14 +9,15 @@
 #include "engine/Scene.h"
 #include "flow/BoardManager.h"
 #include "flow/GlobalMessageQueue.h"
+#include "rules/BoardSlots.h"
 #include "rules/Card.h"
 #include "rules/battle/GameBoard.h"
 #include "shell/SettingsManager.h"
 
 namespace {
 
-constexpr Tag PlayerSlots[] = {Tag::PlayerCard1, Tag::PlayerCard2, Tag::PlayerCard3};
-constexpr Tag EnemySlots[] = {Tag::EnemyCard1, Tag::EnemyCard2, Tag::EnemyCard3};
+using BoardSlots::EnemyBattleTags;
+using BoardSlots::PlayerBattleTags;
 constexpr int32_t UnknownValue = 5; // what an unrevealed value is guessed to be
 
 int32_t Seen(int32_t value)
@@ -28,20 +29,6 @@ template <class T>
 T* OnFace(GameObject* card)
 {
     return card ? card->GetComponentInChildren<T>(false) : nullptr;
-}
-
-Transform* SlotOf(UIManager& ui, Tag t)
-{
-    switch (t) {
-    case Tag::PlayerCard1:
-        return ui.PlayerCardSlot1();
-    case Tag::PlayerCard2:
-        return ui.PlayerCardSlot2();
-    case Tag::PlayerCard3:
-        return ui.PlayerCardSlot3();
-    default:
-        return nullptr;
-    }
 }
 
 // How good it is for attacker a to hit victim v, by the combat rule: the stronger attack
@@ -68,8 +55,8 @@ std::optional<Autoplayer::Placement> Autoplayer::ChoosePlacement()
     UIManager* ui = UIManager::instance;
     if (!ui) return std::nullopt;
     std::optional<Tag> slot;
-    for (Tag t : PlayerSlots) {
-        Transform* s = SlotOf(*ui, t);
+    for (Tag t : PlayerBattleTags) {
+        Transform* s = ui->GetCardSlotLocation(t);
         if (s && s->gameObject()->activeInHierarchy() && !ui->GetBattleCardInstance(t)) {
             slot = t;
             break;
@@ -99,12 +86,12 @@ std::optional<Autoplayer::Attack> Autoplayer::ChooseAttack()
     const Tag scratcher = PlayCardDrag::GetEnemyScratcherCard();
     std::optional<Attack> best;
     int32_t bestScore = -100000;
-    for (Tag a : PlayerSlots) {
+    for (Tag a : PlayerBattleTags) {
         GameObject* attacker = ui->GetBattleCardInstance(a);
         const PlayCardDrag* drag = OnFace<PlayCardDrag>(attacker);
         const std::shared_ptr<Card> ac = ui->GetBattleCardInstanceCard(a);
         if (!drag || !drag->enablePlayCardDrag() || !ac || ac->Exhausted()) continue;
-        for (Tag v : EnemySlots) {
+        for (Tag v : EnemyBattleTags) {
             if (scratcher != Tag::None && v != scratcher) continue;
             const std::shared_ptr<Card> vc = ui->GetBattleCardInstanceCard(v);
             if (!vc) continue;
@@ -206,7 +193,7 @@ void Autoplayer::Update()
     }
     const BoardManager* phases = BoardManager::instance;
     const GameBoard* board = GameBoard::instance;
-    if (!phases || !board || (SettingsManager::instance && SettingsManager::instance->IsPaused())) return;
+    if (!phases || !board || SettingsManager::Paused()) return;
     if (!BoardAtRest()) return;
 
     UIManager& ui = *UIManager::instance;
@@ -214,7 +201,7 @@ void Autoplayer::Update()
     case GamePhases::InitialSetup:
     case GamePhases::Player_DeployToBattle:
         if (const std::optional<Placement> p = ChoosePlacement()) {
-            const glm::vec3 to = SlotOf(ui, p->Slot)->position() - glm::vec3(0.0f, PopUpYOnDrag, 0.0f);
+            const glm::vec3 to = ui.GetCardSlotLocation(p->Slot)->position() - glm::vec3(0.0f, PopUpYOnDrag, 0.0f);
             Plan(p->Card->transform()->position(), to);
         }
         break;

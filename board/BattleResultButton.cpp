@@ -6,6 +6,6 @@
 
 void BattleResultButton::OnPointerClick()
 {
-    if (SettingsManager::instance && SettingsManager::instance->IsPaused()) return;
+    if (SettingsManager::Paused()) return;
     if (auto* panel = gameObject()->GetComponentInParent<BattleResultPanel>(); panel && panel->IsShown()) panel->TakeWayBack();
 }

@@ -65,7 +65,7 @@ bool BattleResultPanel::IsShown() const
 
 void BattleResultPanel::Update()
 {
-    if (!IsShown() || (SettingsManager::instance && SettingsManager::instance->IsPaused())) return;
+    if (!IsShown() || SettingsManager::Paused()) return;
     if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetKeyDown(KeyCode::Return)) return;
     // the press is the panel's: nothing later in the frame acts on it too
     Input::UseKey(KeyCode::Escape);

@@ -17,6 +17,7 @@
 #include "rules/battle/GameBoard.h"
 #include "shell/SettingsManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <string>
@@ -180,49 +181,35 @@ void CardExtensions::UpdateCardDisplay(std::shared_ptr<::Card> c, Action syncCal
     Call(syncCallback);
 }
 
+namespace {
+
+// The effect markers on a card's face: each lent effect, and the particles that come and go with it.
+struct IndicatorEffect {
+    CardSuit Effect;
+    void (CardParticleEffects::*Reveal)(); // none: the marker alone
+    void (CardParticleEffects::*Hide)();
+};
+
+constexpr IndicatorEffect Indicators[] = {
+    {CardSuit::Catnip, &CardParticleEffects::Play_AttackPoweredReveal, &CardParticleEffects::Play_AttackPoweredHide},
+    {CardSuit::WaterGun, &CardParticleEffects::Play_AttackReduceReveal, &CardParticleEffects::Play_AttackReduceHide},
+    {CardSuit::Cheese, &CardParticleEffects::Play_HeartPoweredReveal, &CardParticleEffects::Play_HeartReduceHide},
+    {CardSuit::ScratchingPost, nullptr, nullptr},
+};
+
+} // namespace
+
 void CardExtensions::UpdateIndicators()
 {
-    const auto has = [this](CardSuit s) {
-        for (CardSuit a : card->ActiveAbilities())
-            if (a == s) return true;
-        return false;
-    };
-    const auto shown = [this](CardSuit s) {
-        SpriteRenderer* r = CardFront->IndicatorFor(s);
-        return r && r->enabled();
-    };
+    const auto& active = card->ActiveAbilities();
     CardParticleEffects* fx = ParticleEffects;
-    if (has(CardSuit::Catnip)) {
-        if (!shown(CardSuit::Catnip)) {
-            if (fx) fx->Play_AttackPoweredReveal();
-            CardFront->RevealAbilityIndicator(CardSuit::Catnip, true);
-        }
-    } else {
-        if (fx) fx->Play_AttackPoweredHide();
-        CardFront->RevealAbilityIndicator(CardSuit::Catnip, false);
-    }
-    if (has(CardSuit::WaterGun)) {
-        if (!shown(CardSuit::WaterGun)) {
-            if (fx) fx->Play_AttackReduceReveal();
-            CardFront->RevealAbilityIndicator(CardSuit::WaterGun, true);
-        }
-    } else {
-        if (fx) fx->Play_AttackReduceHide();
-        CardFront->RevealAbilityIndicator(CardSuit::WaterGun, false);
-    }
-    if (has(CardSuit::Cheese)) {
-        if (!shown(CardSuit::Cheese)) {
-            if (fx) fx->Play_HeartPoweredReveal();
-            CardFront->RevealAbilityIndicator(CardSuit::Cheese, true);
-        }
-    } else {
-        if (fx) fx->Play_HeartReduceHide();
-        CardFront->RevealAbilityIndicator(CardSuit::Cheese, false);
-    }
-    if (has(CardSuit::ScratchingPost)) {
-        if (!shown(CardSuit::ScratchingPost)) CardFront->RevealAbilityIndicator(CardSuit::ScratchingPost, true);
-    } else {
-        CardFront->RevealAbilityIndicator(CardSuit::ScratchingPost, false);
+    for (const IndicatorEffect& marker : Indicators) {
+        const bool has = std::find(active.begin(), active.end(), marker.Effect) != active.end();
+        const SpriteRenderer* shown = CardFront->IndicatorFor(marker.Effect);
+        if (has && shown && shown->enabled()) continue; // already up: no second reveal
+        const auto particles = has ? marker.Reveal : marker.Hide;
+        if (fx && particles) (fx->*particles)();
+        CardFront->RevealAbilityIndicator(marker.Effect, has);
     }
 }
 

@@ -11,7 +11,9 @@
 #include "engine/Tween.h"
 #include "flow/AnimationHelper.h"
 #include "flow/BoardManager.h"
+#include "online/match/BattleMove.h"
 #include "online/match/MultiplayerManager.h"
+#include "rules/BoardSlots.h"
 #include "rules/battle/GameBoard.h"
 #include "shell/SettingsManager.h"
 #include "shell/SoundFXManager.h"
@@ -25,24 +27,12 @@
 
 namespace {
 
-bool Paused()
-{
-    return SettingsManager::instance && SettingsManager::instance->IsPaused();
-}
-
 bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
                return std::tolower(x) == std::tolower(y);
            });
 }
-
-std::string HandSlotName(int k)
-{
-    return "Hand" + std::to_string(k);
-}
-
-constexpr Tag BattleTags[] = {Tag::PlayerCard1, Tag::PlayerCard2, Tag::PlayerCard3};
 
 } // namespace
 
@@ -59,30 +49,13 @@ CardExtensions* HandCardDrag::View()
 
 void HandCardDrag::Start()
 {
-    Subscribe(true);
+    window.Open(this, {GamePhases::Player_DeployToBattle, GamePhases::InitialSetup}, &HandCardDrag::EventEnableHandCardDrag,
+                &HandCardDrag::EventDisableHandCardDrag);
 }
 
 void HandCardDrag::OnDestroy()
 {
-    Subscribe(false);
-}
-
-void HandCardDrag::Subscribe(bool on)
-{
-    BoardManager* board = BoardManager::instance;
-    if (!board || subscribed == on) return;
-    subscribed = on;
-    if (on) {
-        board->OnGamePhaseEnter_Player_DeployToBattle.Subscribe(this, &HandCardDrag::EventEnableHandCardDrag);
-        board->OnGamePhaseEnter_InitialSetup.Subscribe(this, &HandCardDrag::EventEnableHandCardDrag);
-        board->OnGamePhaseExit_Player_DeployToBattle.Subscribe(this, &HandCardDrag::EventDisableHandCardDrag);
-        board->OnGamePhaseExit_InitialSetup.Subscribe(this, &HandCardDrag::EventDisableHandCardDrag);
-    } else {
-        board->OnGamePhaseEnter_Player_DeployToBattle.Unsubscribe(this, &HandCardDrag::EventEnableHandCardDrag);
-        board->OnGamePhaseEnter_InitialSetup.Unsubscribe(this, &HandCardDrag::EventEnableHandCardDrag);
-        board->OnGamePhaseExit_Player_DeployToBattle.Unsubscribe(this, &HandCardDrag::EventDisableHandCardDrag);
-        board->OnGamePhaseExit_InitialSetup.Unsubscribe(this, &HandCardDrag::EventDisableHandCardDrag);
-    }
+    window.Close();
 }
 
 void HandCardDrag::EventEnableHandCardDrag()
@@ -97,7 +70,7 @@ void HandCardDrag::EventDisableHandCardDrag()
 
 bool HandCardDrag::Accepting() const
 {
-    return enabledDrag && enabled() && !Paused() && !placementHeld;
+    return enabledDrag && enabled() && !SettingsManager::Paused() && !placementHeld;
 }
 
 // ---- gesture
@@ -153,14 +126,14 @@ void HandCardDrag::DropAtNearestEmptySlot()
         ReturnCardToHandSlot();
         return;
     }
-    Transform* slots[] = {ui->PlayerCardSlot1(), ui->PlayerCardSlot2(), ui->PlayerCardSlot3()};
     const glm::vec3 face = transform()->position();
     // the first close empty slot wins, not the nearest one
-    for (int i = 0; i < 3; ++i) {
-        const bool active = slots[i] && slots[i]->gameObject()->activeInHierarchy();
-        const float distance = active ? glm::distance(face, slots[i]->position()) : std::numeric_limits<float>::infinity();
-        if (distance < DropDistanceThreshold && !ui->GetBattleCardInstanceCard(BattleTags[i])) {
-            HoldPlacement(BattleTags[i]);
+    for (const Tag tag : BoardSlots::PlayerBattleTags) {
+        Transform* slot = ui->GetCardSlotLocation(tag);
+        const bool active = slot && slot->gameObject()->activeInHierarchy();
+        const float distance = active ? glm::distance(face, slot->position()) : std::numeric_limits<float>::infinity();
+        if (distance < DropDistanceThreshold && !ui->GetBattleCardInstanceCard(tag)) {
+            HoldPlacement(tag);
             return;
         }
     }
@@ -208,33 +181,16 @@ void HandCardDrag::CardDroppedInEmptySlot(Tag cardTag)
         const auto it = std::find(hand.begin(), hand.end(), root);
         if (it != hand.end()) handIndex = static_cast<int>(it - hand.begin());
     }
-    int boardIndex = -1;
-    Transform* slot = nullptr;
-    switch (cardTag) {
-    case Tag::PlayerCard1:
-        boardIndex = 0;
-        slot = ui->PlayerCardSlot1();
-        break;
-    case Tag::PlayerCard2:
-        boardIndex = 1;
-        slot = ui->PlayerCardSlot2();
-        break;
-    case Tag::PlayerCard3:
-        boardIndex = 2;
-        slot = ui->PlayerCardSlot3();
-        break;
-    default:
-        break;
-    }
-
+    Transform* slot = BoardSlots::IsBattleTag(cardTag, false) ? ui->GetCardSlotLocation(cardTag) : nullptr;
     AnimationHelper::QueueAnimateCard(root, slot, AnimationType::CardSlide, 0.0f, false);
-    if (MultiplayerManager::instance) MultiplayerManager::instance->SendMove(PlacingMove(handIndex, boardIndex), false);
+    if (MultiplayerManager::instance)
+        MultiplayerManager::instance->SendMove(BattleMove::Deploy(handIndex, cardTag).Encode(), false);
 
     view->State = CardState::Player_InBattle;
     view->ShowShimmer(false);
     view->HighlightCard(false, CardHighlightColor::Yellow);
 
-    RepackHandAfter(root->name);
+    ui->CloseHandGap(false, root->name);
 
     view->UpdateTag(cardTag);
     root->name = ToString(cardTag);
@@ -245,35 +201,6 @@ void HandCardDrag::CardDroppedInEmptySlot(Tag cardTag)
     if (GameBoard::instance) GameBoard::instance->ProcessAbilityCards();
     if (BoardManager::instance) BoardManager::instance->UnfreezeFixedUpdate();
     Component::Destroy(this);
-}
-
-std::map<std::string, int32_t> HandCardDrag::PlacingMove(int32_t cardInHandIndex, int32_t cardOnBoardIndex)
-{
-    return {{"Phase", 0}, {"CardInHandIndex", cardInHandIndex}, {"CardOnBoardIndex", cardOnBoardIndex}};
-}
-
-// Slides every hand card after the vacated slot one slot toward slot 1, so the hand stays packed.
-void HandCardDrag::RepackHandAfter(const std::string& vacatedSlotName)
-{
-    UIManager* ui = UIManager::instance;
-    const std::vector<GameObject*> slots = ui->PlayerHandSlots();
-    int vacated = 0; // hand slot number, from 1
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i]->name == vacatedSlotName) vacated = static_cast<int>(i) + 1;
-    if (vacated == 0) return;
-
-    std::map<std::string, GameObject*> byName;
-    for (GameObject* card : ui->PlayerHandInstances()) byName.emplace(card->name, card);
-    for (int k = vacated + 1; k <= static_cast<int>(slots.size()); ++k) {
-        const auto it = byName.find(HandSlotName(k));
-        if (it == byName.end()) continue;
-        GameObject* card = it->second;
-        GameObject* target = slots[static_cast<size_t>(k - 2)];
-        card->name = HandSlotName(k - 1);
-        if (auto* cardView = card->GetComponent<CardExtensions>())
-            UIManager::UpdateSortOrder(cardView, target->GetComponent<CardExtensionsBaseSortOrder>());
-        AnimationHelper::QueueAnimateCard(card, target->transform(), AnimationType::CardSlide, 0.0f, false);
-    }
 }
 
 void HandCardDrag::ReturnCardToHandSlot()

@@ -2,6 +2,7 @@
 // Placing a hand card: the player drags it from the hand onto an empty battle slot of their
 // row. Added to a hand card's face when it is dealt; removes itself once the card is placed.
 #include "engine/Component.h"
+#include "flow/PhaseWindow.h"
 #include "rules/Tag.h"
 
 #include <cstdint>
@@ -37,18 +38,13 @@ public:
     void CardDroppedInEmptySlot(Tag cardTag);
     void ReturnCardToHandSlot();
 
-    // The move telling the other device about a placement.
-    [[nodiscard]] static std::map<std::string, int32_t> PlacingMove(int32_t cardInHandIndex, int32_t cardOnBoardIndex);
-
 private:
     [[nodiscard]] bool Accepting() const;
     [[nodiscard]] CardExtensions* View();
     void DropAtNearestEmptySlot();
     void HoldPlacement(Tag cardTag); // the placement, once the board has settled
-    void RepackHandAfter(const std::string& vacatedSlotName);
-    void Subscribe(bool on);
 
     bool enabledDrag = false;
-    bool subscribed = false;
+    PhaseWindow window;         // enabled while placing is allowed
     bool placementHeld = false; // dropped on a slot, waiting for the board to settle
 };

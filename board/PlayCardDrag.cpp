@@ -10,7 +10,9 @@
 #include "engine/Ref.h"
 #include "flow/AnimationHelper.h"
 #include "flow/BoardManager.h"
+#include "online/match/BattleMove.h"
 #include "online/match/MultiplayerManager.h"
+#include "rules/BoardSlots.h"
 #include "rules/InsufficientCardsException.h"
 #include "rules/battle/GameBoard.h"
 #include "shell/SettingsManager.h"
@@ -21,28 +23,12 @@
 
 namespace {
 
-bool Paused()
-{
-    return SettingsManager::instance && SettingsManager::instance->IsPaused();
-}
-
 std::optional<Tag> TagNamed(const std::string& text)
 {
     const auto& names = EnumNames<Tag>::Names;
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == text) return static_cast<Tag>(i);
     return std::nullopt;
-}
-
-bool IsEnemyBattleTag(Tag t)
-{
-    return t == Tag::EnemyCard1 || t == Tag::EnemyCard2 || t == Tag::EnemyCard3;
-}
-
-int SlotIndex(Tag t, Tag first)
-{
-    const int i = static_cast<int>(t) - static_cast<int>(first);
-    return i >= 0 && i <= 2 ? i : -1;
 }
 
 GameObject* CardAt(Tag t)
@@ -65,20 +51,13 @@ void PlayCardDrag::Awake()
 
 void PlayCardDrag::Start()
 {
-    if (BoardManager* board = BoardManager::instance) {
-        board->OnGamePhaseEnter_Player_AttackOpponent.Subscribe(this, &PlayCardDrag::EventEnablePlayCardDrag);
-        board->OnGamePhaseExit_Player_AttackOpponent.Subscribe(this, &PlayCardDrag::EventDisablePlayCardDrag);
-        subscribed = true;
-    }
+    window.Open(this, {GamePhases::Player_AttackOpponent}, &PlayCardDrag::EventEnablePlayCardDrag,
+                &PlayCardDrag::EventDisablePlayCardDrag);
 }
 
 void PlayCardDrag::OnDestroy()
 {
-    if (BoardManager* board = BoardManager::instance; board && subscribed) {
-        board->OnGamePhaseEnter_Player_AttackOpponent.Unsubscribe(this, &PlayCardDrag::EventEnablePlayCardDrag);
-        board->OnGamePhaseExit_Player_AttackOpponent.Unsubscribe(this, &PlayCardDrag::EventDisablePlayCardDrag);
-    }
-    subscribed = false;
+    window.Close();
 }
 
 void PlayCardDrag::EventEnablePlayCardDrag()
@@ -96,24 +75,17 @@ bool PlayCardDrag::Accepting() const
 {
     // one attack a turn: while one waits for the board to settle, no other gesture starts
     const bool attackWaiting = attackHeld || (BoardManager::instance && BoardManager::instance->HoldsDecision());
-    return enabledDrag && enabled() && !Paused() && cardExtensions && UIManager::instance && !attackWaiting;
+    return enabledDrag && enabled() && !SettingsManager::Paused() && cardExtensions && UIManager::instance && !attackWaiting;
 }
 
 Tag PlayCardDrag::GetEnemyScratcherCard()
 {
     if (!UIManager::instance) return Tag::None;
-    for (Tag t : {Tag::EnemyCard1, Tag::EnemyCard2, Tag::EnemyCard3}) {
+    for (const Tag t : BoardSlots::EnemyBattleTags) {
         auto card = UIManager::instance->GetBattleCardInstanceCard(t);
         if (card && card->Suit == CardSuit::ScratchingPost && !card->Exhausted()) return t;
     }
     return Tag::None;
-}
-
-std::map<std::string, int32_t> PlayCardDrag::AttackingMove(Tag attacker, Tag defender)
-{
-    return {{"Phase", 1},
-            {"AttackerIndex", SlotIndex(attacker, Tag::PlayerCard1)},
-            {"DefenderIndex", SlotIndex(defender, Tag::EnemyCard1)}};
 }
 
 // ---- gesture
@@ -150,7 +122,7 @@ void PlayCardDrag::OnMouseDrag()
         if (candidate == Tag::None) {
             // only an enemy battle card is a target; slots and counters share the prefix
             const Tag hitTag = TagNamed(parent->gameObject()->tag).value_or(Tag::None);
-            candidate = IsEnemyBattleTag(hitTag) ? hitTag : Tag::None;
+            candidate = BoardSlots::IsBattleTag(hitTag, true) ? hitTag : Tag::None;
         }
     }
     Retarget(candidate);
@@ -204,7 +176,8 @@ void PlayCardDrag::CommitAttack(Tag attacker, Tag target)
     GameObject* targetRoot = CardAt(target);
     try {
         AnimationHelper::QueueAnimateBattleCardUp(targetRoot, 0, true);
-        if (MultiplayerManager::instance) MultiplayerManager::instance->SendMove(AttackingMove(attacker, target), false);
+        if (MultiplayerManager::instance)
+            MultiplayerManager::instance->SendMove(BattleMove::Attack(attacker, target).Encode(), false);
         if (GameBoard::instance) GameBoard::instance->AttackBattleCard(attacker, target);
     } catch (const InsufficientCardsException&) {
         // the attack did not happen: the target goes down, the selection and the phase stay

@@ -2,6 +2,7 @@
 // The attack gesture on one of the player's battle cards: press selects it, dragging over an
 // enemy battle card targets that card, release attacks it. Sits on the card's face.
 #include "engine/Component.h"
+#include "flow/PhaseWindow.h"
 #include "rules/Tag.h"
 
 #include <cstdint>
@@ -31,9 +32,6 @@ public:
     // An awake Scratching Post among the enemy battle cards takes every attack; None when there is none.
     [[nodiscard]] static Tag GetEnemyScratcherCard();
 
-    // The move telling the other device about an attack; slots outside the rows count as -1.
-    [[nodiscard]] static std::map<std::string, int32_t> AttackingMove(Tag attacker, Tag defender);
-
 private:
     [[nodiscard]] bool Accepting() const;
     void Retarget(Tag candidate);
@@ -42,5 +40,5 @@ private:
 
     bool enabledDrag = false;
     bool attackHeld = false; // released over a target, waiting for the board to settle
-    bool subscribed = false; // to the phase machine's events
+    PhaseWindow window;      // enabled in the attack phase
 };

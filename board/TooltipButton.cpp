@@ -11,6 +11,6 @@ void TooltipButton::Awake()
 
 void TooltipButton::Pressed()
 {
-    if (SettingsManager::instance && SettingsManager::instance->IsPaused()) return;
+    if (SettingsManager::Paused()) return;
     if (TooltipBase* panel = tooltip.Get()) panel->HideTooltip();
 }

@@ -18,11 +18,6 @@
 
 namespace {
 
-bool Paused()
-{
-    return SettingsManager::instance && SettingsManager::instance->IsPaused();
-}
-
 } // namespace
 
 void TooltipCardExtension::Awake()
@@ -56,7 +51,7 @@ bool TooltipCardExtension::FacesViewer() const
 
 void TooltipCardExtension::OnMouseDown()
 {
-    if (Paused() || GestureEnabled()) return;
+    if (SettingsManager::Paused() || GestureEnabled()) return;
     const CardExtensions* view = cardExtensions.Get();
     if (!view || !view->Card() || !FacesViewer()) return;
     GameboardTooltipManager* panel = GameboardTooltipManager::instance;

@@ -8,11 +8,6 @@
 
 namespace {
 
-bool Paused()
-{
-    return SettingsManager::instance && SettingsManager::instance->IsPaused();
-}
-
 // The card standing in the player battle slot a slot type names; none for other types.
 GameObject* CardInSlot(TooltipType t)
 {
@@ -39,7 +34,7 @@ bool IsPlayerSlot(TooltipType t)
 
 void TooltipExtension::Clicked()
 {
-    if (Paused()) return;
+    if (SettingsManager::Paused()) return;
     if (CardInSlot(ToolTip)) return;
     TooltipManager* panel = TooltipManager::instance;
     if (!panel) return;

@@ -13,11 +13,13 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "flow/AnimationHelper.h"
+#include "rules/BoardSlots.h"
 #include "rules/Card.h"
 #include "rules/battle/GameBoard.h"
 #include "rules/battle/Player.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -286,6 +288,28 @@ bool UIManager::GetCardIsExhausted(Tag tag) const
 {
     std::shared_ptr<Card> card = GetBattleCardInstanceCard(tag);
     return card && card->Exhausted();
+}
+
+void UIManager::CloseHandGap(bool enemy, const std::string& vacatedSlotName)
+{
+    const std::vector<GameObject*> slots = enemy ? EnemyHandSlots() : PlayerHandSlots();
+    int vacated = 0; // hand slot number, from 1
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i]->name == vacatedSlotName) vacated = static_cast<int>(i) + 1;
+    if (vacated == 0) return;
+
+    std::map<std::string, GameObject*> byName;
+    for (GameObject* card : enemy ? EnemyHandInstances() : PlayerHandInstances()) byName.emplace(card->name, card);
+    for (int k = vacated + 1; k <= static_cast<int>(slots.size()); ++k) {
+        const auto it = byName.find(BoardSlots::HandSlotName(enemy, k));
+        if (it == byName.end()) continue;
+        GameObject* card = it->second;
+        GameObject* target = slots[static_cast<size_t>(k - 2)];
+        card->name = BoardSlots::HandSlotName(enemy, k - 1);
+        if (auto* cardView = card->GetComponent<CardExtensions>())
+            UpdateSortOrder(cardView, target->GetComponent<CardExtensionsBaseSortOrder>());
+        AnimationHelper::QueueAnimateCard(card, target->transform(), AnimationType::CardSlide, 0.0f, false);
+    }
 }
 
 void UIManager::UpdateSortOrder(CardExtensions* cardExt, const CardExtensionsBaseSortOrder* referenceCardExt)

@@ -80,6 +80,11 @@ public:
     [[nodiscard]] std::vector<GameObject*> GetHandInstances(const Player& p) const;
     [[nodiscard]] static int CompareObNames(const GameObject* x, const GameObject* y);
     static void UpdateSortOrder(CardExtensions* cardExt, const CardExtensionsBaseSortOrder* referenceCardExt);
+    // After a card has left the hand slot named vacatedSlotName, every hand card of that side
+    // further along takes the name and drawing order of the slot before its own and slides there,
+    // so the hand stays packed toward slot 1. The player's drop does it for its own hand; the
+    // online receiver for the opponent's.
+    void CloseHandGap(bool enemy, const std::string& vacatedSlotName);
 
     // selection of the attacking card
     void SelectPlayerBattleCard(Tag tag);

@@ -28,6 +28,7 @@
 #include "online/services/BackendClient.h"
 #include "online/services/BackendPump.h"
 #include "online/services/PlayFabUserSettings.h"
+#include "rules/BoardSlots.h"
 #include "rules/Tag.h"
 #include "scene/BoardLayout.h"
 #include "scene/BoardViewFit.h"
@@ -82,7 +83,7 @@ GameObject* Slot(Scene& scene, const std::string& name, Transform* parent, glm::
 void HandSlots(Scene& scene, Transform* parent, bool enemy)
 {
     for (int i = 0; i < 5; ++i) {
-        const std::string name = enemy ? fmt::format("EnemyHand{0}", i + 1) : fmt::format("Hand{0}", i + 1);
+        const std::string name = BoardSlots::HandSlotName(enemy, i + 1);
         GameObject* slot =
             Slot(scene, name, parent, {HandSlotX[i], enemy ? EnemyHandY : PlayerHandY, 0.0f}, enemy ? FaceDown : FaceUp,
                  enemy ? Tag::EnemyHand : Tag::PlayerHand, "board/hand_slot", HandSlotSize, 0.35f);

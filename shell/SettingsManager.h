@@ -37,6 +37,8 @@ public:
 
     // pause: set while a modal panel is open; board and menu input ignore the pointer then
     [[nodiscard]] bool IsPaused() const { return isPaused; }
+    // The one pause check of every gesture: false when the scene has no settings store.
+    [[nodiscard]] static bool Paused() { return instance && instance->IsPaused(); }
     void GlobalPause() { isPaused = true; }
     void GlobalUnPause() { isPaused = false; }
 

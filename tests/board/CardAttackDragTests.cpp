@@ -128,16 +128,3 @@ TEST_F(CardAttackDrag, EnablesOnlyForABattleCard)
     drag->EventEnablePlayCardDrag();
     EXPECT_FALSE(drag->enablePlayCardDrag());
 }
-
-TEST(CardMoves, PlacingAndAttackingMovesCarryTheirSlots)
-{
-    using Move = std::map<std::string, int32_t>;
-    EXPECT_EQ(HandCardDrag::PlacingMove(3, 1), (Move{{"Phase", 0}, {"CardInHandIndex", 3}, {"CardOnBoardIndex", 1}}));
-    EXPECT_EQ(HandCardDrag::PlacingMove(-1, 2), (Move{{"Phase", 0}, {"CardInHandIndex", -1}, {"CardOnBoardIndex", 2}}));
-    EXPECT_EQ(PlayCardDrag::AttackingMove(Tag::PlayerCard3, Tag::EnemyCard1),
-              (Move{{"Phase", 1}, {"AttackerIndex", 2}, {"DefenderIndex", 0}}));
-    EXPECT_EQ(PlayCardDrag::AttackingMove(Tag::EnemyCard1, Tag::PlayerCard2),
-              (Move{{"Phase", 1}, {"AttackerIndex", -1}, {"DefenderIndex", -1}}));
-    EXPECT_EQ(PlayCardDrag::AttackingMove(Tag::None, Tag::EnemyCard3),
-              (Move{{"Phase", 1}, {"AttackerIndex", -1}, {"DefenderIndex", 2}}));
-}

@@ -1,0 +1,103 @@
+#include "online/match/BattleMove.h"
+
+#include <fmt/format.h>
+
+#include "rules/BoardSlots.h"
+
+namespace {
+
+constexpr const char* PhaseKey = "Phase";
+constexpr const char* CardInHandKey = "CardInHandIndex";
+constexpr const char* CardOnBoardKey = "CardOnBoardIndex";
+constexpr const char* AttackerKey = "AttackerIndex";
+constexpr const char* DefenderKey = "DefenderIndex";
+constexpr int32_t HandSlots = BoardSlots::HandSlotCount;
+
+// The value under key when it lies in [0, limit); otherwise nothing, with the reason.
+std::optional<int32_t> Index(const BattleMove::Wire& wire, const char* key, int32_t limit, std::string* error)
+{
+    const auto it = wire.find(key);
+    if (it == wire.end()) {
+        if (error) *error = fmt::format("the move has no \"{0}\"", key);
+        return std::nullopt;
+    }
+    if (it->second < 0 || it->second >= limit) {
+        if (error) *error = fmt::format("\"{0}\" is {1}, not 0 to {2}", key, it->second, limit - 1);
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+} // namespace
+
+BattleMove BattleMove::Deploy(int32_t cardInHandIndex, Tag battleSlot)
+{
+    BattleMove m;
+    m.Phase = Kind::Deploy;
+    m.CardInHandIndex = cardInHandIndex;
+    m.CardOnBoardIndex = BoardSlots::BattleIndex(battleSlot, false);
+    return m;
+}
+
+BattleMove BattleMove::Attack(Tag attacker, Tag defender)
+{
+    BattleMove m;
+    m.Phase = Kind::Attack;
+    m.AttackerIndex = BoardSlots::BattleIndex(attacker, false);
+    m.DefenderIndex = BoardSlots::BattleIndex(defender, true);
+    return m;
+}
+
+BattleMove::Wire BattleMove::Encode() const
+{
+    if (Phase == Kind::Attack) {
+        return {{PhaseKey, 1}, {AttackerKey, AttackerIndex}, {DefenderKey, DefenderIndex}};
+    }
+    return {{PhaseKey, 0}, {CardInHandKey, CardInHandIndex}, {CardOnBoardKey, CardOnBoardIndex}};
+}
+
+std::optional<BattleMove> BattleMove::Decode(const Wire& wire, std::string* error)
+{
+    // each kind's two keys, their ranges and where they go
+    struct Fields {
+        Kind Phase;
+        const char* FirstKey;
+        int32_t FirstLimit;
+        int32_t BattleMove::*First;
+        const char* SecondKey;
+        int32_t SecondLimit;
+        int32_t BattleMove::*Second;
+    };
+    static constexpr Fields Kinds[] = {
+        {Kind::Deploy, CardInHandKey, HandSlots, &BattleMove::CardInHandIndex, CardOnBoardKey, 3, &BattleMove::CardOnBoardIndex},
+        {Kind::Attack, AttackerKey, 3, &BattleMove::AttackerIndex, DefenderKey, 3, &BattleMove::DefenderIndex},
+    };
+    const auto phase = wire.find(PhaseKey);
+    if (phase == wire.end()) {
+        if (error) *error = "the move has no \"Phase\"";
+        return std::nullopt;
+    }
+    for (const Fields& f : Kinds) {
+        if (phase->second != static_cast<int32_t>(f.Phase)) continue;
+        const std::optional<int32_t> first = Index(wire, f.FirstKey, f.FirstLimit, error);
+        const std::optional<int32_t> second = first ? Index(wire, f.SecondKey, f.SecondLimit, error) : std::nullopt;
+        if (!second) return std::nullopt;
+        BattleMove m;
+        m.Phase = f.Phase;
+        m.*f.First = *first;
+        m.*f.Second = *second;
+        return m;
+    }
+    if (error) *error = fmt::format("\"Phase\" is {0}, neither 0 (deploy) nor 1 (attack)", phase->second);
+    return std::nullopt;
+}
+
+Tag BattleMove::AttackerOnReceiver() const
+{
+    return BoardSlots::BattleTag(true, AttackerIndex);
+}
+
+Tag BattleMove::DefenderOnReceiver() const
+{
+    return BoardSlots::BattleTag(false, DefenderIndex);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A decision sent to the other device of an online match, in the one format both devices speak:
+// a map of string keys to 32-bit integers. "Phase" 0 places a hand card ("CardInHandIndex",
+// "CardOnBoardIndex"), "Phase" 1 attacks ("AttackerIndex", "DefenderIndex"). Indices are in the
+// sender's view: its own row is PlayerCard1-3 (0, 1, 2), the row it attacks EnemyCard1-3. The
+// drag code encodes the local player's decisions; the online receiver decodes the opponent's
+// and maps them to this device's tags, the sender's own cards being this device's enemy cards.
+//
+// Sections: kinds · building · wire form · the receiver's view
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "rules/EnumNames.h"
+#include "rules/Tag.h"
+
+class BattleMove {
+public:
+    // kinds
+    enum class Kind : int32_t {
+        Deploy = 0, // a hand card into a battle slot
+        Attack = 1, // a battle card attacks an opposing one
+    };
+
+    Kind Phase = Kind::Deploy;
+    int32_t CardInHandIndex = -1;  // deploy: the card's place among the sender's hand cards in name order
+    int32_t CardOnBoardIndex = -1; // deploy: the sender's battle slot, 0 to 2
+    int32_t AttackerIndex = -1;    // attack: the sender's attacking slot, 0 to 2
+    int32_t DefenderIndex = -1;    // attack: the attacked slot in the sender's view, 0 to 2
+
+    // building, from the sender's board; a tag outside the row it names gives -1
+    [[nodiscard]] static BattleMove Deploy(int32_t cardInHandIndex, Tag battleSlot);
+    [[nodiscard]] static BattleMove Attack(Tag attacker, Tag defender);
+
+    // wire form
+    using Wire = std::map<std::string, int32_t>;
+    [[nodiscard]] Wire Encode() const;
+    // The move, or nothing with the reason in `error`: a missing or unknown "Phase", a key the
+    // kind needs that is missing, or an index outside its range (a hand index outside 0 to 4 or a
+    // slot outside 0 to 2, -1 included: a real drag never sends one). Other keys are ignored.
+    [[nodiscard]] static std::optional<BattleMove> Decode(const Wire& wire, std::string* error = nullptr);
+
+    // the receiver's view: the sender's row is this device's enemy row and the other way round
+    [[nodiscard]] Tag AttackerOnReceiver() const; // EnemyCard1-3
+    [[nodiscard]] Tag DefenderOnReceiver() const; // PlayerCard1-3
+
+    friend bool operator==(const BattleMove&, const BattleMove&) = default;
+};
+
+template <>
+struct EnumNames<BattleMove::Kind> {
+    static constexpr std::string_view TypeName = "BattleMove.Kind";
+    static constexpr std::array<std::string_view, 2> Names{"Deploy", "Attack"};
+};
