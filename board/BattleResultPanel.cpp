@@ -37,8 +37,10 @@ void BattleResultPanel::Show(bool playerWon, Characters against)
               playerWon ? MemberName(against) : "the player");
     if (Title) Title->text = playerWon ? "You win!" : "You lose";
     if (Detail) {
-        Detail->text = playerWon ? fmt::format("{0} has no cards left.", them)
-                                 : fmt::format("You have no cards left.\n{0} wins this one.", them);
+        // the tutorial ends with its last lesson, whatever cards are left
+        if (!playerWon) Detail->text = fmt::format("You have no cards left.\n{0} wins this one.", them);
+        else if (against == Characters::Lieutenant_Luna) Detail->text = fmt::format("{0}'s lessons are done.", them);
+        else Detail->text = fmt::format("{0} has no cards left.", them);
     }
     if (Ribbon) Ribbon->color = playerWon ? Color::white : LossRibbon;
     if (ButtonLabel) ButtonLabel->text = WayBackLabel;

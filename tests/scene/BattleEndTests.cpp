@@ -76,6 +76,14 @@ TEST_F(BattleEnd, AWonBattleShowsItsOutcomeAndLogsTheWinner)
     EXPECT_EQ(Log::Count("Game Created"), 1);
 }
 
+TEST_F(BattleEnd, TheTutorialsEndSaysItsLessonsAreDone)
+{
+    Start(Characters::Major_Mittens);
+    Panel().Show(true, Characters::Lieutenant_Luna);
+    EXPECT_EQ(Panel().Title->text, "You win!");
+    EXPECT_EQ(Panel().Detail->text, "Lieutenant Luna's lessons are done.");
+}
+
 TEST_F(BattleEnd, ALostBattleSaysWhoWon)
 {
     Start(Characters::Commander_Catrat);
