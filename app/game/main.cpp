@@ -115,6 +115,9 @@ int Windowed(Characters opponent, bool autoplay, int width, int height, double q
     }
     if (quitAfter > 0) scene.CreateObject("QuitTimer")->AddComponent<QuitTimer>()->After = scene.time() + quitAfter;
     window.Run(scene);
+    // a battle left before its end says so, so the log still tells how the run ended
+    if (BoardManager::instance && BoardManager::instance->CurrentGamePhase() != GamePhases::EmptyBoard)
+        Log::Info("Battle left unfinished against {0} after {1:.1f} s", MemberName(opponent), scene.time());
     return 0;
 }
 

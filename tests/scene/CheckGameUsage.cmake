@@ -92,3 +92,17 @@ foreach(screen title settings)
     message(FATAL_ERROR "clawbrook --headless --screen ${screen}: status ${status}, stdout '${out}', stderr '${err}'")
   endif()
 endforeach()
+
+# A windowed battle left before its end says so in the log, before the quit line.
+file(REMOVE_RECURSE ${WORK}/window)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+                        ${GAME} --data-dir ${WORK}/window --battle Captain_Cuddles --seed 4 --quit-after 1
+                        --backend http://127.0.0.1:9 --relay ws://127.0.0.1:9 # nothing listens: no local servers start
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(STRINGS ${WORK}/window/clawbrook.log lines)
+list(GET lines -2 before)
+list(GET lines -1 last)
+if(NOT status EQUAL 0 OR NOT before MATCHES "info Battle left unfinished against Captain_Cuddles after 1\\.[0-9] s$"
+   OR NOT last MATCHES "info Clawbrook quits with status 0$")
+  message(FATAL_ERROR "clawbrook --quit-after 1: status ${status}, log ends '${before}' / '${last}', stderr '${err}'")
+endif()
