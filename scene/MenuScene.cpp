@@ -24,6 +24,7 @@
 #include "shell/MusicManager.h"
 #include "shell/QuitGameButton.h"
 #include "shell/SettingsButton.h"
+#include "shell/SettingsManager.h"
 #include "shell/SettingsMenu.h"
 #include "shell/SpriteButton.h"
 #include "shell/SpriteToggleManager.h"
@@ -210,6 +211,8 @@ GameObject* MenuScene::BuildTitle(Scene& scene)
     GameObject* online = Button(scene, "MultiplayerButton", title->transform(), {0.0f, -190.0f}, {380.0f, 104.0f}, TitleOrder,
                                 "Multiplayer", 46.0f);
     OnClick(online, [] {
+        // the online menus come later; until then the button says so (not while a panel pauses)
+        if (SettingsManager::instance && SettingsManager::instance->IsPaused()) return;
         if (ErrorMenu::instance) ErrorMenu::instance->OpenMenu("Online matches are not open yet.");
     });
     menu->Logo = logo;

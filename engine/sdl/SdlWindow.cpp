@@ -13,6 +13,7 @@
 
 SdlWindow::~SdlWindow()
 {
+    SpriteLibrary::StopDecoding();
     drawer.reset();
     audio.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -21,6 +22,7 @@ SdlWindow::~SdlWindow()
 
 bool SdlWindow::Open(const std::string& title, int width, int height)
 {
+    SpriteLibrary::StartDecoding(); // the art decodes while SDL makes the window
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const auto set = [](const char* name) {
         const char* value = SDL_getenv(name);

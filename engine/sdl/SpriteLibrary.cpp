@@ -6,10 +6,14 @@
 #include <SDL2/SDL_image.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -154,12 +158,72 @@ void SpriteLibrary::ResetNameMap()
     Names() = NameMap{};
 }
 
+namespace {
+// art decoded ahead on worker threads: file name -> pixels
+struct Decoding {
+    std::mutex lock;
+    std::map<std::string, SDL_Surface*> done;
+    std::vector<std::string> files;
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+};
+Decoding& Decoded()
+{
+    static Decoding d;
+    return d;
+}
+SDL_Surface* TakeDecoded(const std::string& file)
+{
+    Decoding& d = Decoded();
+    std::lock_guard<std::mutex> hold(d.lock);
+    auto it = d.done.find(file);
+    if (it == d.done.end()) return nullptr;
+    SDL_Surface* s = it->second;
+    d.done.erase(it);
+    return s;
+}
+} // namespace
+
+void SpriteLibrary::StartDecoding()
+{
+    Decoding& d = Decoded();
+    if (!d.workers.empty()) return;
+    (void)FileFor("app/icon"); // the name map is read here, not by the workers
+    const fs::path art = fs::path(Paths::ContentDir()) / "art";
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(art, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && (it->path().extension() == ".svg" || it->path().extension() == ".png"))
+            d.files.push_back(it->path().string());
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned i = 0; i < n; ++i)
+        d.workers.emplace_back([&d] {
+            for (size_t k = d.next++; k < d.files.size(); k = d.next++) {
+                SDL_Surface* s = ToRgba(IMG_Load(d.files[k].c_str()));
+                std::lock_guard<std::mutex> hold(d.lock);
+                if (s) d.done[d.files[k]] = s;
+            }
+        });
+}
+
+void SpriteLibrary::StopDecoding()
+{
+    Decoding& d = Decoded();
+    d.next = d.files.size();
+    for (std::thread& t : d.workers) t.join();
+    d.workers.clear();
+    for (auto& [file, s] : d.done) SDL_FreeSurface(s);
+    d.done.clear();
+    d.files.clear();
+    d.next = 0;
+}
+
 SpriteLibrary::Sprite& SpriteLibrary::Load(const std::string& name)
 {
     if (auto it = sprites.find(name); it != sprites.end()) return it->second;
     Sprite s;
     const std::string file = FileFor(name);
-    if (!file.empty()) s.Pixels = ToRgba(IMG_Load(file.c_str()));
+    if (!file.empty()) s.Pixels = TakeDecoded(fs::path(file).string());
+    if (!file.empty() && !s.Pixels) s.Pixels = ToRgba(IMG_Load(file.c_str()));
     if (s.Pixels) s.Texture = MakeTexture(renderer, s.Pixels);
     if (s.Texture) sourceOf[s.Texture] = s.Pixels;
     if (s.Texture && OneColour(s.Pixels)) plain[s.Texture] = true;

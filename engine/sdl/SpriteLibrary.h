@@ -57,6 +57,12 @@ public:
     // Forgets resampled art that was not drawn lately; call once per frame.
     void EndFrame();
 
+    // Decodes every piece of art into pixels on worker threads, for the libraries made later
+    // to take instead of decoding on the first frames (the window starts it before SDL makes
+    // the window, which takes a while). Waits for and frees what is left at StopDecoding.
+    static void StartDecoding();
+    static void StopDecoding();
+
     // The file a name resolves to, or empty when there is none.
     [[nodiscard]] static std::string FileFor(const std::string& name);
     // Forgets the name map and the missing names already reported (tests switch content roots).
