@@ -1,5 +1,7 @@
-# The two commands of the README: `make run` and `make test`.
-BUILD_DIR ?= build
+# The two commands of the README: `make run` and `make test`. PRESET picks one of
+# CMakePresets.json (default: g++, optimised, into ./build; `ci` adds -Werror).
+PRESET ?= default
+BUILD_DIR ?= $(shell case "$(PRESET)" in default|ci) echo build;; *) echo build-$(PRESET);; esac)
 JOBS ?= $(shell nproc)
 BATTLE ?=
 
@@ -9,14 +11,14 @@ deps:
 	@./scripts/install-deps
 
 build: deps
-	@cmake --preset default >/dev/null
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: build
 	./$(BUILD_DIR)/app/clawbrook $(if $(BATTLE),--battle $(BATTLE)) $(ARGS)
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --preset $(PRESET) -j $(JOBS)
 
 bench: build
 	./$(BUILD_DIR)/bench/clawbrook-bench

@@ -1,6 +1,9 @@
 # Shared compile settings for every Clawbrook target.
 add_library(clawbrook_options INTERFACE)
 target_compile_options(clawbrook_options INTERFACE -Wall -Wextra)
+if(CLAWBROOK_WERROR)
+  target_compile_options(clawbrook_options INTERFACE -Werror)
+endif()
 # Rules must give the same numbers under every compiler and optimisation level.
 target_compile_options(clawbrook_options INTERFACE -ffp-contract=off)
 if(CLAWBROOK_SANITIZE)
