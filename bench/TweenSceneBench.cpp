@@ -16,7 +16,8 @@ static void BM_TweenScene200x10min(benchmark::State& state)
         scene.MakeActive();
         for (int i = 0; i < 200; ++i) {
             GameObject* o = scene.CreateObject("o" + std::to_string(i));
-            o->transform()->localPosition = {static_cast<float>(i % 20), static_cast<float>(i / 20), 0.0f};
+            const int column = i % 20, row = i / 20; // rows of twenty
+            o->transform()->localPosition = {static_cast<float>(column), static_cast<float>(row), 0.0f};
             auto seq = Tweens::NewSequence();
             seq->Insert(0.0f, Tweens::Move(o->transform(), o->transform()->localPosition + glm::vec3(0, 1, 0), 0.5f));
             seq->Insert(0.5f, Tweens::RotateAdd(o->transform(), {0, 180, 0}, 0.5f));

@@ -120,7 +120,7 @@ void CardExtensions::SetNumberTexts(const std::string& attack, const std::string
     if (CardFront->HealthNum) CardFront->HealthNum->text = health;
 }
 
-void CardExtensions::UpdateCardDisplay(std::shared_ptr<::Card> c, Action syncCallback, bool includePendingDamage)
+void CardExtensions::UpdateCardDisplay(std::shared_ptr<::Card> c, const Action& syncCallback, bool includePendingDamage)
 {
     if (c) card = std::move(c);
     if (!card || !CardFront) {

@@ -52,7 +52,7 @@ public:
     // binding and drawing
     [[nodiscard]] const std::shared_ptr<::Card>& Card() const { return card; }
     // Binds c when given, applies pending damage when asked, redraws, then calls syncCallback.
-    void UpdateCardDisplay(std::shared_ptr<::Card> c, Action syncCallback, bool includePendingDamage);
+    void UpdateCardDisplay(std::shared_ptr<::Card> c, const Action& syncCallback, bool includePendingDamage);
     void UpdateTag(Tag tag);
     void SetBaseSortOrder(int sortOrder);
     // Puts the bound card to sleep for num turns, re-runs the ability pass and takes away the

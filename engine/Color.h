@@ -7,7 +7,8 @@ struct Color {
 
     [[nodiscard]] static constexpr Color RGB(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
     {
-        return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
+                static_cast<float>(a) / 255.0f};
     }
     [[nodiscard]] constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
     [[nodiscard]] static constexpr Color Lerp(Color x, Color y, float t)

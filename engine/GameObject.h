@@ -19,7 +19,11 @@ class ObjectTag {
 public:
     explicit ObjectTag(GameObject* owner) : owner(owner) { }
     ObjectTag(const ObjectTag&) = delete;
-    ObjectTag& operator=(const ObjectTag& other) { return *this = other.value; }
+    ObjectTag& operator=(const ObjectTag& other)
+    {
+        if (this != &other) *this = other.value;
+        return *this;
+    }
     ObjectTag& operator=(std::string text);
     ObjectTag& operator=(const char* text) { return *this = std::string(text); }
 

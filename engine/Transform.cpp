@@ -3,8 +3,9 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 glm::quat EulerToQuat(glm::vec3 d)
@@ -124,19 +125,22 @@ namespace {
 uint64_t lastStamp = 0;
 } // namespace
 
+std::array<uint32_t, 10> Transform::Bits(const Pose& pose)
+{
+    return std::bit_cast<std::array<uint32_t, 10>>(pose);
+}
+
 const glm::mat4& Transform::localToWorldMatrix() const
 {
     const glm::mat4* parentWorld = parentT ? &parentT->localToWorldMatrix() : nullptr;
     const uint64_t parentStamp = parentT ? parentT->stamp : 0;
     const Pose pose{localPosition, localRotation, localScale};
-    // bitwise, so that a kept matrix is exactly the one the arithmetic would give
-    if (stamp != 0 && cachedParent == parentT && cachedParentStamp == parentStamp &&
-        std::memcmp(&cachedPose, &pose, sizeof(Pose)) == 0)
-        return world;
+    // bitwise (0 and -0 differ), so that a kept matrix is exactly the one the arithmetic would give
+    if (stamp != 0 && cachedParent == parentT && cachedParentStamp == parentStamp && Bits(cachedPose) == Bits(pose)) return world;
     const glm::mat4 m =
         glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
     world = parentWorld ? *parentWorld * m : m;
-    std::memcpy(&cachedPose, &pose, sizeof(Pose));
+    cachedPose = pose;
     cachedParent = parentT;
     cachedParentStamp = parentStamp;
     stamp = ++lastStamp;

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ private:
         glm::quat rotation;
         glm::vec3 scale;
     };
+    [[nodiscard]] static std::array<uint32_t, 10> Bits(const Pose& pose);
     mutable Pose cachedPose{};
     mutable const Transform* cachedParent = nullptr;
     mutable uint64_t cachedParentStamp = 0;

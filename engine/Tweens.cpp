@@ -80,8 +80,10 @@ TweenRef VectorTween(Object* target, VecGet get, VecSet set, glm::vec3 to, float
 {
     auto t = Make(target, duration);
     auto start = std::make_shared<glm::vec3>();
-    t->startup = [get, start] { *start = get(); };
-    t->apply = [set, start, to](float e, float) { set(e == 1.0f ? to : *start + (to - *start) * e); }; // the end exactly
+    t->startup = [get = std::move(get), start] { *start = get(); };
+    t->apply = [set = std::move(set), start, to](float e, float) {
+        set(e == 1.0f ? to : *start + (to - *start) * e); // the end exactly
+    };
     return t;
 }
 
@@ -90,8 +92,8 @@ TweenRef OffsetTween(Object* target, VecGet get, VecSet set, float duration, std
     auto t = Make(target, duration);
     t->useEase = false;
     auto start = std::make_shared<glm::vec3>();
-    t->startup = [get, start] { *start = get(); };
-    t->apply = [set, start, offset](float, float raw) { set(*start + offset(raw)); };
+    t->startup = [get = std::move(get), start] { *start = get(); };
+    t->apply = [set = std::move(set), start, offset = std::move(offset)](float, float raw) { set(*start + offset(raw)); };
     return t;
 }
 
@@ -211,7 +213,7 @@ TweenRef Tweens::Path(Transform* tr, std::vector<glm::vec3> points, float durati
     auto t = Make(tr->gameObject(), duration);
     auto path = std::make_shared<std::vector<glm::vec3>>();
     auto lengths = std::make_shared<std::vector<float>>();
-    t->startup = [tr, path, lengths, points, local] {
+    t->startup = [tr, path, lengths, points = std::move(points), local] {
         path->clear();
         path->push_back(local ? tr->localPosition : tr->position());
         path->insert(path->end(), points.begin(), points.end());
@@ -277,8 +279,8 @@ TweenRef Tweens::Float(Object* target, std::function<float()> get, std::function
 {
     auto t = Make(target, duration);
     auto start = std::make_shared<float>();
-    t->startup = [get, start] { *start = get(); };
-    t->apply = [set, start, to](float e, float) { set(e == 1.0f ? to : *start + (to - *start) * e); };
+    t->startup = [get = std::move(get), start] { *start = get(); };
+    t->apply = [set = std::move(set), start, to](float e, float) { set(e == 1.0f ? to : *start + (to - *start) * e); };
     return t;
 }
 

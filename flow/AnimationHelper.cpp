@@ -24,10 +24,10 @@ GlobalMessage AnimationHelper::RequestMessage(const AnimationRequest& request, b
     return message;
 }
 
-void AnimationHelper::PostRequest(const AnimationRequest& request, bool synchronous, GlobalMessage::ParamMap extra)
+void AnimationHelper::PostRequest(const AnimationRequest& request, bool synchronous, const GlobalMessage::ParamMap& extra)
 {
     GlobalMessage message = RequestMessage(request, synchronous);
-    for (auto& [key, value] : extra) message.Params[key] = std::move(value);
+    for (const auto& [key, value] : extra) message.Params[key] = value;
     GlobalMessageQueue::Post(GlobalMessageQueue::HighPriority, std::move(message));
 }
 

@@ -45,7 +45,7 @@ public:
 
     // The message form every request travels in; extra params (colour, player) may be added.
     [[nodiscard]] static GlobalMessage RequestMessage(const AnimationRequest& request, bool synchronous);
-    static void PostRequest(const AnimationRequest& request, bool synchronous, GlobalMessage::ParamMap extra = {});
+    static void PostRequest(const AnimationRequest& request, bool synchronous, const GlobalMessage::ParamMap& extra = {});
 
     // running (the queue's side)
     // Performs the request of an AnimationRequest message. `done` is the queue's completion for a

@@ -96,7 +96,7 @@ void GlobalMessageQueue::Update()
     Serve(std::move(message));
 }
 
-void GlobalMessageQueue::Serve(GlobalMessage message)
+void GlobalMessageQueue::Serve(const GlobalMessage& message)
 {
     const bool hold = message.Synchronous && message.Type != GlobalMessageType::FreezeQueue;
     std::function<void()> done;

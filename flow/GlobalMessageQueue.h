@@ -41,7 +41,7 @@ public:
     void Update() override;
 
 private:
-    void Serve(GlobalMessage message);
+    void Serve(const GlobalMessage& message);
     // Runs the message; true when `done` will be called by the work it started.
     bool Execute(const GlobalMessage& message, const std::function<void()>& done);
     void ExecuteFreeze(const GlobalMessage& message);

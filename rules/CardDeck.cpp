@@ -157,6 +157,7 @@ std::vector<std::shared_ptr<Card>> CardDeck::GetNext(int32_t num)
         throw std::runtime_error(fmt::format("Not enough cards ->  Num: {0}, CardCount: {1}", num, Count()));
     }
     std::vector<std::shared_ptr<Card>> drawn;
+    drawn.reserve(static_cast<size_t>(std::max(num, 0))); // a negative count draws nothing
     for (int32_t i = 0; i < num; ++i) {
         drawn.push_back(GetNext());
     }

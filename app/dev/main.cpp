@@ -16,9 +16,7 @@ namespace {
 
 constexpr int UsageStatus = 2;
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     CLI::App app{
         "Clawbrook developer tool: prints random draws, shuffles, deck orders and simulated battles in stable text forms.",
@@ -43,4 +41,19 @@ int main(int argc, char** argv)
     }
     std::cout.flush();
     return std::cout.good() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // setting the commands up may fail too (out of memory): said, not an abort
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "clawbrook-dev: failed: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "clawbrook-dev: failed\n";
+    }
+    return 1;
 }

@@ -166,9 +166,7 @@ int32_t FreshSeed()
     return std::uniform_int_distribution<int32_t>(0, 2147483646)(device);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     CLI::App app{"Clawbrook: a card battle of cat commanders. Without options it opens a window on the title, "
                  "played with the mouse (Escape is the quit control)."};
@@ -272,4 +270,19 @@ int main(int argc, char** argv)
     OnlineServices::Shutdown();
     Log::Info("Clawbrook quits with status {0}", status);
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // a failure outside the frame's guards is logged and ends the game with status 1, not an abort
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Clawbrook failed: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "Clawbrook failed\n");
+    }
+    return 1;
 }

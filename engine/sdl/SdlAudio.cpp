@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -100,7 +101,7 @@ void SdlAudio::Start(const Pending& p)
         reported = true;
         return;
     }
-    Mix_Volume(channel, static_cast<int>(std::clamp(p.Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(p.Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     if (const void* before = sourceOn[channel]; before && before != p.Source) channelOf.erase(before);
     sourceOn[channel] = p.Source;
     channelOf[p.Source] = channel;
@@ -125,7 +126,7 @@ void SdlAudio::SetVolume(const void* source, float volume)
     for (Pending& p : pending)
         if (p.Source == source) p.Volume = volume;
     if (IsPlaying(source))
-        Mix_Volume(channelOf.at(source), static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+        Mix_Volume(channelOf.at(source), static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 int SdlAudio::MixerVolume(const void* source) const

@@ -5,6 +5,8 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cstddef>
+
 SoftwareCanvas::SoftwareCanvas(int width, int height)
 {
     SdlSystem::Start(false);
@@ -49,7 +51,9 @@ SDL_Color SoftwareCanvas::PixelAt(int x, int y) const
 {
     if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {0, 0, 0, 0};
     const int row = surface->h - 1 - y;
-    const auto* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + row * surface->pitch) + x;
+    const auto* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                      static_cast<std::ptrdiff_t>(row) * surface->pitch) +
+        x;
     SDL_Color c;
     SDL_GetRGBA(*p, surface->format, &c.r, &c.g, &c.b, &c.a);
     return c;

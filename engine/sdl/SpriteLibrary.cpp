@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -61,7 +62,7 @@ SDL_Surface* SleepingLook(SDL_Surface* src)
     if (!out) return nullptr;
     SDL_LockSurface(out);
     for (int y = 0; y < out->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch);
         for (int x = 0; x < out->w; ++x) {
             const uint32_t p = row[x];
             const float r = static_cast<float>((p >> 16) & 0xff), g = static_cast<float>((p >> 8) & 0xff),
@@ -80,7 +81,8 @@ bool Opaque(SDL_Surface* s)
     SDL_LockSurface(s);
     bool opaque = true;
     for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] >> 24) != 0xff) {
                 opaque = false;
@@ -327,7 +329,7 @@ SDL_Texture* SpriteLibrary::Dot()
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_LockSurface(s);
     for (int y = 0; y < n; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < n; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f,
                         dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;

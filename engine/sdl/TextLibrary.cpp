@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -104,7 +105,7 @@ int TextLibrary::Measure(const std::string& text, int pixelSize, bool bold)
 int TextLibrary::LineSkip(int pixelSize, bool bold)
 {
     TTF_Font* font = Font(pixelSize, bold, 0);
-    return font ? TTF_FontLineSkip(font) : static_cast<int>(pixelSize * 1.164f + 0.5f);
+    return font ? TTF_FontLineSkip(font) : static_cast<int>(std::lround(static_cast<float>(pixelSize) * 1.164f));
 }
 
 std::string TextLibrary::Wrap(const std::string& text, int pixelSize, bool bold, int wrapPixels)

@@ -38,12 +38,13 @@ protected:
             std::make_shared<Player>(Characters::Major_Mittens, 1, std::string("Computer"), true, DeckType::Major_Mittens);
         for (int i = 0; i < 3; ++i) {
             playerSlots[i] = Fixed("PlayerSlot" + std::to_string(i + 1), "PlayerCardSlot" + std::to_string(i + 1),
-                                   {-2.0f + 2.0f * i, -1.0f, 0.0f});
+                                   {-2.0f + 2.0f * static_cast<float>(i), -1.0f, 0.0f});
             enemySlots[i] = Fixed("EnemySlot" + std::to_string(i + 1), "EnemyCardSlot" + std::to_string(i + 1),
-                                  {-2.0f + 2.0f * i, 1.5f, 0.0f});
+                                  {-2.0f + 2.0f * static_cast<float>(i), 1.5f, 0.0f});
         }
         for (int k = 1; k <= 5; ++k) {
-            GameObject* slot = Fixed("Hand" + std::to_string(k), "PlayerHand", {-4.0f + 2.0f * (k - 1), -3.5f, 0.0f});
+            GameObject* slot =
+                Fixed("Hand" + std::to_string(k), "PlayerHand", {-4.0f + 2.0f * static_cast<float>(k - 1), -3.5f, 0.0f});
             slot->AddComponent<CardExtensionsBaseSortOrder>()->BaseSortOrder = 10 * k;
             handSlots[k - 1] = slot;
         }

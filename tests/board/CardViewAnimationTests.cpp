@@ -68,7 +68,7 @@ TEST_F(CardViewAnimation, EveryOperationCallsBackExactlyOnceWhenItsTimeIsUp)
     for (const Timed& row : table) {
         GameObject* root = MakeCard(Plain(5));
         auto [at, calls] =
-            RunToCompletion([&](CardExtensions::Action cb) { row.run(*View(root), destination->transform(), cb); });
+            RunToCompletion([&](const CardExtensions::Action& cb) { row.run(*View(root), destination->transform(), cb); });
         EXPECT_EQ(calls, 1) << row.name;
         // the slot machine waits 25 times, each wait rounding up to whole frames
         const double slack = std::string(row.name) == "SlotMachineToReveal" ? 26 * frame : 2 * frame;

@@ -67,7 +67,7 @@ TooltipExtension* AreaNamed(BoardWorld& w, const std::string& name)
 GameObject* CardOf(BoardWorld& w, Tag slot, CardSuit suit)
 {
     const bool plain = suit == CardSuit::Health;
-    return w.PutBattleCard(slot, std::make_shared<Card>(plain ? 4 : 2, plain ? 4 : 4, suit, DeckType::Secret_Agent_Alfie));
+    return w.PutBattleCard(slot, std::make_shared<Card>(plain ? 4 : 2, 4, suit, DeckType::Secret_Agent_Alfie));
 }
 
 TooltipCardExtension* CardTrigger(GameObject* card)

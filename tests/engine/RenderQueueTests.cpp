@@ -25,6 +25,7 @@ SpriteRenderer* Sprite(Scene& s, const char* name, const char* layer, int order,
 std::vector<std::string> Names(const std::vector<RenderItem>& items)
 {
     std::vector<std::string> out;
+    out.reserve(items.size());
     for (const RenderItem& i : items) out.push_back(i.Renderer->gameObject()->name);
     return out;
 }

@@ -135,6 +135,7 @@ TEST(GameMessages, TheComputersAttackIsPacedOneMessagePerFrameWithItsHolds)
     ASSERT_TRUE(w.RunUntil([&] { return w.queue().IsEmpty() && !w.queue().IsFrozen() && taken.size() > 1; }, 6.0));
 
     std::vector<std::string> order;
+    order.reserve(taken.size());
     for (const auto& t : taken) order.push_back(t.Message);
     const std::vector<std::string> expected{
         "False [EnemyPlayBattleMove]",

@@ -22,6 +22,7 @@ std::vector<int32_t> Draws(int32_t seed, int count)
 {
     ConsistentRandom random(seed);
     std::vector<int32_t> values;
+    values.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         values.push_back(random.Next());
     }

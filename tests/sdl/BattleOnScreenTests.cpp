@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -117,8 +118,8 @@ TEST(BattleOnScreen, AMidBattleFrameShowsTheTableAndACardOnEveryBattleSlot)
         int background = 0;
         std::set<int> colours;
         const Color bg = Camera::main()->backgroundColor;
-        const SDL_Color bgPixel{static_cast<Uint8>(bg.r * 255 + 0.5f), static_cast<Uint8>(bg.g * 255 + 0.5f),
-                                static_cast<Uint8>(bg.b * 255 + 0.5f), 255};
+        const SDL_Color bgPixel{static_cast<Uint8>(std::lround(bg.r * 255)), static_cast<Uint8>(std::lround(bg.g * 255)),
+                                static_cast<Uint8>(std::lround(bg.b * 255)), 255};
         for (int y = 0; y < H; y += 2)
             for (int x = 0; x < W; x += 2) {
                 const SDL_Color c = canvas.PixelAt(x, y);
@@ -188,7 +189,7 @@ TEST(BattleOnScreen, AWholeBattlePlayedWithMouseEventsThroughSdlsQueueEndsAndThe
     int pushed = 0;
     player->Send = [&](Autoplayer::PointerStep step, glm::vec2 screen) {
         SDL_Event e{};
-        const int x = static_cast<int>(screen.x + 0.5f), y = H - static_cast<int>(screen.y + 0.5f);
+        const int x = static_cast<int>(std::lround(screen.x)), y = H - static_cast<int>(std::lround(screen.y));
         if (step == Autoplayer::PointerStep::Move) {
             e.type = SDL_MOUSEMOTION;
             e.motion.x = x;

@@ -3,6 +3,7 @@
 #include "engine/Paths.h"
 #include "engine/sdl/SpriteLibrary.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,6 @@ int DrawWorld::Covered() const
 
 bool DrawWorld::Near(SDL_Color c, Color want, int tolerance)
 {
-    const auto d = [](int got, float w) { return std::abs(got - static_cast<int>(w * 255.0f + 0.5f)); };
+    const auto d = [](int got, float w) { return std::abs(got - static_cast<int>(std::lround(w * 255.0f))); };
     return d(c.r, want.r) <= tolerance && d(c.g, want.g) <= tolerance && d(c.b, want.b) <= tolerance;
 }

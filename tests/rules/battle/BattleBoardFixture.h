@@ -63,16 +63,17 @@ protected:
         Tagged("PlayerDeck", "PlayerDeck", {6, -4, 0});
         Tagged("EnemyDeck", "EnemyDeck", {6, 4, 0});
         for (int i = 1; i <= 3; ++i) {
-            Tagged("PlayerCardSlot" + std::to_string(i), "PlayerCardSlot" + std::to_string(i), {i * 2.0f - 4, -1, 0});
-            GameObject* e =
-                Tagged("EnemyCardSlot" + std::to_string(i), "EnemyCardSlot" + std::to_string(i), {i * 2.0f - 4, 1, 0});
+            Tagged("PlayerCardSlot" + std::to_string(i), "PlayerCardSlot" + std::to_string(i),
+                   {static_cast<float>(i) * 2.0f - 4, -1, 0});
+            GameObject* e = Tagged("EnemyCardSlot" + std::to_string(i), "EnemyCardSlot" + std::to_string(i),
+                                   {static_cast<float>(i) * 2.0f - 4, 1, 0});
             e->transform()->SetEulerAngles({0, 180, 0}); // enemy slots show the card's face
         }
         for (int i = 1; i <= 5; ++i) {
-            Tagged("Hand" + std::to_string(i), "PlayerHand", {i * 1.5f - 4.5f, -3, 0})
+            Tagged("Hand" + std::to_string(i), "PlayerHand", {static_cast<float>(i) * 1.5f - 4.5f, -3, 0})
                 ->AddComponent<CardExtensionsBaseSortOrder>()
                 ->BaseSortOrder = i * 10;
-            Tagged("EnemyHand" + std::to_string(i), "EnemyHand", {i * 1.5f - 4.5f, 3, 0})
+            Tagged("EnemyHand" + std::to_string(i), "EnemyHand", {static_cast<float>(i) * 1.5f - 4.5f, 3, 0})
                 ->AddComponent<CardExtensionsBaseSortOrder>()
                 ->BaseSortOrder = i * 10;
         }

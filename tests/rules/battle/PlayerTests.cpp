@@ -14,7 +14,7 @@ namespace {
 class PlayerTest : public BattleBoardTest {
 protected:
     // A player holding exactly the given cards in its discard pile.
-    std::shared_ptr<Player> Holding(bool enemy, std::vector<std::shared_ptr<Card>> cards)
+    std::shared_ptr<Player> Holding(bool enemy, const std::vector<std::shared_ptr<Card>>& cards)
     {
         auto& p = enemy ? board->Enemy : board->Player;
         p->ClearDeck();
