@@ -93,7 +93,7 @@ void GlobalMessageQueue::Update()
     GlobalMessage message = std::move(source.front());
     source.pop_front();
     if (MessageTaken) MessageTaken(message);
-    Serve(std::move(message));
+    Serve(message);
 }
 
 void GlobalMessageQueue::Serve(const GlobalMessage& message)

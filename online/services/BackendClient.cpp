@@ -32,7 +32,8 @@ template <class T, class Parse>
 std::function<void(const nlohmann::json&)> Typed(Parse parse, std::function<void(const T&)> onResult,
                                                  BackendClient::ErrorCallback onError, std::string route)
 {
-    return [parse, onResult = std::move(onResult), onError = std::move(onError), route](const nlohmann::json& body) {
+    return [parse, onResult = std::move(onResult), onError = std::move(onError),
+            route = std::move(route)](const nlohmann::json& body) {
         T value;
         try {
             value = parse(body);
@@ -96,7 +97,7 @@ std::string BackendClient::PlayFabId() const
 // operations
 
 void BackendClient::Login(LoginKind kind, const std::string& deviceId, bool createAccount,
-                          std::function<void(const LoginResult&)> onResult, ErrorCallback onError)
+                          std::function<void(const LoginResult&)> onResult, const ErrorCallback& onError)
 {
     static constexpr const char* Kinds[] = {"custom", "android", "ios"};
     Json body{{"kind", Kinds[static_cast<int>(kind)]},
@@ -120,11 +121,11 @@ void BackendClient::Login(LoginKind kind, const std::string& deviceId, bool crea
         if (r.PlayFabId.empty() || r.SessionTicket.empty()) throw std::runtime_error("the login answer has no player or ticket");
         return r;
     };
-    Post("/v1/login", std::move(body), false, Typed<LoginResult>(parse, std::move(keep), onError, "/v1/login"), onError);
+    Post("/v1/login", body, false, Typed<LoginResult>(parse, std::move(keep), onError, "/v1/login"), onError);
 }
 
 void BackendClient::GetPlayerProfile(const std::string& id, std::function<void(const std::string&)> onResult,
-                                     ErrorCallback onError)
+                                     const ErrorCallback& onError)
 {
     auto parse = [](const Json& j) { return j.value("displayName", std::string()); };
     Post("/v1/profile", Json{{"playFabId", id}}, true, Typed<std::string>(parse, std::move(onResult), onError, "/v1/profile"),
@@ -132,7 +133,7 @@ void BackendClient::GetPlayerProfile(const std::string& id, std::function<void(c
 }
 
 void BackendClient::AddUsernamePassword(const std::string& username, const std::string& email, const std::string& password,
-                                        std::function<void(const std::string&)> onResult, ErrorCallback onError)
+                                        std::function<void(const std::string&)> onResult, const ErrorCallback& onError)
 {
     auto parse = [](const Json& j) { return j.at("username").get<std::string>(); };
     Post("/v1/account/username", Json{{"username", username}, {"email", email}, {"password", password}}, true,
@@ -140,7 +141,7 @@ void BackendClient::AddUsernamePassword(const std::string& username, const std::
 }
 
 void BackendClient::GetRelayToken(const std::string& appId, std::function<void(const std::string&, int64_t)> onResult,
-                                  ErrorCallback onError)
+                                  const ErrorCallback& onError)
 {
     using Token = std::pair<std::string, int64_t>;
     auto parse = [](const Json& j) { return Token{j.at("token").get<std::string>(), j.value("expiresAt", int64_t{0})}; };
@@ -152,7 +153,7 @@ void BackendClient::GetRelayToken(const std::string& appId, std::function<void(c
 }
 
 void BackendClient::GetUserReadOnlyData(std::function<void(const std::map<std::string, UserDataRecord>&)> onResult,
-                                        ErrorCallback onError)
+                                        const ErrorCallback& onError)
 {
     using Data = std::map<std::string, UserDataRecord>;
     auto parse = [](const Json& j) {
@@ -166,7 +167,7 @@ void BackendClient::GetUserReadOnlyData(std::function<void(const std::map<std::s
 }
 
 void BackendClient::ExecuteFunction(const std::string& name, std::function<void(const FunctionResult&)> onResult,
-                                    ErrorCallback onError)
+                                    const ErrorCallback& onError)
 {
     auto parse = [](const Json& j) {
         FunctionResult r;
@@ -186,15 +187,15 @@ void BackendClient::WritePlayerEvent(const std::string& name)
          [name](const BackendError& e) { Log::Warning("Player event {0} was not written: {1}", name, e.GenerateErrorReport()); });
 }
 
-void BackendClient::SendAnalytics(const Json& events, std::function<void(int64_t)> onResult, ErrorCallback onError)
+void BackendClient::SendAnalytics(const Json& events, std::function<void(int64_t)> onResult, const ErrorCallback& onError)
 {
     auto parse = [](const Json& j) { return j.value("accepted", int64_t{0}); };
     Post("/v1/analytics", Json{{"events", events}}, true, Typed<int64_t>(parse, std::move(onResult), onError, "/v1/analytics"),
          onError);
 }
 
-void BackendClient::Post(const std::string& route, Json body, bool authenticated, std::function<void(const Json&)> onResult,
-                         ErrorCallback onError)
+void BackendClient::Post(const std::string& route, const Json& body, bool authenticated,
+                         std::function<void(const Json&)> onResult, ErrorCallback onError)
 {
     Job job{route, body.dump(), authenticated, std::move(onResult), std::move(onError)};
     {

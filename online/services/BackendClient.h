@@ -74,20 +74,22 @@ public:
 
     // operations
     void Login(LoginKind kind, const std::string& deviceId, bool createAccount, std::function<void(const LoginResult&)> onResult,
-               ErrorCallback onError);
+               const ErrorCallback& onError);
     void GetPlayerProfile(const std::string& playFabId, std::function<void(const std::string& displayName)> onResult,
-                          ErrorCallback onError);
+                          const ErrorCallback& onError);
     void AddUsernamePassword(const std::string& username, const std::string& email, const std::string& password,
-                             std::function<void(const std::string& username)> onResult, ErrorCallback onError);
+                             std::function<void(const std::string& username)> onResult, const ErrorCallback& onError);
     void GetRelayToken(const std::string& appId, std::function<void(const std::string& token, int64_t expiresAt)> onResult,
-                       ErrorCallback onError);
-    void GetUserReadOnlyData(std::function<void(const std::map<std::string, UserDataRecord>&)> onResult, ErrorCallback onError);
-    void ExecuteFunction(const std::string& name, std::function<void(const FunctionResult&)> onResult, ErrorCallback onError);
+                       const ErrorCallback& onError);
+    void GetUserReadOnlyData(std::function<void(const std::map<std::string, UserDataRecord>&)> onResult,
+                             const ErrorCallback& onError);
+    void ExecuteFunction(const std::string& name, std::function<void(const FunctionResult&)> onResult,
+                         const ErrorCallback& onError);
     // Only the name is sent; nothing is read back and a failure is only logged.
     void WritePlayerEvent(const std::string& name);
-    void SendAnalytics(const Json& events, std::function<void(int64_t accepted)> onResult, ErrorCallback onError);
+    void SendAnalytics(const Json& events, std::function<void(int64_t accepted)> onResult, const ErrorCallback& onError);
     // Any route: the body is posted as JSON; `authenticated` adds the session ticket.
-    void Post(const std::string& route, Json body, bool authenticated, std::function<void(const Json&)> onResult,
+    void Post(const std::string& route, const Json& body, bool authenticated, std::function<void(const Json&)> onResult,
               ErrorCallback onError);
 
     // main thread: runs the callbacks of every request finished since the last call

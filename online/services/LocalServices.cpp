@@ -83,6 +83,7 @@ private:
 long SpawnDetached(const std::vector<std::string>& args, const std::string& logPath)
 {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     int pipeFds[2];
@@ -259,7 +260,7 @@ std::string LocalServices::FindOrStart(const LocalServer& server, std::vector<Lo
         Note(notes, LogLevel::Warning, fmt::format("{0} did not start; see {1}", exe, (fs::path(data) / "server.log").string()));
         return {};
     }
-    const std::string url = fmt::format("{0}://127.0.0.1:{1}", server.Scheme, *port);
+    std::string url = fmt::format("{0}://127.0.0.1:{1}", server.Scheme, *port);
     if (!server.Answers(url)) {
         Note(notes, LogLevel::Warning, fmt::format("{0} is listening at {1} but does not answer", exe, url));
         return {};

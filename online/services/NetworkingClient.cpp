@@ -151,7 +151,7 @@ int64_t SteadyMs()
 double NetworkingClient::SecondsSinceService() const
 {
     const int64_t last = lastServiceMs.load();
-    return last == 0 ? 0.0 : (SteadyMs() - last) / 1000.0;
+    return last == 0 ? 0.0 : static_cast<double>(SteadyMs() - last) / 1000.0;
 }
 
 void NetworkingClient::Service()

@@ -43,7 +43,7 @@ bool PlayFabAuth::GetDeviceId(bool /*silent*/)
 void PlayFabAuth::LoginWithDeviceId(bool createAccount, std::function<void()> errCallback)
 {
     BackendClient* client = BackendClient::Current();
-    auto onError = [errCallback](const BackendError& e) { OnLoginError(e, errCallback); };
+    auto onError = [errCallback = std::move(errCallback)](const BackendError& e) { OnLoginError(e, errCallback); };
     auto onResult = [](const BackendClient::LoginResult& r) { OnLoginResult(r.PlayFabId); };
     if (!GetDeviceId(false)) {
         if (GlobalDebugSettings::RandomizePlayFabUserIdForTesting) {

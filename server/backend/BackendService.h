@@ -12,7 +12,7 @@ namespace backend {
 
 inline constexpr const char* ServiceName = "clawbrook-backend";
 inline constexpr const char* ServiceVersion = "0.1.0";
-inline constexpr size_t MaxBodyBytes = 64 * 1024;
+inline constexpr size_t MaxBodyBytes = size_t{64} * 1024;
 inline constexpr const char* TimeDisconnectedKey = "TimeDisconnected";
 inline constexpr const char* ForfeitGameFunction = "ForfeitGame";
 

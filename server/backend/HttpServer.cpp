@@ -23,7 +23,7 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-constexpr size_t MaxHeaderBytes = 16 * 1024;
+constexpr size_t MaxHeaderBytes = size_t{16} * 1024;
 constexpr auto IdleTimeout = std::chrono::seconds(60);
 
 Request FromBeast(const http::request<http::string_body>& message)
@@ -134,7 +134,7 @@ private:
 
 int Cores()
 {
-    return std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 } // namespace

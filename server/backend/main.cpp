@@ -37,7 +37,7 @@ fs::path DefaultDataDir()
 
 fs::path PrepareDataDir(const StoreOptions& options)
 {
-    const fs::path dir = options.DataDir.empty() ? DefaultDataDir() : fs::path(options.DataDir);
+    fs::path dir = options.DataDir.empty() ? DefaultDataDir() : fs::path(options.DataDir);
     fs::create_directories(dir);
     // the folder holds the signing key and the accounts: owner only
     ::chmod(dir.c_str(), 0700);

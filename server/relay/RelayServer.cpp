@@ -91,7 +91,8 @@ int RelayServer::Run()
     });
     Accept();
 
-    const int threads = settings.Threads > 0 ? settings.Threads : std::max(1u, std::thread::hardware_concurrency());
+    const int threads =
+        settings.Threads > 0 ? settings.Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
     for (int i = 1; i < threads; ++i) pool.emplace_back([this] { io.run(); });
     io.run();

@@ -33,7 +33,7 @@ void RelaySession::Start()
         self->ws.set_option(timeout);
         // frames a little over the limit are read whole and refused with a clean close; only
         // far larger ones are cut off by the WebSocket layer
-        self->ws.read_message_max(std::max<size_t>(4 * self->settings.MaxFrameBytes, 256 * 1024));
+        self->ws.read_message_max(std::max<size_t>(size_t{4} * self->settings.MaxFrameBytes, size_t{256} * 1024));
         self->ws.auto_fragment(false);
         self->ws.set_option(websocket::stream_base::decorator(
             [](websocket::response_type& res) { res.set(beast::http::field::server, "clawbrook-relay"); }));

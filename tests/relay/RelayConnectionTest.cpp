@@ -205,7 +205,8 @@ TEST(RelayLimits, ABadFrameDisconnectsOnlyItsSender)
         CloseCause Expected;
     };
     const std::vector<Case> cases = {
-        {"not MessagePack", [](RelayConnection& c) { c.SendRaw("\xc1\xff\x00garbage"); }, CloseCause::MalformedFrame},
+        {"not MessagePack", [](RelayConnection& c) { c.SendRaw(std::string("\xc1\xff\x00garbage", 10)); },
+         CloseCause::MalformedFrame},
         {"nested too deep", [&](RelayConnection& c) { c.SendRaw(deep); }, CloseCause::MalformedFrame},
         {"a map of no known type", [](RelayConnection& c) { c.SendRaw(std::string("\x81\xa1t\x63", 4)); },
          CloseCause::MalformedFrame},

@@ -55,6 +55,7 @@ RelayProcess::RelayProcess(RelayProcessOptions options)
                                      std::to_string(options.Threads)};
     args.insert(args.end(), options.ExtraArgs.begin(), options.ExtraArgs.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     const std::string log = folder + "/relay.log";
@@ -144,7 +145,7 @@ std::string RelayProcess::Token(const std::string& user, int64_t expiresInSecond
     return relay_token::Sign({user, app, now, now + expiresInSeconds}, keys.Secret);
 }
 
-TestClient::TestClient(const RelayProcess& relay, std::string user, std::string version, std::string nick)
+TestClient::TestClient(const RelayProcess& relay, const std::string& user, std::string version, std::string nick)
     : TestClient(relay::ConnectSettings{relay.Url(), user, relay.Token(user), std::move(version), std::move(nick)})
 {
 }

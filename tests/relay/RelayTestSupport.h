@@ -66,7 +66,7 @@ private:
 // A client that keeps everything it received and hands out the first unread message of a kind.
 class TestClient {
 public:
-    TestClient(const RelayProcess& relay, std::string user, std::string version = "1.0", std::string nick = "");
+    TestClient(const RelayProcess& relay, const std::string& user, std::string version = "1.0", std::string nick = "");
     explicit TestClient(relay::ConnectSettings settings, std::shared_ptr<relay::RelayIoPool> pool = nullptr);
 
     relay::RelayConnection Connection;

@@ -189,7 +189,7 @@ struct RelayConnection::Impl : std::enable_shared_from_this<RelayConnection::Imp
         timeout.keep_alive_pings = true;
         ws.set_option(timeout);
         ws.auto_fragment(false);
-        ws.read_message_max(16 * 1024 * 1024);
+        ws.read_message_max(std::size_t{16} * 1024 * 1024);
         ws.async_handshake(url.Host + ":" + url.Port, url.Path, [self = shared_from_this()](const boost::system::error_code& ec) {
             if (ec) return self->Finish(CloseCause::ConnectFailed, ec.message());
             self->OnHandshake();

@@ -85,6 +85,7 @@ int main(int argc, char** argv)
     const double cpuBefore = CpuSeconds(server.Pid());
     const auto start = Clock::now();
     std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(clients));
     for (int c = 0; c < clients; ++c)
         threads.emplace_back([&, c] {
             LoopbackHttp http(server.Port());
@@ -109,7 +110,9 @@ int main(int argc, char** argv)
 
     std::sort(latencies.begin(), latencies.end());
     const auto percentile = [&](double p) {
-        return latencies.empty() ? 0.0 : latencies[std::min(latencies.size() - 1, static_cast<size_t>(p * latencies.size()))];
+        return latencies.empty()
+            ? 0.0
+            : latencies[std::min(latencies.size() - 1, static_cast<size_t>(p * static_cast<double>(latencies.size())))];
     };
     const double logins = static_cast<double>(latencies.size());
     fmt::print("{} logins ({}) by {} clients in {:.2f} s, {} failed\n", latencies.size(),

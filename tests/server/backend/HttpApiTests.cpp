@@ -127,7 +127,7 @@ TEST_F(BackendApi, BadRequestsAreRefusedAndChangeNothing)
         {"a missing device", post("/v1/login", R"({"kind":"custom","titleId":"clawbrook","createAccount":true})"), 400, 1000},
         {"an unknown route", post("/v1/logout", good), 404, 1102},
         {"GET of a POST route", "GET /v1/login HTTP/1.1\r\nHost: x\r\n\r\n", 404, 1102},
-        {"a body over the limit", post("/v1/login", good + std::string(70 * 1024, ' ')), 413, 1103},
+        {"a body over the limit", post("/v1/login", good + std::string(size_t{70} * 1024, ' ')), 413, 1103},
         {"a header over the limit", "POST /v1/login HTTP/1.1\r\nX-Pad: " + std::string(20000, 'a') + "\r\n\r\n", 413, 1103},
         {"not HTTP", "HELLO\r\n\r\n", 400, 1101},
     };

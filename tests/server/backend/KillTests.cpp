@@ -53,6 +53,7 @@ TEST(BackendKill, NoAcknowledgedWriteIsLostAcrossKills)
 
         std::atomic<bool> stop = false;
         std::vector<std::thread> clients;
+        clients.reserve(Clients);
         for (int c = 0; c < Clients; ++c)
             clients.emplace_back([&, c] {
                 LoopbackHttp http(server.Port());

@@ -209,6 +209,7 @@ TYPED_TEST(StorageTest, ConcurrentLoginsOfOneNewDeviceMakeOneAccount)
     constexpr int Threads = 8;
     std::vector<LoginOutcome> outcomes(Threads);
     std::vector<std::thread> threads;
+    threads.reserve(Threads);
     for (int i = 0; i < Threads; ++i)
         threads.emplace_back([&, i] {
             outcomes[i] = this->db->LoginDevice({"custom", "shared", true, "t" + std::to_string(i), Now + 1000, Now});
