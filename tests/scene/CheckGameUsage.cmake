@@ -40,7 +40,7 @@ endforeach()
 execute_process(COMMAND ${GAME} --help RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 foreach(word Major_Mittens Private_Princess Special_Ops_Oscar Sergeant_Snowball Captain_Cuddles Commander_Catrat
         Lieutenant_Luna --data-dir --content --battle --opponent --screen settings --seed --headless --autoplay --verbose --screenshot --at
-        --quit-after --width --height)
+        --quit-after --width --height --frame-rate --backend --relay)
   if(NOT status EQUAL 0 OR NOT out MATCHES "${word}")
     message(FATAL_ERROR "clawbrook --help: status ${status}, '${word}' missing from '${out}'")
   endif()
