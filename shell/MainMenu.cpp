@@ -1,6 +1,7 @@
 #include "shell/MainMenu.h"
 
 #include "board/BattleResultPanel.h"
+#include "board/UIManager.h"
 #include "flow/BoardManager.h"
 #include "flow/GlobalMessageQueue.h"
 #include "shell/CameraManager.h"
@@ -60,6 +61,11 @@ void MainMenu::ReturnToMainMenu()
         board->DisableAllowPlay();
         board->DestroyAllCardsInPlay();
         board->ResetGamePhases();
+        // a tutorial left midway must not leave its flag and its single slot to the next battle
+        board->IsTutorial = false;
+        if (UIManager* ui = UIManager::instance)
+            for (Transform* slot : {ui->PlayerCardSlot1(), ui->PlayerCardSlot2(), ui->PlayerCardSlot3()})
+                if (slot) slot->gameObject()->SetActive(true);
     }
     // what the battle had queued (a deal, the computer's move) must not run on the title
     if (GlobalMessageQueue::instance) GlobalMessageQueue::instance->Clear();

@@ -248,3 +248,17 @@ TEST(StartUp, ResetDemoForgetsTheCampaignAndStartsAgainFromTheFirstScene)
     EXPECT_EQ(PlayerPrefs::GetString("CAMPAIGN_PROGRESS_CHARACTER"), "None");
     SceneManager::Reset();
 }
+
+TEST(MainMenu, ReturningToTheTitleMidTutorialGivesTheNextBattleItsThreeSlots)
+{
+    ShellWorld s;
+    s.Click("StoryButton");
+    ASSERT_TRUE(s.w.RunUntil([] { return BoardManager::instance->IsTutorial; }, 10.0));
+    s.w.Advance(2.0);
+    ASSERT_FALSE(s.Shown("PlayerCardSlot1")); // the lesson plays on one slot
+    s.Key(KeyCode::Escape);
+    EXPECT_TRUE(MainMenu::instance->IsActive());
+    EXPECT_FALSE(BoardManager::instance->IsTutorial);
+    for (const char* slot : {"PlayerCardSlot1", "PlayerCardSlot2", "PlayerCardSlot3"}) EXPECT_TRUE(s.Shown(slot)) << slot;
+    EXPECT_EQ(CardObjects(s.w.scene()), 0);
+}
