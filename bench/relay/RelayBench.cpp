@@ -78,10 +78,11 @@ bool WaitUntil(F&& predicate, std::chrono::milliseconds timeout)
 }
 
 // the relay's round trip: A raises, B echoes, both handled as they arrive on the I/O threads
-Percentiles RelayRoundTrip(int samples, size_t payloadBytes, size_t& frameBytes)
+Percentiles RelayRoundTrip(int samples, size_t payloadBytes, int relayThreads, size_t& frameBytes)
 {
     RelayProcessOptions options;
     options.EventsPerSecond = 1e6;
+    options.Threads = relayThreads;
     RelayProcess relay(options);
     TestClient a(relay, "RTT-A"), b(relay, "RTT-B");
     if (!a.WaitWelcome() || !b.WaitWelcome()) throw std::runtime_error("relay refused the benchmark clients");
@@ -369,6 +370,7 @@ int main(int argc, char** argv)
     int seconds = 20;
     int relayCores = 2;
     int clientThreads = 4;
+    int rttThreads = 1;
     bool skipRtt = false;
     bool skipCapacity = false;
     app.add_option("--samples", samples, "round trips measured (after a warm-up)")
@@ -383,6 +385,9 @@ int main(int argc, char** argv)
         ->capture_default_str()
         ->check(CLI::Range(1, 64));
     app.add_option("--client-threads", clientThreads, "I/O threads of the benchmark's clients")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 64));
+    app.add_option("--rtt-relay-threads", rttThreads, "I/O threads of the relay in the round trip")
         ->capture_default_str()
         ->check(CLI::Range(1, 64));
     app.add_flag("--skip-rtt", skipRtt, "leave out the round trip");
@@ -403,7 +408,7 @@ int main(int argc, char** argv)
         if (!skipRtt) {
             size_t frameBytes = 0;
             fmt::print("Round trip of a {}-byte event on loopback, {} samples:\n", payload, samples);
-            const auto ours = RelayRoundTrip(samples, payload, frameBytes);
+            const auto ours = RelayRoundTrip(samples, payload, rttThreads, frameBytes);
             const auto nats = NatsRoundTrip(samples, payload);
             fmt::print("  clawbrook-relay  p50 {:7.1f} us  p99 {:7.1f} us  ({} round trips, {}-byte frames)\n", ours.P50,
                        ours.P99, ours.Count, frameBytes);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -401,8 +402,9 @@ void RelayConnection::Send(const ClientMessage& message)
 
 void RelayConnection::SendRaw(std::string bytes, bool binary)
 {
-    asio::post(impl->strand,
-               [self = impl, bytes = std::move(bytes), binary]() mutable { self->Queue(std::move(bytes), binary); });
+    // from the connection's own thread (a notifier) the frame goes out at once, else it is queued there
+    asio::dispatch(impl->strand,
+                   [self = impl, bytes = std::move(bytes), binary]() mutable { self->Queue(std::move(bytes), binary); });
 }
 
 std::vector<Incoming> RelayConnection::Take()
