@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "online/services/AnalyticsManager.h"
 #include "rules/EnumParser.h"
 #include "shell/FadeManager.h"
 #include "shell/MusicManager.h"
@@ -33,6 +34,7 @@ void SettingsMenu::OpenMenu()
     SettingsManager* settings = SettingsManager::instance;
     ::MenuSlide* slide = MenuSlide.Get();
     if ((settings && settings->IsPaused()) || !slide) return;
+    if (AnalyticsManager::instance) AnalyticsManager::instance->FirstInteraction(AnalyticsManager::InteractionType::Settings);
     slide->AnimateSlideIn();
     if (FadeManager::instance) FadeManager::instance->FadeIn();
     if (settings) settings->GlobalPause();

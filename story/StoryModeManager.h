@@ -3,6 +3,8 @@
 // the first time the tutorial against Lieutenant_Luna, later a battle against the frontier
 // opponent (there is no map yet). A battle's end changes no progress yet, and instead of the
 // map the result panel shows the outcome with its way back to the title.
+#include <cstdint>
+
 #include "engine/SingleInstance.h"
 
 class StoryModeManager : public SingleInstance<StoryModeManager> {
@@ -13,4 +15,6 @@ public:
     void LoadBoard();
     void StoryMode_Win();
     void StoryMode_Lose();
+    // The campaign level of the frontier opponent, as the analytics events report it; -1 for none.
+    [[nodiscard]] static int32_t StoryModeLevelId();
 };

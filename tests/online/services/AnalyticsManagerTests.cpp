@@ -134,3 +134,39 @@ TEST(AnalyticsManager, ABatchTheBackendCouldNotTakeIsSentAgainLaterInOrder)
 }
 
 } // namespace
+
+#include "engine/GameObject.h"
+#include "shell/MenuSlide.h"
+#include "shell/SettingsManager.h"
+#include "shell/SettingsMenu.h"
+#include "story/StoryModeManager.h"
+
+namespace {
+
+TEST(AnalyticsManager, TheStoryButtonTheSettingsMenuAndCampaignBattlesReportThemselves)
+{
+    HeadlessWorld world;
+    Scene& scene = world.scene();
+    auto* settings = scene.CreateObject("SettingsManager")->AddComponent<SettingsManager>();
+    auto* analytics = scene.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    auto* story = scene.CreateObject("StoryModeManager")->AddComponent<StoryModeManager>();
+    GameObject* panel = scene.CreateObject("SettingsPanel");
+    auto* slide = panel->AddComponent<MenuSlide>();
+    auto* menu = scene.CreateObject("SettingsMenu")->AddComponent<SettingsMenu>();
+    menu->MenuSlide = slide;
+    world.Frame();
+
+    story->NewGameButton();
+    settings->SetCampaignProgressCharacter(Characters::Commander_Catrat);
+    story->StoryMode_Win();
+    settings->SetCampaignProgressCharacter(Characters::Private_Princess);
+    story->StoryMode_Lose();
+    menu->OpenMenu();
+    std::vector<std::string> got;
+    for (const auto& e : analytics->Queue().Events()) got.push_back(e["name"].get<std::string>() + " " + e["props"].dump());
+    EXPECT_EQ(got,
+              (std::vector<std::string>{R"(first_interaction {"action_id":"story"})", R"(level_complete {"level_index":7})",
+                                        R"(level_fail {"level_index":2})", R"(first_interaction {"action_id":"settings"})"}));
+}
+
+} // namespace
