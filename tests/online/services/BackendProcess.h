@@ -20,6 +20,7 @@ public:
         const std::string portFile = (fs::path(dataDir) / "port").string();
         std::vector<std::string> args{exe, "serve", "--port", "0", "--port-file", portFile, "--data-dir", dataDir};
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         const std::string log = (fs::path(dataDir) / "server.log").string();
