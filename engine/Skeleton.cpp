@@ -1,0 +1,168 @@
+#include "engine/Skeleton.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+#include <cmath>
+
+namespace {
+
+BonePose Mix(const BonePose& a, const BonePose& b, float t)
+{
+    BonePose p;
+    p.position = a.position + (b.position - a.position) * t;
+    p.rotation = a.rotation + (b.rotation - a.rotation) * t;
+    p.scale = a.scale + (b.scale - a.scale) * t;
+    return p;
+}
+
+} // namespace
+
+BonePose BoneTimeline::Sample(float time) const
+{
+    if (keys.empty()) return {};
+    if (time <= keys.front().time) return keys.front().pose;
+    for (size_t i = 0; i + 1 < keys.size(); ++i) {
+        const BoneKey& a = keys[i];
+        const BoneKey& b = keys[i + 1];
+        if (time < b.time) {
+            const float span = b.time - a.time;
+            const float t = span > 0.0f ? (time - a.time) / span : 1.0f;
+            return Mix(a.pose, b.pose, Evaluate(a.ease, t));
+        }
+    }
+    return keys.back().pose;
+}
+
+const BoneTimeline* SkeletonClip::Timeline(const std::string& bone) const
+{
+    for (const BoneTimeline& t : timelines)
+        if (t.bone == bone) return &t;
+    return nullptr;
+}
+
+const SkeletonClip* SkeletonData::Clip(const std::string& name) const
+{
+    for (const SkeletonClip& c : clips)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+int SkeletonData::BoneIndex(const std::string& name) const
+{
+    for (size_t i = 0; i < bones.size(); ++i)
+        if (bones[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+// ---- AnimationState
+
+bool AnimationState::SetAnimation(int track, const std::string& name, bool loop)
+{
+    const SkeletonClip* clip = data ? data->Clip(name) : nullptr;
+    if (!clip) return false;
+    tracks[track] = TrackEntry{clip, 0.0f, loop};
+    return true;
+}
+
+void AnimationState::ClearTrack(int track)
+{
+    tracks.erase(track);
+}
+
+const AnimationState::TrackEntry* AnimationState::GetCurrent(int track) const
+{
+    auto it = tracks.find(track);
+    return it == tracks.end() ? nullptr : &it->second;
+}
+
+void AnimationState::Update(float deltaSeconds)
+{
+    for (auto& [index, entry] : tracks) {
+        entry.time += deltaSeconds;
+        const float d = entry.clip->duration;
+        if (entry.loop && d > 0.0f) entry.time = std::fmod(entry.time, d);
+        else if (entry.time > d) entry.time = d;
+    }
+}
+
+std::vector<BonePose> AnimationState::Pose() const
+{
+    if (!data) return {};
+    std::vector<BonePose> out(data->bones.size());
+    for (size_t i = 0; i < data->bones.size(); ++i) {
+        // from the highest track down, the first that keys this bone decides
+        for (auto it = tracks.rbegin(); it != tracks.rend(); ++it)
+            if (const BoneTimeline* line = it->second.clip->Timeline(data->bones[i].name)) {
+                out[i] = line->Sample(it->second.time);
+                break;
+            }
+    }
+    return out;
+}
+
+// ---- SkeletonAnimation
+
+void SkeletonAnimation::Build(std::shared_ptr<const SkeletonData> value)
+{
+    data = std::move(value);
+    state.SetData(data);
+    state.ClearTracks();
+    bones.clear();
+    parts.clear();
+    Scene* s = scene();
+    for (const BoneData& b : data->bones) {
+        const int parent = data->BoneIndex(b.parent);
+        Transform* under = parent >= 0 && parent < static_cast<int>(bones.size()) ? bones[parent] : transform();
+        GameObject* bone = s->CreateObject(b.name, under);
+        bones.push_back(bone->transform());
+        SpriteRenderer* art = nullptr;
+        if (!b.sprite.empty()) {
+            GameObject* holder = s->CreateObject(b.name + "_art", bone->transform());
+            holder->transform()->localPosition = {b.spriteOffset.x, b.spriteOffset.y, 0.0f};
+            art = holder->AddComponent<SpriteRenderer>();
+            art->sprite = b.sprite;
+            art->size = b.size;
+            art->sortingLayerName = sortingLayerName;
+            art->sortingOrder = sortingOrder + b.order;
+        }
+        parts.push_back(art);
+    }
+    if (!data->defaultClip.empty()) state.SetAnimation(0, data->defaultClip, true);
+    Apply();
+}
+
+Transform* SkeletonAnimation::Bone(const std::string& name) const
+{
+    const int i = data ? data->BoneIndex(name) : -1;
+    return i >= 0 ? bones[i] : nullptr;
+}
+
+SpriteRenderer* SkeletonAnimation::Part(const std::string& name) const
+{
+    const int i = data ? data->BoneIndex(name) : -1;
+    return i >= 0 ? parts[i] : nullptr;
+}
+
+void SkeletonAnimation::Apply()
+{
+    if (!data) return;
+    const std::vector<BonePose> pose = state.Pose();
+    for (size_t i = 0; i < bones.size(); ++i) {
+        const BoneData& b = data->bones[i];
+        Transform* t = bones[i];
+        const glm::vec2 p = b.position + pose[i].position;
+        t->localPosition = {p.x, p.y, t->localPosition.z};
+        t->SetLocalEulerAngles({0.0f, 0.0f, b.rotation + pose[i].rotation});
+        t->localScale = {b.scale.x * pose[i].scale.x, b.scale.y * pose[i].scale.y, 1.0f};
+    }
+}
+
+void SkeletonAnimation::Update()
+{
+    state.Update(Time::deltaTime());
+    Apply();
+}
