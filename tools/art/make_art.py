@@ -102,9 +102,12 @@ CATS = {
 }
 
 
-def cat_portrait(name, c):
+def cat_portrait(name, c, figure=False):
+    """The badge portrait of a card; with figure, only the head, for the cat's standing figure."""
     defs = radial('bg', c['bg'][0], c['bg'][1], 128, 100, 150) + radial('fur', c['fur'], c['shade'], 128, 110, 110)
     b = []
+    if figure:
+        return svg(256, 256, ''.join(head_parts(name, c)), defs)
     b.append(f'<circle cx="128" cy="128" r="120" fill="url(#bg)" stroke="{INK}" stroke-width="7"/>')
     # a few bright dots in the badge, for a playful backdrop
     for x, y, r in ((52, 70, 6), (205, 62, 4), (212, 180, 6), (40, 178, 4), (190, 110, 3)):
@@ -117,6 +120,12 @@ def cat_portrait(name, c):
     else:
         b.append(f'<path d="M82 212 Q128 232 174 212" fill="none" stroke="{RED if name != "luna" else NAVY}" stroke-width="10" stroke-linecap="round"/>')
         b.append(f'<circle cx="128" cy="226" r="9" fill="{GOLD}" stroke="{INK}" stroke-width="4"/>')
+    b.extend(head_parts(name, c))
+    return svg(256, 256, ''.join(b), defs)
+
+
+def head_parts(name, c):
+    b = []
     # ears
     for s in (-1, 1):
         ox = 128 + s * 52
@@ -188,7 +197,7 @@ def cat_portrait(name, c):
         for dy, ay in ((-2, -10), (6, 2)):
             b.append(f'<path d="M{128 + s * 40} {170 + dy} L{128 + s * 86} {170 + ay}" stroke="{INK}" stroke-width="3" stroke-opacity="0.75" stroke-linecap="round"/>')
     b.append(hat(c['hat']))
-    return svg(256, 256, ''.join(b), defs)
+    return b
 
 
 def hat(kind):
@@ -780,7 +789,175 @@ def menus():
     write('ui/settings_panel', settings_panel())
 
 
+# ---------------------------------------------------------------- standing figures and backdrops
+
+# each cat's outfit: jacket, its trim, and a mark on the chest
+OUTFITS = {
+    'luna': ('#2b3a67', GOLD, 'star'),
+    'alfie': ('#1d1d26', RED, 'bowtie'),
+    'mittens': ('#5d6b32', GOLD, 'medals'),
+    'princess': ('#f3a3c0', '#7d9a4c', 'heart'),
+    'oscar': ('#3e5a2a', '#222222', 'belt'),
+    'snowball': ('#3f6ea8', GOLD, 'chevrons'),
+    'cuddles': ('#ffffff', AMBER, 'buttons'),
+    'catrat': ('#4b2f6e', '#b8262c', 'sash'),
+}
+
+
+def figure_body(name, c):
+    jacket, trim, mark = OUTFITS[name]
+    b = []
+    # legs and feet in fur below the jacket
+    for x in (58, 110):
+        b.append(f'<rect x="{x}" y="150" width="30" height="56" rx="12" fill="{c["fur"]}" stroke="{INK}" stroke-width="6"/>')
+        b.append(f'<ellipse cx="{x + 15}" cy="206" rx="22" ry="10" fill="{c["muzzle"]}" stroke="{INK}" stroke-width="6"/>')
+    b.append(f'<path d="M40 172 Q34 70 70 28 Q96 14 122 28 Q160 70 152 172 Z" fill="{jacket}" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>')
+    b.append(f'<path d="M96 30 L96 170" stroke="{INK}" stroke-width="3" stroke-opacity="0.4"/>')
+    b.append(f'<path d="M44 150 Q96 164 148 150" fill="none" stroke="{trim}" stroke-width="9" stroke-linecap="round"/>')
+    if mark == 'star':
+        b.append(star(70, 80, 14, GOLD, INK, 3))
+    elif mark == 'bowtie':
+        b.append(f'<path d="M96 40 L76 28 L76 54 Z M96 40 L116 28 L116 54 Z" fill="{RED}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>')
+        b.append(f'<path d="M70 30 L96 110 L122 30" fill="none" stroke="#eeeeee" stroke-width="5"/>')
+    elif mark == 'medals':
+        for i, col in enumerate((RED, GOLD, BLUE)):
+            b.append(f'<rect x="{58 + i * 12}" y="66" width="10" height="16" fill="{col}" stroke="{INK}" stroke-width="2"/>')
+            b.append(f'<circle cx="{63 + i * 12}" cy="90" r="6" fill="{GOLD}" stroke="{INK}" stroke-width="2"/>')
+    elif mark == 'heart':
+        b.append(f'<path d="{heart_path(70, 84, 12)}" fill="{RED}" stroke="{INK}" stroke-width="3"/>')
+        for x, y in ((120, 60), (130, 120), (60, 130)):
+            b.append(f'<ellipse cx="{x}" cy="{y}" rx="12" ry="7" fill="#7d9a4c" fill-opacity="0.7"/>')
+    elif mark == 'belt':
+        b.append(f'<path d="M48 60 L146 130" stroke="{trim}" stroke-width="12"/>')
+        for i in range(4):
+            b.append(f'<rect x="{62 + i * 20}" y="{64 + i * 15}" width="8" height="14" fill="{GOLD}" stroke="{INK}" stroke-width="2"/>')
+    elif mark == 'chevrons':
+        for i in range(3):
+            b.append(f'<path d="M56 {70 + i * 10} L70 {60 + i * 10} L84 {70 + i * 10}" fill="none" stroke="{GOLD}" stroke-width="5" stroke-linecap="round"/>')
+    elif mark == 'buttons':
+        for y in (60, 90, 120):
+            b.append(f'<circle cx="80" cy="{y}" r="6" fill="{AMBER}" stroke="{INK}" stroke-width="3"/><circle cx="112" cy="{y}" r="6" fill="{AMBER}" stroke="{INK}" stroke-width="3"/>')
+        b.append(f'<path d="M40 40 L60 34 L62 46 Z" fill="{AMBER}" stroke="{INK}" stroke-width="3"/>')
+    elif mark == 'sash':
+        b.append(f'<path d="M54 36 L150 150 L136 160 L44 52 Z" fill="{trim}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>')
+        b.append(f'<path d="M110 96 L118 84 L126 96 Z" fill="{GOLD}" stroke="{INK}" stroke-width="2"/>')
+    return svg(192, 218, ''.join(b))
+
+
+def figure_tail(name, c):
+    b = [f'<path d="M100 270 Q40 220 70 140 Q92 80 60 24" fill="none" stroke="{INK}" stroke-width="34" stroke-linecap="round"/>',
+         f'<path d="M100 270 Q40 220 70 140 Q92 80 60 24" fill="none" stroke="{c["fur"]}" stroke-width="22" stroke-linecap="round"/>']
+    if c.get('stripes'):
+        for y in (70, 130, 190):
+            b.append(f'<path d="M{52 if y < 100 else 58} {y} l24 6" stroke="{c["shade"]}" stroke-width="8" stroke-linecap="round"/>')
+    if name == 'catrat':  # the rat's half: a bare pink tip
+        b.append(f'<path d="M74 90 Q92 60 60 24" fill="none" stroke="#f0a0a8" stroke-width="12" stroke-linecap="round"/>')
+    return svg(180, 280, ''.join(b))
+
+
+def figure_arm(name, c):
+    jacket = OUTFITS[name][0]
+    b = [f'<rect x="14" y="6" width="40" height="92" rx="18" fill="{jacket}" stroke="{INK}" stroke-width="6"/>',
+         f'<circle cx="34" cy="108" r="20" fill="{c["muzzle"]}" stroke="{INK}" stroke-width="6"/>',
+         f'<path d="M26 118 l0 8 M34 120 l0 8 M42 118 l0 8" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>']
+    return svg(68, 132, ''.join(b))
+
+
+def figure_mouth():
+    return svg(64, 52, f'<ellipse cx="32" cy="26" rx="26" ry="21" fill="#8e2f3a" stroke="{INK}" stroke-width="5"/>'
+                       f'<ellipse cx="32" cy="36" rx="14" ry="8" fill="#f07f98"/>')
+
+
+def hills(y, color, amp, seed, h=900, w=1600):
+    pts = [f'M0 {h} L0 {y}']
+    for i in range(9):
+        x = (i + 1) * w / 8
+        pts.append(f'Q{x - w / 16} {y - amp * (1 + ((seed * (i + 3)) % 5) / 4)} {x} {y}')
+    pts.append(f'L{w} {h} Z')
+    return f'<path d="{" ".join(pts)}" fill="{color}"/>'
+
+
+def backdrop(kind):
+    """A full-screen scene, quiet in the middle where the board lies over it."""
+    w, h = 1600, 900
+    skies = {
+        'title': ('#ffd9a0', '#f39a6d'), 'luna': ('#2b3a67', '#6d7fb8'), 'mittens': ('#a8d8f0', '#e8f4ff'),
+        'princess': ('#ffd3e4', '#ffeef4'), 'oscar': ('#5b6b7a', '#c8d0d8'), 'snowball': ('#cfe9ff', '#ffffff'),
+        'cuddles': ('#7fd0f0', '#fff2c8'), 'catrat': ('#2a1f3a', '#5b3a8a'), 'multiplayer': ('#1f6f78', '#7fd6cf'),
+    }
+    top, bottom = skies[kind]
+    defs = linear('sky', top, bottom, 0, h) + radial('calm', '#00000059', '#00000000', 800, 450, 620)
+    b = [f'<rect width="{w}" height="{h}" fill="url(#sky)"/>']
+    if kind == 'title':  # the agency's headquarters: a warm room with a window and shelves
+        b.append(f'<rect x="0" y="600" width="{w}" height="300" fill="#b77a47"/>')
+        b.append(f'<rect x="180" y="120" width="300" height="260" rx="18" fill="#9fc3ff" stroke="{INK}" stroke-width="10"/>')
+        b.append(f'<path d="M330 120 L330 380 M180 250 L480 250" stroke="{INK}" stroke-width="8"/>')
+        for x in (1120, 1260, 1400):
+            b.append(f'<rect x="{x}" y="200" width="110" height="16" fill="#8a5632"/>' + paw(x + 55, 180, 12, DEEP, 0.8))
+    elif kind == 'luna':  # night over headquarters: moon and stars
+        b.append(f'<circle cx="1300" cy="170" r="90" fill="#fff4d0"/><circle cx="1340" cy="140" r="80" fill="{top}"/>')
+        for i in range(30):
+            b.append(f'<circle cx="{(i * 263) % w}" cy="{(i * 97) % 520}" r="{2 + i % 3}" fill="#ffffff" fill-opacity="0.8"/>')
+        b.append(hills(700, '#1c2548', 60, 2))
+    elif kind == 'mittens':  # mountains with snowy peaks
+        for x0, peak in ((-100, 260), (300, 200), (800, 240), (1250, 180)):
+            b.append(f'<path d="M{x0} 760 L{x0 + 280} {peak} L{x0 + 560} 760 Z" fill="#7a8aa0" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>')
+            b.append(f'<path d="M{x0 + 220} {peak + 90} L{x0 + 280} {peak} L{x0 + 340} {peak + 90} Z" fill="#ffffff"/>')
+        b.append(hills(760, '#6c8f3a', 30, 3))
+    elif kind == 'princess':  # the catnip forest
+        b.append(hills(720, '#7dbf5a', 40, 1))
+        for i in range(9):
+            x = 60 + i * 190
+            b.append(f'<rect x="{x - 14}" y="430" width="28" height="300" fill="#7a5a44"/>')
+            b.append(f'<circle cx="{x}" cy="410" r="{90 + (i % 3) * 15}" fill="{LEAF}" stroke="{INK}" stroke-width="6"/>')
+            b.append(f'<circle cx="{x + 30}" cy="380" r="14" fill="{PINK}"/>')
+    elif kind == 'oscar':  # the city skyline
+        for i in range(12):
+            x, bh = i * 140, 260 + (i * 137) % 280
+            b.append(f'<rect x="{x}" y="{820 - bh}" width="120" height="{bh + 80}" fill="#3b4656" stroke="{INK}" stroke-width="5"/>')
+            for wy in range(840 - bh, 800, 60):
+                b.append(f'<rect x="{x + 24}" y="{wy}" width="22" height="28" fill="{GOLD}" fill-opacity="0.7"/><rect x="{x + 74}" y="{wy}" width="22" height="28" fill="{GOLD}" fill-opacity="0.4"/>')
+    elif kind == 'snowball':  # waterfalls over icy cliffs
+        b.append(hills(640, '#b8d8ee', 60, 4))
+        for x in (300, 1250):
+            b.append(f'<rect x="{x}" y="200" width="90" height="560" fill="{BLUE}" fill-opacity="0.8"/>')
+            b.append(f'<path d="M{x + 20} 220 L{x + 20} 740 M{x + 60} 240 L{x + 60} 740" stroke="#ffffff" stroke-width="6" stroke-opacity="0.7"/>')
+        b.append(hills(780, '#ffffff', 30, 5))
+    elif kind == 'cuddles':  # the tropics: sea, sun and palms
+        b.append(f'<circle cx="800" cy="300" r="120" fill="{GOLD}"/>')
+        b.append(f'<rect x="0" y="560" width="{w}" height="340" fill="{BLUE}"/>')
+        b.append(hills(800, '#f7dca0', 30, 6))
+        for x, lean in ((140, 40), (1460, -40)):
+            b.append(f'<path d="M{x} 820 Q{x + lean} 600 {x + lean * 2} 420" fill="none" stroke="#7a5a44" stroke-width="26" stroke-linecap="round"/>')
+            for a in range(0, 360, 60):
+                r = math.radians(a)
+                b.append(f'<path d="M{x + lean * 2} 420 q{80 * math.cos(r):.0f} {-40 + 40 * math.sin(r):.0f} {150 * math.cos(r):.0f} {40 * math.sin(r) + 30:.0f}" fill="none" stroke="{LEAF}" stroke-width="22" stroke-linecap="round"/>')
+    elif kind == 'catrat':  # the lair: pipes and cheese
+        for y in (160, 300):
+            b.append(f'<rect x="0" y="{y}" width="{w}" height="40" fill="#3a3448" stroke="{INK}" stroke-width="5"/>')
+        b.append(hills(760, '#1a1424', 40, 7))
+        for x in (120, 1420):
+            b.append(f'<path d="M{x} 760 L{x + 120} 700 L{x + 120} 780 L{x} 820 Z" fill="{GOLD}" stroke="{INK}" stroke-width="5"/><circle cx="{x + 50}" cy="760" r="10" fill="{AMBER}"/>')
+    elif kind == 'multiplayer':  # paw prints over a teal field
+        for i in range(16):
+            b.append(paw((i * 211) % w, 80 + (i * 149) % 760, 26, '#ffffff', 0.12))
+    b.append(f'<rect width="{w}" height="{h}" fill="url(#calm)"/>')
+    return svg(w, h, ''.join(b), defs)
+
+
+def figures():
+    for name, c in CATS.items():
+        write(f'figure/{name}_head', cat_portrait(name, c, figure=True))
+        write(f'figure/{name}_body', figure_body(name, c))
+        write(f'figure/{name}_tail', figure_tail(name, c))
+        write(f'figure/{name}_arm', figure_arm(name, c))
+    write('figure/mouth', figure_mouth())
+    for kind in ('title', 'luna', 'mittens', 'princess', 'oscar', 'snowball', 'cuddles', 'catrat', 'multiplayer'):
+        write(f'backdrop/{kind}', backdrop(kind))
+
+
 def main():
+    figures()
     for name, c in CATS.items():
         write(f'card/portrait_{name}', cat_portrait(name, c))
     for kind in ('litterbox', 'catnip', 'scratchingpost', 'watergun', 'copycat', 'cheese'):
