@@ -58,7 +58,10 @@ uint16_t FreePort()
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return 0;
+    }
     socklen_t size = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
     ::close(fd);
@@ -101,7 +104,7 @@ Percentiles RelayRoundTrip(int samples, size_t payloadBytes, int relayThreads, s
     });
     const int warmup = std::min(1000, samples / 10);
     std::vector<double> rtts;
-    rtts.reserve(static_cast<size_t>(samples + warmup));
+    rtts.reserve(static_cast<size_t>(samples) + static_cast<size_t>(warmup));
     std::mutex lock;
     std::condition_variable done;
     double sentAt = 0;
@@ -112,7 +115,7 @@ Percentiles RelayRoundTrip(int samples, size_t payloadBytes, int relayThreads, s
             const double now = RelayConnection::LocalNow();
             std::lock_guard guard(lock);
             rtts.push_back(now - sentAt);
-            if (rtts.size() >= static_cast<size_t>(samples + warmup)) {
+            if (rtts.size() >= static_cast<size_t>(samples) + static_cast<size_t>(warmup)) {
                 done.notify_all();
                 continue;
             }
@@ -124,12 +127,13 @@ Percentiles RelayRoundTrip(int samples, size_t payloadBytes, int relayThreads, s
         std::unique_lock guard(lock);
         sentAt = RelayConnection::LocalNow();
         a.Connection.Send(RaiseEvent{1, content, true, false});
-        done.wait_for(guard, 120s, [&] { return rtts.size() >= static_cast<size_t>(samples + warmup); });
+        done.wait_for(guard, 120s, [&] { return rtts.size() >= static_cast<size_t>(samples) + static_cast<size_t>(warmup); });
     }
     a.Connection.SetNotifier({});
     b.Connection.SetNotifier({});
     std::lock_guard guard(lock);
-    return Summarise(std::vector<double>(rtts.begin() + std::min<size_t>(rtts.size(), warmup), rtts.end()));
+    return Summarise(
+        std::vector<double>(rtts.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(rtts.size(), warmup)), rtts.end()));
 }
 
 // nats-server started on a free loopback port; stopped when destroyed
@@ -261,6 +265,7 @@ void Capacity(int rooms, int seconds, int relayCores, int clientThreads)
 
     // one single-threaded io_context per client thread: no lock shared by every connection
     std::vector<std::shared_ptr<RelayIoPool>> pools;
+    pools.reserve(static_cast<size_t>(clientThreads));
     for (int t = 0; t < clientThreads; ++t) pools.push_back(std::make_shared<RelayIoPool>(1));
     CapacityCounters counters;
     const int total = 2 * rooms;
@@ -299,7 +304,8 @@ void Capacity(int rooms, int seconds, int relayCores, int clientThreads)
                    counters.Closed.load());
     const double connectSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - setupStart).count();
     RoomOptionsData roomOptions{2, false, true, 60000, Value{{"Seed", 1}}};
-    for (int r = 0; r < rooms; ++r) clients[2 * r]->Connection.Send(CreateRoom{fmt::format("cap-{}", r), roomOptions, {}});
+    for (int r = 0; r < rooms; ++r)
+        clients[static_cast<size_t>(2) * r]->Connection.Send(CreateRoom{fmt::format("cap-{}", r), roomOptions, {}});
     WaitUntil([&] { return counters.Joined >= counters.Welcomed / 2; }, 30s);
     for (int r = 0; r < rooms; ++r) clients[2 * r + 1]->Connection.Send(JoinRoom{fmt::format("cap-{}", r), {}});
     WaitUntil([&] { return counters.Joined >= counters.Welcomed; }, 30s);
@@ -394,7 +400,7 @@ int main(int argc, char** argv)
     app.add_flag("--skip-capacity", skipCapacity, "leave out the capacity run");
     CLI11_PARSE(app, argc, argv);
     std::signal(SIGPIPE, SIG_IGN);
-    RaiseDescriptorLimit(static_cast<rlim_t>(2 * rooms + 1024));
+    RaiseDescriptorLimit(static_cast<rlim_t>(2) * rooms + 1024);
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
     // every client is a descriptor here and in the relay; leave room for the rest

@@ -100,7 +100,8 @@ bool OneColour(SDL_Surface* s)
     const uint32_t first = *static_cast<const uint32_t*>(s->pixels);
     bool same = true;
     for (int y = 0; y < s->h && same; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if (row[x] != first) {
                 same = false;

@@ -224,19 +224,19 @@ bool BackendService::HandleAsync(const Request& request, std::function<void(Resp
         done(ErrorResponse(ErrorCode::Internal, "internal error"));
         return true;
     }
-    storage.LoginDeviceAsync(
-        prepared.Login,
-        [ticket = std::move(prepared.Ticket), done = std::move(done)](LoginOutcome outcome, std::exception_ptr failure) {
-            try {
-                if (failure) std::rethrow_exception(failure);
-                done({200, LoginAnswer(outcome, ticket)});
-            } catch (const ApiError& error) {
-                done(ErrorResponse(error.Code, error.what(), error.Details));
-            } catch (const std::exception& error) {
-                spdlog::error("login failed: {}", error.what());
-                done(ErrorResponse(ErrorCode::Internal, "internal error"));
-            }
-        });
+    storage.LoginDeviceAsync(prepared.Login,
+                             [ticket = std::move(prepared.Ticket), done = std::move(done)](const LoginOutcome& outcome,
+                                                                                           const std::exception_ptr& failure) {
+                                 try {
+                                     if (failure) std::rethrow_exception(failure);
+                                     done({200, LoginAnswer(outcome, ticket)});
+                                 } catch (const ApiError& error) {
+                                     done(ErrorResponse(error.Code, error.what(), error.Details));
+                                 } catch (const std::exception& error) {
+                                     spdlog::error("login failed: {}", error.what());
+                                     done(ErrorResponse(ErrorCode::Internal, "internal error"));
+                                 }
+                             });
     return true;
 }
 

@@ -146,7 +146,7 @@ void SqliteStorage::Write(std::function<void(SqliteConnection&)> op)
 {
     std::promise<void> done;
     auto finished = done.get_future();
-    WriteAsync(std::move(op), [&done](std::exception_ptr error) {
+    WriteAsync(std::move(op), [&done](const std::exception_ptr& error) {
         if (error) done.set_exception(error);
         else done.set_value();
     });
@@ -239,7 +239,7 @@ LoginOutcome SqliteStorage::LoginDevice(const DeviceLogin& login)
 {
     std::promise<LoginOutcome> done;
     auto finished = done.get_future();
-    LoginDeviceAsync(login, [&done](LoginOutcome outcome, std::exception_ptr error) {
+    LoginDeviceAsync(login, [&done](LoginOutcome outcome, const std::exception_ptr& error) {
         if (error) done.set_exception(error);
         else done.set_value(std::move(outcome));
     });
@@ -289,7 +289,7 @@ void SqliteStorage::LoginDeviceAsync(const DeviceLogin& request, LoginDone done)
         ticket->exec();
         outcome->Status = LoginStatus::Ok;
     };
-    WriteAsync(std::move(run), [outcome, done = std::move(done)](std::exception_ptr error) { done(*outcome, error); });
+    WriteAsync(std::move(run), [outcome, done = std::move(done)](std::exception_ptr error) { done(*outcome, std::move(error)); });
 }
 
 std::optional<std::string> SqliteStorage::TicketOwner(const std::string& ticketHash, int64_t nowMs)

@@ -169,7 +169,7 @@ std::vector<float> Mittens()
         l.Drum(bar, 1, 0.35f, Drum::Snare);
         l.Drum(bar, 3, 0.35f, Drum::Snare);
         if (bar % 4 == 3)
-            for (int s = 0; s < 8; ++s) l.Drum(bar, 2 + s * 0.25, 0.12f + 0.03f * s, Drum::Snare); // the roll
+            for (int s = 0; s < 8; ++s) l.Drum(bar, 2 + s * 0.25, 0.12f + 0.03f * static_cast<float>(s), Drum::Snare); // the roll
         else
             for (double e : {1.5, 3.5}) l.Drum(bar, e, 0.15f, Drum::Snare);
     }
