@@ -13,6 +13,8 @@
 #include "scene/GameScene.h"
 #include "scene/MatchScene.h"
 #include "shell/SettingsManager.h"
+#include "story/BackgroundManager.h"
+#include "story/CharacterManager.h"
 
 namespace {
 
@@ -80,6 +82,12 @@ BattleOutcome HeadlessCampaignBattle::Play(Characters opponent, double maxVirtua
     watcher->Watch(*phases);
     SettingsManager::instance->SetCampaignSelectedCharacter(opponent);
     phases->GameType = GameStartEnum::Story;
+    // the stage the story sets before a battle: the opponent's backdrop, Alfie facing the opponent
+    if (BackgroundManager::instance) BackgroundManager::instance->ChangeBackground(opponent);
+    if (CharacterManager* cats = CharacterManager::instance) {
+        cats->ChangeEnemyCharacter(opponent);
+        cats->ChangePlayerCharacter(Characters::Secret_Agent_Alfie);
+    }
     const double start = runner.Now();
     if (opponent == Characters::Lieutenant_Luna) phases->StartTutorial();
     else phases->StartCampaign();
