@@ -943,8 +943,8 @@ def backdrop(kind):
             b.append(paw((i * 211) % w, 80 + (i * 149) % 760, 26, '#ffffff', 0.12))
     b.append(f'<rect width="{w}" height="{h}" fill="url(#calm)"/>')
     # the felt the cards lie on, plain so every slot reads alike; the figures stand beside it
-    b.append(f'<rect x="520" y="96" width="560" height="708" rx="44" fill="#4a9467" stroke="#e8c26a" stroke-width="8"/>'
-             f'<rect x="540" y="116" width="520" height="668" rx="32" fill="none" stroke="#e8c26a" stroke-width="3" stroke-opacity="0.6" stroke-dasharray="18 12"/>')
+    b.append(f'<rect x="480" y="44" width="640" height="812" rx="44" fill="#4a9467" stroke="#e8c26a" stroke-width="8"/>'
+             f'<rect x="500" y="64" width="600" height="772" rx="32" fill="none" stroke="#e8c26a" stroke-width="3" stroke-opacity="0.6" stroke-dasharray="18 12"/>')
     return svg(w, h, ''.join(b), defs)
 
 
