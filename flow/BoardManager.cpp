@@ -412,6 +412,12 @@ void BoardManager::FixedUpdate()
     // before the freeze: the tutorial freezes the machine while it waits for the player's gesture
     RunHeldDecisions();
     if (FreezeFixedUpdate || CurrentGamePhase() == GamePhases::EmptyBoard) return;
+    // One step for each turn of the queue: below the fixed-step rate a frame runs several steps
+    // before the queue's Update, and a phase would be entered before the queue has served what
+    // the phase before it posted. A queue that waits on an animation does not hold the machine.
+    const GlobalMessageQueue* queue = Queue();
+    if (queue && !queue->IsEmpty() && !queue->IsFrozen() && queue->Served() == servedAtLastStep) return;
+    servedAtLastStep = queue ? queue->Served() : 0;
     bool check = true;
     switch (CurrentGamePhase()) {
     case GamePhases::EmptyBoard:

@@ -148,6 +148,7 @@ private:
         std::function<void()> Dropped;
     };
     std::deque<HeldDecision> heldDecisions;
+    uint64_t servedAtLastStep = 0; // the queue's count of taken messages at the last phase step
     bool initialTutorialDialogueDisplayed = false;
     int32_t currentGamePhaseId = 0;
 };

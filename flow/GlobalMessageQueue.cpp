@@ -92,6 +92,7 @@ void GlobalMessageQueue::Update()
     std::deque<GlobalMessage>& source = PriorityQueue[0].empty() ? PriorityQueue[1] : PriorityQueue[0];
     GlobalMessage message = std::move(source.front());
     source.pop_front();
+    ++served;
     if (MessageTaken) MessageTaken(message);
     Serve(message);
 }

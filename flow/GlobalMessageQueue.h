@@ -29,6 +29,7 @@ public:
     // Lifts the hold: the completion of synchronous work and the end of a timed freeze.
     void ResumeQueue();
     [[nodiscard]] bool IsFrozen() const { return freezeQueue; }
+    [[nodiscard]] uint64_t Served() const { return served; } // messages taken so far
 
     // Told of every message as it is taken, before it runs: lets tools and tests watch the pacing.
     std::function<void(const GlobalMessage&)> MessageTaken;
@@ -49,6 +50,7 @@ private:
     void ReleaseHeld(const char* reason);
 
     bool freezeQueue = false;
+    uint64_t served = 0;
     uint64_t holdId = 0; // the synchronous message now holding the queue; 0 when none
     uint64_t lastHoldId = 0;
     Ref<GameObject> heldObject; // its card; when that is destroyed, the hold is released

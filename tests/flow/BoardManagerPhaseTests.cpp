@@ -172,19 +172,34 @@ TEST_F(BoardManagerTest, ResolveWaitsForTheQueueToDrain)
 
 TEST_F(BoardManagerTest, TheComputersTurnPostsItsMessagesInOrderAndAdvancesAtOnce)
 {
+    using Type = GlobalMessageType;
     FillBothSides();
+    std::vector<Type> types; // the game messages, as the queue takes them
+    queue->MessageTaken = [&types](const GlobalMessage& m) {
+        if (m.Type == Type::SwitchPlayerTurn || m.Type == Type::FillEnemyHand || m.Type == Type::EnemyPlaceBattleCards ||
+            m.Type == Type::ProcessAbiiltyCards || m.Type == Type::EnemyPlayBattleMove)
+            types.push_back(m.Type);
+    };
     phases->ProgressGamePhases(6);
     phases->FixedUpdate(); // Enemy_FillHand
+    EXPECT_EQ(phases->CurrentGamePhaseId(), 7);
+    // a second step before the queue has had its turn waits: at a low frame rate several steps
+    // come between two of the queue's turns
+    phases->FixedUpdate();
+    EXPECT_EQ(phases->CurrentGamePhaseId(), 7);
+    queue->Update();
     phases->FixedUpdate(); // Enemy_DeployToBattle
+    EXPECT_EQ(phases->CurrentGamePhaseId(), 8);
+    queue->Update();
     phases->FixedUpdate(); // Enemy_AttackOpponent
     EXPECT_EQ(phases->CurrentGamePhaseId(), 9);
-    std::vector<GlobalMessageType> types;
-    for (const Posted& p : Waiting(GlobalMessageQueue::NormalPriority)) types.push_back(p.Type);
+    for (const Posted& p : Waiting(GlobalMessageQueue::NormalPriority)) {
+        types.push_back(p.Type);
+        EXPECT_FALSE(p.Synchronous);
+    }
     EXPECT_EQ(types,
-              (std::vector<GlobalMessageType>{GlobalMessageType::SwitchPlayerTurn, GlobalMessageType::FillEnemyHand,
-                                              GlobalMessageType::EnemyPlaceBattleCards, GlobalMessageType::ProcessAbiiltyCards,
-                                              GlobalMessageType::EnemyPlayBattleMove}));
-    for (const Posted& p : Waiting(GlobalMessageQueue::NormalPriority)) EXPECT_FALSE(p.Synchronous);
+              (std::vector<Type>{Type::SwitchPlayerTurn, Type::FillEnemyHand, Type::EnemyPlaceBattleCards,
+                                 Type::ProcessAbiiltyCards, Type::EnemyPlayBattleMove}));
 }
 
 TEST_F(BoardManagerTest, PlayerFillHandDimsTheBoardOnlyWhenSlotsAreOpen)

@@ -73,22 +73,16 @@ TEST(FrameRate, ABattlesResultAndRuleLinesAreTheSameAt20And60And144FramesPerSeco
     }
 }
 
-// KNOWN FAULT, left for the rule-timing work: below 50 frames a second a frame runs two or three
-// fixed steps before the message queue's Update. Enemy_FillHand posts SwitchPlayerTurn and moves
-// on; Enemy_DeployToBattle (offline) posts its placements and moves on without waiting for the
-// queue; so at 20 fps Enemy_AttackOpponent is entered while the turn has not switched yet (its
-// phase line comes before "SwitchPlayerTurn => ..." and the "Board:" line), where at 60 fps the
-// queue switched the turn between the two steps. The moves themselves still agree, because the
-// enemy's move waits in the same queue. Skipped while the phase lines differ; passes once fixed.
+// Below 50 frames a second a frame runs two or three fixed steps before the message queue's
+// Update; the phase machine takes one step for each turn of the queue, so a phase that posts its
+// messages and moves on (Enemy_FillHand, Enemy_DeployToBattle offline) is not followed by the
+// next phase before the queue has served them, as at 60 frames a second.
 TEST(FrameRate, BelowTheFixedStepRateThePhaseLinesKeepTheirPlacesAmongTheMoves)
 {
     for (Characters opponent : Opponents) {
         const RuleRecord reference = PlayAt(opponent, 60);
         const RuleRecord slow = PlayAt(opponent, 20);
         ExpectSameBattle(reference, slow, ToString(opponent) + " at 20 fps");
-        if (reference.WithPhases != slow.WithPhases) {
-            GTEST_SKIP() << "known fault: at 20 fps a phase is entered before the queue has served the requests of "
-                            "the phase before it (Enemy_AttackOpponent before SwitchPlayerTurn)";
-        }
+        EXPECT_EQ(reference.WithPhases, slow.WithPhases) << ToString(opponent) << " at 20 fps";
     }
 }
