@@ -33,6 +33,9 @@ public:
     virtual void FixedUpdate() { } // each fixed step
     virtual void OnDisable() { }
     virtual void OnDestroy() { }
+    // Just before the scene is drawn, for types that set drawsLate: work only a picture needs
+    // (posing a figure) then costs nothing in a run that never draws.
+    virtual void OnPreRender() { }
     virtual void OnApplicationFocus(bool /*hasFocus*/) { }
 
     // pointer, on the object that carries the collider
@@ -64,6 +67,8 @@ public:
     static void Destroy(Component* component);
 
 protected:
+    bool drawsLate = false; // set in the constructor to be called in OnPreRender
+
     // A LateUpdate needed only after some event: the type declares
     // `static constexpr bool LateUpdateOnRequest = true;`, so it starts outside the late updates,
     // and joins their end from here on.
@@ -83,7 +88,7 @@ private:
     bool runsLateUpdate = true;
     bool runsFixedUpdate = true;
     // which of the scene's typed lists hold it (set when registered)
-    bool listedCollider = false, listedUIRect = false, listedCamera = false;
+    bool listedCollider = false, listedUIRect = false, listedCamera = false, listedPreRender = false;
 };
 
 // True only when no class between T and Component declares the hook (an inaccessible

@@ -100,6 +100,7 @@ std::vector<RenderItem> RenderQueue::CollectInterface(const Scene& scene)
 
 std::vector<RenderItem> RenderQueue::Collect(const Scene& scene, const Camera* camera)
 {
+    scene.PreRender();
     return CollectWhere(scene, [camera](Component* c, RenderItem& item, const std::string& layer) {
         if (item.Kind != RenderKind::Particles)
             if (const UIRect* ui = c->gameObject()->GetComponent<UIRect>(); ui && IsScreenElement(*ui))

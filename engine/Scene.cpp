@@ -103,6 +103,10 @@ void Scene::Register(Component* c)
         cameras.push_back(cam);
         c->listedCamera = true;
     }
+    if (c->drawsLate) {
+        preRenderers.push_back(c);
+        c->listedPreRender = true;
+    }
     if (buildDepth > 0) awakeQueue.push_back(c);
     else Activate(c);
 }
@@ -554,6 +558,7 @@ void Scene::ForgetComponent(Component* c, bool sweepLater)
         if (c->listedCollider) std::erase(colliders, static_cast<BoxCollider*>(c));
         if (c->listedUIRect) std::erase(uiRects, static_cast<UIRect*>(c));
         if (c->listedCamera) std::erase(cameras, static_cast<Camera*>(c));
+        if (c->listedPreRender) std::erase(preRenderers, c);
     }
     std::erase(startQueue, c);
     std::erase(awakeQueue, c);
@@ -572,5 +577,12 @@ void Scene::SweepComponentLists()
     std::erase_if(colliders, gone);
     std::erase_if(uiRects, gone);
     std::erase_if(cameras, gone);
+    std::erase_if(preRenderers, gone);
     componentsToSweep = false;
+}
+
+void Scene::PreRender() const
+{
+    for (Component* c : preRenderers)
+        if (!c->IsDestroyed() && c->isActiveAndEnabled()) c->OnPreRender();
 }

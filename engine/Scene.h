@@ -90,6 +90,8 @@ public:
     [[nodiscard]] const std::vector<BoxCollider*>& AllColliders() const { return colliders; }
     [[nodiscard]] const std::vector<UIRect*>& AllUIRects() const { return uiRects; }
     [[nodiscard]] const std::vector<Camera*>& AllCameras() const { return cameras; }
+    // Lets the components that wait for a picture do their part; every renderer calls it first.
+    void PreRender() const;
 
     // the loop
     void Frame(double deltaSeconds);
@@ -181,6 +183,7 @@ private:
     std::vector<BoxCollider*> colliders;
     std::vector<UIRect*> uiRects;
     std::vector<Camera*> cameras;
+    std::vector<Component*> preRenderers;
     std::vector<Component*> awakeQueue;
     std::vector<Component*> startQueue;
     std::vector<PendingDestroy> destroyQueue;

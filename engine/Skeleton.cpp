@@ -64,7 +64,10 @@ bool AnimationState::SetAnimation(int track, const std::string& name, bool loop)
 {
     const SkeletonClip* clip = data ? data->Clip(name) : nullptr;
     if (!clip) return false;
-    tracks[track] = TrackEntry{clip, 0.0f, loop};
+    TrackEntry entry{clip, 0.0f, loop, {}};
+    entry.lines.reserve(data->bones.size());
+    for (const BoneData& b : data->bones) entry.lines.push_back(clip->Timeline(b.name));
+    tracks[track] = std::move(entry);
     return true;
 }
 
@@ -91,17 +94,23 @@ void AnimationState::Update(float deltaSeconds)
 
 std::vector<BonePose> AnimationState::Pose() const
 {
-    if (!data) return {};
-    std::vector<BonePose> out(data->bones.size());
-    for (size_t i = 0; i < data->bones.size(); ++i) {
+    std::vector<BonePose> out;
+    Pose(out);
+    return out;
+}
+
+void AnimationState::Pose(std::vector<BonePose>& out) const
+{
+    const size_t count = data ? data->bones.size() : 0;
+    out.assign(count, BonePose{});
+    for (size_t i = 0; i < count; ++i) {
         // from the highest track down, the first that keys this bone decides
         for (auto it = tracks.rbegin(); it != tracks.rend(); ++it)
-            if (const BoneTimeline* line = it->second.clip->Timeline(data->bones[i].name)) {
+            if (const BoneTimeline* line = i < it->second.lines.size() ? it->second.lines[i] : nullptr) {
                 out[i] = line->Sample(it->second.time);
                 break;
             }
     }
-    return out;
 }
 
 // ---- SkeletonAnimation
@@ -137,26 +146,35 @@ void SkeletonAnimation::Build(std::shared_ptr<const SkeletonData> value)
 
 Transform* SkeletonAnimation::Bone(const std::string& name) const
 {
+    if (posePending) Apply();
     const int i = data ? data->BoneIndex(name) : -1;
     return i >= 0 ? bones[i] : nullptr;
 }
 
 SpriteRenderer* SkeletonAnimation::Part(const std::string& name) const
 {
+    if (posePending) Apply();
     const int i = data ? data->BoneIndex(name) : -1;
     return i >= 0 ? parts[i] : nullptr;
 }
 
-void SkeletonAnimation::Apply()
+void SkeletonAnimation::Apply() const
 {
+    posePending = false;
     if (!data) return;
-    const std::vector<BonePose> pose = state.Pose();
+    state.Pose(pose);
+    lastAngles.resize(bones.size(), std::nanf(""));
     for (size_t i = 0; i < bones.size(); ++i) {
         const BoneData& b = data->bones[i];
         Transform* t = bones[i];
         const glm::vec2 p = b.position + pose[i].position;
         t->localPosition = {p.x, p.y, t->localPosition.z};
-        t->SetLocalEulerAngles({0.0f, 0.0f, b.rotation + pose[i].rotation});
+        const float angle = b.rotation + pose[i].rotation;
+        if (lastAngles[i] != angle) { // NaN at first, so every bone is turned once
+            lastAngles[i] = angle;
+            const float half = glm::radians(angle) * 0.5f; // a turn about z alone
+            t->localRotation = glm::quat(std::cos(half), 0.0f, 0.0f, std::sin(half));
+        }
         t->localScale = {b.scale.x * pose[i].scale.x, b.scale.y * pose[i].scale.y, 1.0f};
     }
 }
@@ -164,5 +182,10 @@ void SkeletonAnimation::Apply()
 void SkeletonAnimation::Update()
 {
     state.Update(Time::deltaTime());
-    Apply();
+    posePending = true;
+}
+
+void SkeletonAnimation::OnPreRender()
+{
+    if (posePending) Apply();
 }

@@ -73,10 +73,16 @@ public:
         const SkeletonClip* clip = nullptr;
         float time = 0.0f;
         bool loop = false;
+        std::vector<const BoneTimeline*> lines; // by bone index, found once so posing never compares names
     };
 
     explicit AnimationState(std::shared_ptr<const SkeletonData> data = nullptr) : data(std::move(data)) { }
-    void SetData(std::shared_ptr<const SkeletonData> value) { data = std::move(value); }
+    // A new figure starts with no tracks: their keys belong to the old one.
+    void SetData(std::shared_ptr<const SkeletonData> value)
+    {
+        data = std::move(value);
+        tracks.clear();
+    }
 
     // Replaces what plays on the track, from its start; false (and nothing changes) for an unknown name.
     bool SetAnimation(int track, const std::string& name, bool loop);
@@ -88,6 +94,7 @@ public:
     // The pose of every bone of the data, in its order. A looping track wraps; one that does not
     // holds its last pose until cleared.
     [[nodiscard]] std::vector<BonePose> Pose() const;
+    void Pose(std::vector<BonePose>& out) const;
 
 private:
     std::shared_ptr<const SkeletonData> data;
@@ -104,6 +111,8 @@ public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0; // the figure's parts draw from here up, by their order
 
+    SkeletonAnimation() { drawsLate = true; }
+
     // Makes the bone objects; the default clip starts looping on track 0.
     void Build(std::shared_ptr<const SkeletonData> data);
     [[nodiscard]] AnimationState& State() { return state; }
@@ -112,12 +121,18 @@ public:
     [[nodiscard]] SpriteRenderer* Part(const std::string& name) const;
 
     // Poses the bones now, without advancing time.
-    void Apply();
+    void Apply() const;
+    // Time moves each frame; the bones are posed only when drawn or read, since nothing but the
+    // picture depends on them.
     void Update() override;
+    void OnPreRender() override;
 
 private:
     std::shared_ptr<const SkeletonData> data;
     AnimationState state;
+    mutable std::vector<BonePose> pose;    // reused each frame
+    mutable std::vector<float> lastAngles; // the turn each bone was last given, so a still bone costs no trigonometry
+    mutable bool posePending = false;
     std::vector<Transform*> bones;
     std::vector<SpriteRenderer*> parts;
 };

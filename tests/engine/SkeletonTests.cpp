@@ -1,4 +1,5 @@
 #include "engine/GameObject.h"
+#include "engine/RenderQueue.h"
 #include "engine/Scene.h"
 #include "engine/Skeleton.h"
 #include "engine/SpriteRenderer.h"
@@ -102,8 +103,10 @@ TEST(SkeletonFigure, BuildsNestedBonesWithOrderedPartsAndFollowsTheStateEachFram
     EXPECT_FLOAT_EQ(figure->Part("head")->transform()->localPosition.y, 0.4f);
     ASSERT_NE(figure->State().GetCurrent(0), nullptr); // the default clip loops from the start
     w.Advance(0.5);
-    EXPECT_NEAR(figure->Bone("body")->localEulerAngles().z, 5.0f, 0.6f);
+    EXPECT_EQ(RenderQueue::Collect(w.scene(), nullptr).empty(), false); // drawing poses them too
+    EXPECT_NEAR(head->parent()->localEulerAngles().z, 5.0f, 0.6f);
     figure->State().SetAnimation(1, "lift", false);
     w.Advance(1.2);
-    EXPECT_NEAR(head->position().y, 3.0f, 0.3f); // lifted body plus the head's own offset
+    // bones are posed when read or drawn
+    EXPECT_NEAR(figure->Bone("head")->position().y, 3.0f, 0.3f); // lifted body plus the head's own offset
 }
