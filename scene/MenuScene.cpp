@@ -129,7 +129,7 @@ void VolumeRow(Scene& scene, Transform* panel, SettingsMenu* menu, bool music, f
 {
     const int o = SettingsOrder + 1;
     const std::string what = music ? "Music" : "SFX";
-    Text(scene, what + "Label", panel, {-430.0f, y}, {260.0f, 90.0f}, o, music ? "Music" : "Sounds", 60.0f);
+    Text(scene, what + "Label", panel, {-425.0f, y}, {250.0f, 90.0f}, o, music ? "Music" : "Sounds", 52.0f);
 
     GameObject* switchObject = Element(scene, what + "Switch", panel, {-230.0f, y}, {150.0f, 90.0f}, o, "", true);
     GameObject* on = Element(scene, "ToggleOn", switchObject->transform(), {0, 0}, {150.0f, 90.0f}, o, "ui/switch_on");
