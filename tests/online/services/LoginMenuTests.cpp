@@ -30,9 +30,10 @@ TEST(LoginMenu, SlidesInAndOutAndASecondOneRemovesItself)
 
     GameObject* second = world.scene().CreateObject("LoginMenu2");
     second->AddComponent<LoginMenu>();
+    const Ref<GameObject> secondRef(second); // the object is freed at the end of the frame
     world.Frame();
     EXPECT_EQ(LoginMenu::instance, menu);
-    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_FALSE(secondRef);
 }
 
 } // namespace
