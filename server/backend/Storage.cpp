@@ -2,7 +2,8 @@
 
 namespace backend {
 
-void Storage::LoginDeviceAsync(const DeviceLogin& login, LoginDone done)
+// by value as in the interface: the group-commit store keeps the callback past the call
+void Storage::LoginDeviceAsync(const DeviceLogin& login, LoginDone done) // NOLINT(performance-unnecessary-value-param)
 {
     LoginOutcome outcome;
     try {

@@ -85,13 +85,15 @@ TEST_P(TooltipFit, EveryTextOfTheFileStaysInsideItsBubble)
         int changed = 0, outside = 0;
         for (int y = 0; y < canvas.Height(); ++y)
             for (int x = 0; x < canvas.Width(); ++x) {
-                const Uint8* p = static_cast<const Uint8*>(bare->pixels) + (canvas.Height() - 1 - y) * bare->pitch +
-                    x * bare->format->BytesPerPixel;
+                const Uint8* p = static_cast<const Uint8*>(bare->pixels) +
+                    static_cast<ptrdiff_t>(canvas.Height() - 1 - y) * bare->pitch +
+                    static_cast<ptrdiff_t>(x) * bare->format->BytesPerPixel;
                 SDL_Color before{};
                 SDL_GetRGB(*reinterpret_cast<const Uint32*>(p), bare->format, &before.r, &before.g, &before.b);
                 if (Distance(before, canvas.PixelAt(x, y)) < 24) continue;
                 ++changed;
-                if (x < lo.x || x > hi.x || y < lo.y || y > hi.y) ++outside;
+                const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+                if (fx < lo.x || fx > hi.x || fy < lo.y || fy > hi.y) ++outside;
             }
         SDL_FreeSurface(bare);
         EXPECT_GT(changed, 50) << "the text was not drawn";

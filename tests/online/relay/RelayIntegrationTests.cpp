@@ -105,6 +105,7 @@ TEST_F(RelayIntegrationTest, TwoGameClientsMeetShareTheSeedAndPlayAMove)
         PhotonExtensions::FlushRandomCache();
         for (int32_t id : {1, 2}) {
             std::vector<int32_t> d;
+            d.reserve(6);
             auto r = PhotonExtensions::GetRandom(id);
             for (int i = 0; i < 6; ++i) d.push_back(r->Next(0, 1 << 30));
             draws.push_back(d);
