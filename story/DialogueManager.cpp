@@ -1,8 +1,10 @@
 #include "story/DialogueManager.h"
 
-void DialogueManager::StartDialogue(Characters /*character*/, SpineCharacter* /*spineChar*/, DialogueScene /*scene*/,
+void DialogueManager::StartDialogue(Characters character, SpineCharacter* /*spineChar*/, DialogueScene scene,
                                     std::function<void()> callback, float delay, bool /*showLoadUI*/)
 {
+    currentCharacter = character;
+    currentScene = scene;
     if (!callback) return;
     Invoke("StartDialogue", delay, std::move(callback));
 }

@@ -22,4 +22,14 @@ public:
     void ProgressTutorial();
     // Stops any conversation without running its callback (the first frame, the return to the title).
     void Reset() { CancelInvoke(); }
+
+    // For drivers that tap through conversations (a tap = a primary pointer press anywhere).
+    [[nodiscard]] bool IsDialogueActive() const { return false; } // the panel is up and takes taps
+    [[nodiscard]] Characters CurrentCharacter() const { return currentCharacter; }
+    [[nodiscard]] DialogueScene CurrentScene() const { return currentScene; }
+    [[nodiscard]] int LineCount() const { return 0; } // lines of the current conversation
+
+private:
+    Characters currentCharacter = Characters::None;
+    DialogueScene currentScene = DialogueScene::StoryMode_Begin;
 };
