@@ -18,3 +18,6 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 target_link_libraries(clawbrook_game PUBLIC PkgConfig::CPPHTTPLIB)
 target_link_libraries(clawbrook_game PUBLIC clawbrook_relay_client)
+# the character sheet files are XML
+find_package(pugixml REQUIRED)
+target_link_libraries(clawbrook_game PUBLIC pugixml::pugixml)

@@ -11,18 +11,18 @@
 #include "online/match/ForfeitMenu.h"
 #include "online/match/MultiplayerGameOverManager.h"
 #include "online/match/MultiplayerManager.h"
-#include "online/services/NetworkingService.h"
 #include "online/services/AnalyticsManager.h"
+#include "online/services/NetworkingService.h"
 #include "rules/battle/GameBoard.h"
+#include "scene/TutorialPointers.h"
 #include "shell/MusicManager.h"
 #include "shell/ScreenSizeManager.h"
 #include "shell/SettingsManager.h"
 #include "shell/SoundFXManager.h"
 #include "story/BackgroundManager.h"
 #include "story/CharacterManager.h"
-#include "story/CharacterSheet.h"
-#include "story/PlayerMapUIManager.h"
 #include "story/DialogueManager.h"
+#include "story/PlayerMapUIManager.h"
 #include "story/StoryModeManager.h"
 #include "story/TutorialHelper.h"
 
@@ -108,8 +108,7 @@ GameObject* MatchScene::BuildStory(Scene& scene)
     scene.CreateObject("CharacterManager", root)->AddComponent<CharacterManager>();
     scene.CreateObject("BackgroundManager", root)->AddComponent<BackgroundManager>();
     scene.CreateObject("StoryModeManager", root)->AddComponent<StoryModeManager>();
-    scene.CreateObject("TutorialHelper", root)->AddComponent<TutorialHelper>();
-    scene.CreateObject("CharacterSheet", root)->AddComponent<CharacterSheet>();
+    TutorialPointers::Build(scene, *scene.CreateObject("TutorialHelper", root)->AddComponent<TutorialHelper>());
     scene.CreateObject("PlayerMapUIManager", root)->AddComponent<PlayerMapUIManager>();
     return story;
 }

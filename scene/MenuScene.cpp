@@ -28,6 +28,7 @@
 #include "shell/SettingsMenu.h"
 #include "shell/SpriteButton.h"
 #include "shell/SpriteToggleManager.h"
+#include "story/CharacterSheet.h"
 #include "story/StoryModeManager.h"
 
 #include <fmt/format.h>
@@ -37,6 +38,7 @@ namespace {
 
 // drawing orders of the interface, back to front
 constexpr int TitleOrder = 20;
+constexpr int SheetOrder = 25;
 constexpr int CornerOrder = 30;
 constexpr int DimmerOrder = 50;
 constexpr int SettingsOrder = 60;
@@ -181,6 +183,7 @@ void MenuScene::Build(Scene& scene)
     BuildCornerButtons(scene);
     BuildErrorMenu(scene);
     BuildSettings(scene);
+    BuildCharacterSheet(scene);
 }
 
 GameObject* MenuScene::BuildTitle(Scene& scene)
@@ -368,4 +371,26 @@ void MenuScene::BuildFirstScene(Scene& scene)
     screen->BarWidth = 500.0f;
     screen->Label = label;
     loaderObject->AddComponent<LoaderManager>()->LoadScreen = screen;
+}
+
+GameObject* MenuScene::BuildCharacterSheet(Scene& scene)
+{
+    Canvas* canvas = MakeCanvas(scene, "CharacterSheetCanvas", {0.5f, 0.5f});
+    GameObject* holder = Node(scene, "CharacterSheetMenu", canvas->transform(), {0, 0});
+    MenuSlide* slide = Panel(scene, holder->transform(), "CharacterSheet", glm::vec2{1300.0f, 880.0f}, SheetOrder, -950.0f,
+                             "story/sheet_folder");
+    Transform* panel = slide->transform();
+    // the photograph and the card lie a little crooked on the open file, as if dropped there
+    GameObject* photo =
+        Element(scene, "Polaroid", panel, {-290.0f, -10.0f}, {450.0f, 540.0f}, SheetOrder + 1, "story/polaroid_mittens");
+    photo->transform()->SetLocalEulerAngles({0.0f, 0.0f, 5.0f});
+    GameObject* card = Element(scene, "Card", panel, {300.0f, -20.0f}, {400.0f, 560.0f}, SheetOrder + 1, "story/card_mittens");
+    card->transform()->SetLocalEulerAngles({0.0f, 0.0f, -6.0f});
+    // set before the sheet wakes, which takes their renderers
+    slide->gameObject()->SetActive(true);
+    auto* sheet = slide->gameObject()->AddComponent<CharacterSheet>();
+    sheet->Polaroid = photo;
+    sheet->Card = card;
+    if (auto* menus = scene.FindObjectOfType<MenuManager>(true)) menus->CharacterSheetMenu = slide;
+    return holder;
 }

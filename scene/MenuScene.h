@@ -22,11 +22,12 @@ public:
 
     // Every menu object of "Game"; built after the board and the match parts, which it wires to.
     static void Build(Scene& scene);
-    static GameObject* BuildTitle(Scene& scene);        // MainMenu, MenuManager
+    static GameObject* BuildTitle(Scene& scene);         // MainMenu, MenuManager
     static GameObject* BuildCornerButtons(Scene& scene); // settings, feedback and quit buttons
-    static GameObject* BuildSettings(Scene& scene);     // SettingsMenu with its controls
+    static GameObject* BuildSettings(Scene& scene);      // SettingsMenu with its controls
     static GameObject* BuildErrorMenu(Scene& scene);
     static GameObject* BuildDimmerAndCurtain(Scene& scene); // FadeManager, LoadingUI
+    static GameObject* BuildCharacterSheet(Scene& scene);   // CharacterSheet on its sliding panel
     // The first scene: the loading display and LoaderManager.
     static void BuildFirstScene(Scene& scene);
 };

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/UIRect.h"
 #include "shell/MainMenu.h"
+#include "story/CharacterSheet.h"
 
 #include <algorithm>
 #include <functional>
@@ -18,6 +19,16 @@ const std::vector<std::pair<std::string, std::function<bool(Scene&)>>>& Table()
     static const std::vector<std::pair<std::string, std::function<bool(Scene&)>>> table{
         {"title", [](Scene&) { return true; }},
         {"settings", [](Scene& s) { return ScreenOpener::Click(s, "SettingsButton"); }},
+        // a new player's story start leads into the tutorial's first lesson
+        {"tutorial", [](Scene& s) { return ScreenOpener::Click(s, "StoryButton"); }},
+        // the file the map shows before a battle, here on the campaign's third opponent
+        {"sheet",
+         [](Scene&) {
+             if (!CharacterSheet::instance) return false;
+             if (MainMenu::instance) MainMenu::instance->SlideMenuOut();
+             CharacterSheet::instance->DisplayCharacter(Characters::Special_Ops_Oscar);
+             return true;
+         }},
     };
     return table;
 }

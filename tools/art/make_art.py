@@ -959,8 +959,134 @@ def figures():
         write(f'backdrop/{kind}', backdrop(kind))
 
 
+# ---------------------------------------------------------------- story: tutorial pointer, character sheet
+
+def pointer_paw():
+    """Luna's white-socked paw in her navy sleeve, one toe stretched out; the toe's tip, at the top
+    centre, is where it points."""
+    fur, sock, sleeve = CATS['luna']['fur'], CATS['luna']['muzzle'], OUTFITS['luna'][0]
+    shape = ('M72 300 L72 196 Q60 176 58 150 Q52 118 70 104 Q76 92 86 90 L86 40 Q86 14 100 14 Q114 14 114 40 '
+             'L114 90 Q126 90 132 100 Q150 112 144 148 Q140 178 128 196 L128 300 Z')
+    b = [f'<path d="{shape}" fill="none" stroke="#ffffff" stroke-width="22" stroke-opacity="0.55" stroke-linejoin="round"/>',
+         f'<rect x="72" y="190" width="56" height="110" fill="{fur}" stroke="{INK}" stroke-width="7"/>',
+         # the pointing toe, then the folded toes and the back of the paw over its root
+         f'<path d="M86 100 L86 40 Q86 14 100 14 Q114 14 114 40 L114 100 Z" fill="{sock}" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>',
+         f'<path d="M100 30 L100 52" stroke="{fur}" stroke-width="5" stroke-linecap="round"/>',
+         f'<ellipse cx="100" cy="150" rx="46" ry="50" fill="{sock}" stroke="{INK}" stroke-width="7"/>']
+    for cx, cy in ((68, 124), (132, 124)):
+        b.append(f'<circle cx="{cx}" cy="{cy}" r="16" fill="{sock}" stroke="{INK}" stroke-width="6"/>')
+    b.append(f'<ellipse cx="100" cy="150" rx="39" ry="43" fill="{sock}"/>')
+    b.append(f'<path d="M84 104 Q86 124 84 136 M116 104 Q114 124 116 136" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>')
+    b.append(f'<ellipse cx="86" cy="160" rx="12" ry="18" fill="#ffffff" fill-opacity="0.6"/>')
+    # sleeve with its gold cuff
+    b.append(f'<path d="M62 228 L138 228 L138 300 L62 300 Z" fill="{sleeve}" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>')
+    b.append(f'<rect x="58" y="220" width="84" height="22" rx="9" fill="{GOLD}" stroke="{INK}" stroke-width="6"/>')
+    b.append(star(100, 268, 12, GOLD, INK, 3))
+    # little lines beside the tip, so the paw reads as pointing
+    for x1, y1, x2, y2 in ((70, 30, 56, 18), (66, 48, 50, 46), (130, 30, 144, 18), (134, 48, 150, 46)):
+        b.append(f'<path d="M{x1} {y1} L{x2} {y2}" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>')
+        b.append(f'<path d="M{x1} {y1} L{x2} {y2}" stroke="{GOLD}" stroke-width="2.5" stroke-linecap="round"/>')
+    return svg(200, 300, ''.join(b))
+
+
+def split_svg(text):
+    """The defs and the body of an SVG written by svg(), to draw it inside another picture."""
+    body = text[text.index('>') + 1:text.rindex('</svg>')]
+    defs = ''
+    if body.startswith('<defs>'):
+        end = body.index('</defs>')
+        defs, body = body[6:end], body[end + 7:]
+    return defs, body
+
+
+def prefixed(text, prefix):
+    """Gives every gradient id of a piece a prefix, so two pieces can share one picture."""
+    for id_ in ('bg', 'fur', 'paper', 'band', 'sky', 'calm', 'b'):
+        text = text.replace(f'id="{id_}"', f'id="{prefix}{id_}"').replace(f'url(#{id_})', f'url(#{prefix}{id_})')
+    return text
+
+
+SHEET = {
+    # opponent: its ability, and the place it was photographed (backdrop sky, ground)
+    'mittens': ('litterbox', ('#a8d8f0', '#e8f4ff'), '#7aa95a'),
+    'princess': ('catnip', ('#ffd3e4', '#ffeef4'), '#9fcf7a'),
+    'oscar': ('watergun', ('#5b6b7a', '#c8d0d8'), '#4e6b3a'),
+    'snowball': ('scratchingpost', ('#cfe9ff', '#ffffff'), '#e8f2fa'),
+    'cuddles': ('copycat', ('#7fd0f0', '#fff2c8'), '#f1d28a'),
+    'catrat': ('cheese', ('#2a1f3a', '#5b3a8a'), '#3a2c4a'),
+}
+
+
+def polaroid(name):
+    """A snapshot in a white instant-photo frame, taped at the top: the cat in uniform, from the chest up."""
+    c = CATS[name]
+    _, (top, bottom), ground = SHEET[name]
+    jacket, trim, _ = OUTFITS[name]
+    w, h = 300, 360
+    defs = (linear('sky', top, bottom, 24, 270) + radial('fur', c['fur'], c['shade'], 128, 110, 110)
+            + radial('vignette', '#00000000', '#0000004d', 150, 150, 190))
+    b = [f'<rect x="8" y="10" width="{w - 16}" height="{h - 16}" rx="6" fill="#00000033"/>',
+         f'<rect x="4" y="4" width="{w - 16}" height="{h - 16}" rx="6" fill="#fdfbf6" stroke="#d8d0c0" stroke-width="3"/>',
+         f'<rect x="22" y="22" width="248" height="248" fill="url(#sky)"/>',
+         f'<path d="M22 214 Q100 196 170 208 Q230 218 270 204 L270 270 L22 270 Z" fill="{ground}"/>',
+         # shoulders in the uniform, then the head, scaled into the frame
+         f'<path d="M52 270 Q58 214 146 206 Q234 214 240 270 Z" fill="{jacket}" stroke="{INK}" stroke-width="5"/>',
+         f'<path d="M110 214 L146 252 L182 214" fill="none" stroke="{trim}" stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>',
+         f'<g transform="translate(36 18) scale(0.86)">' + ''.join(head_parts(name, c)) + '</g>',
+         f'<rect x="22" y="22" width="248" height="248" fill="url(#vignette)"/>',
+         f'<path d="M30 30 L120 30 L40 120 Z" fill="#ffffff" fill-opacity="0.18"/>',
+         f'<rect x="22" y="22" width="248" height="248" fill="none" stroke="#00000040" stroke-width="2"/>',
+         # a scribbled note and the tape that holds the photo to the file
+         f'<path d="M60 306 q14 -14 28 0 t28 0 t28 0 M160 300 q10 12 22 0 t20 4 t24 -6" fill="none" stroke="{NAVY}" stroke-width="4" stroke-linecap="round" stroke-opacity="0.8"/>',
+         f'<path d="M200 326 L250 318" stroke="{RED}" stroke-width="4" stroke-linecap="round" stroke-opacity="0.8"/>',
+         f'<rect x="104" y="-6" width="90" height="30" fill="#f7e9a8" fill-opacity="0.75" transform="rotate(-4 150 10)"/>']
+    return svg(w, h, ''.join(b), defs)
+
+
+def sheet_card(name):
+    """The opponent's ability card as it lies on the table: the card frame around the ability's art,
+    with the opponent's badge in its band."""
+    kind = SHEET[name][0]
+    card_defs, card_body = split_svg(card_background(False))
+    ability_defs, ability_body = split_svg(ability(kind))
+    badge_defs, badge_body = split_svg(cat_portrait(name, CATS[name]))
+    defs = prefixed(card_defs, 'c') + prefixed(ability_defs, 'a') + prefixed(badge_defs, 'p')
+    frame_end = card_body.rindex('<rect')  # the card's outer line goes over everything
+    body = (prefixed(card_body[:frame_end], 'c')
+            + f'<g transform="translate(37 40) scale(0.69)">{prefixed(ability_body, "a")}</g>'
+            + ''.join(star(x, 290, 11, GOLD, INK, 3) for x in (70, 100, 130))
+            + f'<g transform="translate(158 246) scale(0.3)">{prefixed(badge_body, "p")}</g>'
+            + card_body[frame_end:])
+    return svg(CW, CH, body, defs)
+
+
+def sheet_folder():
+    """The agency's case file the sheet lies in: a manila folder, its tab, a clip and a paw stamp."""
+    w, h = 1300, 880
+    defs = linear('manila', '#f6d79a', '#e4b768', 0, h)
+    b = [f'<path d="M40 90 L40 60 Q40 40 60 40 L380 40 Q398 40 406 56 L420 90 Z" fill="#e4b768" stroke="{INK}" stroke-width="8" stroke-linejoin="round"/>',
+         f'<rect x="16" y="84" width="{w - 32}" height="{h - 100}" rx="30" fill="url(#manila)" stroke="{INK}" stroke-width="9"/>',
+         f'<rect x="40" y="110" width="{w - 80}" height="{h - 150}" rx="20" fill="none" stroke="#c9964a" stroke-width="4" stroke-dasharray="22 14"/>',
+         f'<path d="M60 62 L360 62" stroke="#c9964a" stroke-width="6" stroke-linecap="round"/>']
+    # the red stamp: a ring with a paw, a little crooked, as stamps are
+    b.append(f'<g transform="rotate(-12 1130 200)"><circle cx="1130" cy="200" r="78" fill="none" stroke="{RED}" stroke-width="10" stroke-opacity="0.7"/>'
+             f'<circle cx="1130" cy="200" r="62" fill="none" stroke="{RED}" stroke-width="4" stroke-opacity="0.7"/>'
+             + paw(1130, 206, 26, RED, 0.7) + '</g>')
+    b.append(f'<path d="M620 60 L620 150 Q620 170 640 170 Q660 170 660 150 L660 80" fill="none" stroke="#8a8f9a" stroke-width="9" stroke-linecap="round"/>')
+    return svg(w, h, ''.join(b), defs)
+
+
+def story_art():
+    write('story/pointer_paw', pointer_paw())
+    write('story/sheet_folder', sheet_folder())
+    for name in SHEET:
+        write(f'story/polaroid_{name}', polaroid(name))
+        write(f'story/card_{name}', sheet_card(name))
+
+
 def main():
     figures()
+    story_art()
     for name, c in CATS.items():
         write(f'card/portrait_{name}', cat_portrait(name, c))
     for kind in ('litterbox', 'catnip', 'scratchingpost', 'watergun', 'copycat', 'cheese'):
