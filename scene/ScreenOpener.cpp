@@ -4,9 +4,12 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "engine/UIRect.h"
+#include "flow/BoardManager.h"
 #include "shell/MainMenu.h"
 #include "story/CharacterSheet.h"
+#include "story/DialogueManager.h"
 
 #include <algorithm>
 #include <functional>
@@ -31,6 +34,24 @@ const std::vector<std::pair<std::string, std::function<bool(Scene&)>>>& Table()
          }},
     };
     return table;
+}
+
+// Once open, some screens need more than their first presses: taps that carry the story on
+// until the moment the screen is about. True while it goes on.
+bool FollowUp(Scene& scene, const std::string& name)
+{
+    if (name != "tutorial") return false;
+    const DialogueManager* talk = DialogueManager::instance;
+    const BoardManager* phases = BoardManager::instance;
+    if (!talk) return false;
+    // the first lesson is on: its paws show at the opponent's values while Luna speaks
+    if (phases && phases->IsTutorial && talk->CurrentScene() == DialogueScene::Tutorial_01) return false;
+    if (talk->IsDialogueActive()) {
+        const glm::vec2 centre{Screen::width * 0.5f, Screen::height * 0.5f};
+        scene.Pointer().PointerDown(centre);
+        scene.Pointer().PointerUp(centre);
+    }
+    return true;
 }
 } // namespace
 
@@ -64,8 +85,10 @@ bool ScreenOpener::Click(Scene& scene, const std::string& objectName)
 
 void ScreenOpener::Update()
 {
+    if (following) following = FollowUp(*scene(), ScreenName);
     if (done || !MainMenu::instance || !MainMenu::instance->IsActive()) return;
     done = true;
+    following = true;
     for (const auto& [name, open] : Table())
         if (name == ScreenName && !open(*scene())) Log::Warning("--screen {0}: its control is not on the title", name);
 }

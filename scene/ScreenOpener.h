@@ -24,4 +24,5 @@ public:
 
 private:
     bool done = false;
+    bool following = false; // the screen's follow-up taps go on
 };
