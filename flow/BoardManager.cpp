@@ -19,6 +19,7 @@
 #include "shell/MusicManager.h"
 #include "shell/SettingsManager.h"
 #include "story/BackgroundManager.h"
+#include "story/CampaignOrder.h"
 #include "story/CharacterManager.h"
 #include "story/DialogueManager.h"
 #include "story/StoryModeManager.h"
@@ -817,7 +818,19 @@ void BoardManager::GiveTutorialDeck(Player& p, std::initializer_list<std::pair<i
 void BoardManager::EndCampaign_Win()
 {
     if (StoryModeManager* story = Story()) story->StoryMode_Win();
+    AdvanceCampaign();
     EndCampaign();
+}
+
+void BoardManager::AdvanceCampaign()
+{
+    SettingsManager* settings = Settings();
+    if (!settings) return;
+    const Characters frontier = settings->CampaignProgressCharacter();
+    // only a win against the frontier moves it; replaying an earlier opponent changes nothing
+    if (settings->CampaignSelectedCharacter() != frontier) return;
+    if (frontier == Characters::Commander_Catrat) settings->SetCampaignCompleted(true);
+    else if (const std::optional<Characters> next = CampaignOrder::Next(frontier)) settings->SetCampaignProgressCharacter(*next);
 }
 
 void BoardManager::EndCampaign_Lose()

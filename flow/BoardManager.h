@@ -106,8 +106,11 @@ public:
     void StartMultiplayer();
     void SetupTutorial();
     void StartTutorial();
-    void EndCampaign_Win();
+    void EndCampaign_Win(); // Luna's talk, then the progression rule (AdvanceCampaign), then the tear-down
     void EndCampaign_Lose();
+    // The progression after a win: the frontier moves to the next opponent (or the campaign is
+    // completed after the last); saved at once, so a crash between battles loses nothing.
+    void AdvanceCampaign();
     void EndCampaign();
     void ReturnToCharacterSelect();
     void PrepareForMultiplayerGameOver(GameOverReason reason, const std::shared_ptr<Player>& winner,

@@ -15,6 +15,7 @@
 #include "online/services/NetworkingService.h"
 #include "rules/battle/GameBoard.h"
 #include "scene/TutorialPointers.h"
+#include "scene/CampaignMapScene.h"
 #include "shell/MusicManager.h"
 #include "shell/ScreenSizeManager.h"
 #include "shell/SettingsManager.h"
@@ -22,7 +23,6 @@
 #include "story/BackgroundManager.h"
 #include "story/CharacterManager.h"
 #include "story/DialogueManager.h"
-#include "story/PlayerMapUIManager.h"
 #include "story/StoryModeManager.h"
 #include "story/TutorialHelper.h"
 
@@ -105,11 +105,14 @@ GameObject* MatchScene::BuildStory(Scene& scene)
     GameObject* story = scene.CreateObject("Story");
     Transform* root = story->transform();
     scene.CreateObject("DialogueManager", root)->AddComponent<DialogueManager>();
-    scene.CreateObject("CharacterManager", root)->AddComponent<CharacterManager>();
+    auto* cats = scene.CreateObject("CharacterManager", root)->AddComponent<CharacterManager>();
+    cats->BuildFigures();
     scene.CreateObject("BackgroundManager", root)->AddComponent<BackgroundManager>();
-    scene.CreateObject("StoryModeManager", root)->AddComponent<StoryModeManager>();
+    auto* campaign = scene.CreateObject("StoryModeManager", root)->AddComponent<StoryModeManager>();
+    if (GameObject* luna = cats->CharactersLeft[static_cast<size_t>(Characters::Lieutenant_Luna)].Get())
+        campaign->_SpineLuna = luna->GetComponent<SpineCharacter>();
     TutorialPointers::Build(scene, *scene.CreateObject("TutorialHelper", root)->AddComponent<TutorialHelper>());
-    scene.CreateObject("PlayerMapUIManager", root)->AddComponent<PlayerMapUIManager>();
+    CampaignMapScene::Build(scene);
     return story;
 }
 

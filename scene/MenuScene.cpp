@@ -29,6 +29,7 @@
 #include "shell/SpriteButton.h"
 #include "shell/SpriteToggleManager.h"
 #include "story/CharacterSheet.h"
+#include "story/NewGameButton.h"
 #include "story/StoryModeManager.h"
 
 #include <fmt/format.h>
@@ -207,9 +208,8 @@ GameObject* MenuScene::BuildTitle(Scene& scene)
     GameObject* story = Button(scene, "StoryButton", title->transform(), {0.0f, -70.0f}, {380.0f, 104.0f}, TitleOrder, "", 46.0f);
     TextRenderer* storyText =
         Text(scene, "StoryButtonText", story->transform(), {0.0f, 4.0f}, {340.0f, 90.0f}, TitleOrder, "Story", 46.0f, Cream);
-    OnClick(story, [] {
-        if (StoryModeManager::instance) StoryModeManager::instance->NewGameButton();
-    });
+    auto* newGame = story->AddComponent<NewGameButton>();
+    OnClick(story, [newGame] { newGame->OnClick(); });
     story->GetComponent<UIRect>()->submitTarget = true;
     GameObject* online = Button(scene, "MultiplayerButton", title->transform(), {0.0f, -190.0f}, {380.0f, 104.0f}, TitleOrder,
                                 "Multiplayer", 46.0f);

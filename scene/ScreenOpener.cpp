@@ -3,11 +3,13 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/UIRect.h"
 #include "flow/BoardManager.h"
 #include "shell/MainMenu.h"
+#include "shell/SettingsManager.h"
 #include "story/CharacterSheet.h"
 #include "story/DialogueManager.h"
 
@@ -16,6 +18,20 @@
 #include <utility>
 
 namespace {
+// The story button opens the map once the tutorial is won; a campaign not that far yet is shown
+// at Special_Ops_Oscar, kept in memory only so the player's own progress stays as it was.
+bool OpenMidCampaignMap(Scene& scene)
+{
+    if (SettingsManager* settings = SettingsManager::instance) {
+        const Characters frontier = settings->CampaignProgressCharacter();
+        if (frontier == Characters::None || frontier == Characters::Lieutenant_Luna) {
+            PlayerPrefs::SetAutoSave(false);
+            settings->SetCampaignProgressCharacter(Characters::Special_Ops_Oscar);
+        }
+    }
+    return ScreenOpener::Click(scene, "StoryButton");
+}
+
 // each screen: the presses that open it from the title
 const std::vector<std::pair<std::string, std::function<bool(Scene&)>>>& Table()
 {
@@ -32,6 +48,7 @@ const std::vector<std::pair<std::string, std::function<bool(Scene&)>>>& Table()
              CharacterSheet::instance->DisplayCharacter(Characters::Special_Ops_Oscar);
              return true;
          }},
+        {"map", [](Scene& s) { return OpenMidCampaignMap(s); }},
     };
     return table;
 }

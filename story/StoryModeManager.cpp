@@ -3,20 +3,38 @@
 #include "board/BattleResultPanel.h"
 #include "engine/Log.h"
 #include "flow/BoardManager.h"
-#include "online/match/MultiplayerManager.h"
 #include "online/services/AnalyticsManager.h"
-#include "shell/MainMenu.h"
+#include "shell/LoadingUI.h"
+#include "shell/MenuManager.h"
+#include "shell/MenuSlide.h"
+#include "shell/MusicManager.h"
 #include "shell/SettingsManager.h"
+#include "story/CampaignOrder.h"
+#include "story/CharacterSheet.h"
 #include "story/DialogueManager.h"
+#include "story/PlayerMapUIManager.h"
 
-void StoryModeManager::NewGameButton()
+namespace {
+
+constexpr float AfterBattleTalkDelay = 1.6f; // seconds: the board clears before Luna speaks
+
+Characters Selected()
 {
-    SettingsManager* settings = SettingsManager::instance;
-    if (!settings || settings->IsPaused()) return;
-    if (AnalyticsManager::instance) AnalyticsManager::instance->FirstInteraction(AnalyticsManager::InteractionType::Story);
-    if (MultiplayerManager::instance) MultiplayerManager::instance->PlayingMultiplayer = false;
-    if (MainMenu::instance) MainMenu::instance->SlideMenuOut();
-    StoryMode_Begin();
+    return SettingsManager::instance ? SettingsManager::instance->CampaignSelectedCharacter() : Characters::None;
+}
+
+void Talk(Characters character, SpineCharacter* luna, DialogueScene scene, std::function<void()> then, float delay, bool curtain)
+{
+    if (DialogueManager::instance)
+        DialogueManager::instance->StartDialogue(character, luna, scene, std::move(then), delay, curtain);
+}
+
+} // namespace
+
+void StoryModeManager::Awake()
+{
+    if (!ClaimInstance()) return;
+    if (!_SpineLuna) Log::Error("Assign _SpineLuna to StoryModeManager.");
 }
 
 void StoryModeManager::StoryMode_Begin()
@@ -28,65 +46,97 @@ void StoryModeManager::StoryMode_Begin()
     if (frontier == Characters::None || frontier == Characters::Lieutenant_Luna) {
         settings->SetCampaignProgressCharacter(Characters::Lieutenant_Luna);
         settings->SetCampaignSelectedCharacter(Characters::Lieutenant_Luna);
-    } else {
-        settings->SetCampaignSelectedCharacter(frontier); // no map to choose on yet
     }
-    if (DialogueManager::instance)
-        DialogueManager::instance->StartDialogue(
-            settings->CampaignSelectedCharacter(), nullptr, DialogueScene::StoryMode_Begin, [this] { LoadBoard(); }, 0.0f, true);
+    StoryMode_Continue();
+}
+
+void StoryModeManager::StoryMode_Continue()
+{
+    Log::Info("StoryMode_Continue");
+    if (AnalyticsManager::instance) AnalyticsManager::instance->LevelStart(StoryModeLevelId());
+    switch (const Characters c = Selected()) {
+    case Characters::Lieutenant_Luna:
+        Talk(
+            c, _SpineLuna.Get(), DialogueScene::StoryMode_Begin, [this] { LoadBoard(); }, 0.0f, true);
+        break;
+    case Characters::None:
+        LoadMap();
+        break;
+    default:
+        CharacterSheet_In();
+        break;
+    }
+}
+
+void StoryModeManager::CharacterSheet_In()
+{
+    Log::Info("CharacterSheet_In");
+    const Characters c = Selected();
+    if (CharacterSheet::instance) CharacterSheet::instance->DisplayCharacter(c);
+    Talk(
+        c, _SpineLuna.Get(), DialogueScene::CharacterSheet_In, [this] { CharacterSheet_Out(); }, 0.0f, false);
+}
+
+void StoryModeManager::CharacterSheet_Out()
+{
+    Log::Info("CharacterSheet_Out");
+    if (CharacterSheet::instance) CharacterSheet::instance->HideCharacterSheet();
+    Talk(
+        Selected(), _SpineLuna.Get(), DialogueScene::CharacterSheet_Out, [this] { LoadBoard(); }, 0.0f, true);
 }
 
 void StoryModeManager::LoadBoard()
 {
     BoardManager* board = BoardManager::instance;
-    if (!board || !SettingsManager::instance) return;
-    if (AnalyticsManager::instance) AnalyticsManager::instance->LevelStart(StoryModeLevelId());
+    if (!board) return;
     board->GameType = GameStartEnum::Story;
-    if (SettingsManager::instance->CampaignSelectedCharacter() == Characters::Lieutenant_Luna) board->SetupTutorial();
+    campaignBattle = true;
+    if (PlayerMapUIManager::instance) PlayerMapUIManager::instance->Enable(false);
+    if (MenuManager* menus = MenuManager::instance)
+        if (MenuSlide* sheet = menus->CharacterSheetMenu.Get()) sheet->AnimateSlideOut();
+    if (Selected() == Characters::Lieutenant_Luna) board->SetupTutorial();
     else board->SetupGame();
 }
 
-namespace {
-void ShowResult(bool won)
-{
-    if (!BattleResultPanel::instance) return;
-    const Characters opponent =
-        SettingsManager::instance ? SettingsManager::instance->CampaignSelectedCharacter() : Characters::None;
-    BattleResultPanel::instance->Show(won, opponent);
-}
-} // namespace
-
 void StoryModeManager::StoryMode_Win()
 {
+    Log::Info("StoryMode_Win");
     if (AnalyticsManager::instance) AnalyticsManager::instance->LevelComplete(StoryModeLevelId());
-    ShowResult(true);
+    AfterBattle(true);
 }
 
 void StoryModeManager::StoryMode_Lose()
 {
+    Log::Info("StoryMode_Lose");
     if (AnalyticsManager::instance) AnalyticsManager::instance->LevelFail(StoryModeLevelId());
-    ShowResult(false);
+    AfterBattle(false);
+}
+
+void StoryModeManager::AfterBattle(bool won)
+{
+    if (!campaignBattle) {
+        // a battle started outside the campaign has no road back to the map: say who won
+        if (BattleResultPanel::instance) BattleResultPanel::instance->Show(won, Selected());
+        return;
+    }
+    campaignBattle = false;
+    if (MusicManager::instance) MusicManager::instance->ChangeSong(Characters::None);
+    Talk(
+        Selected(), _SpineLuna.Get(), won ? DialogueScene::StoryMode_Win : DialogueScene::StoryMode_Lose, [this] { LoadMap(); },
+        AfterBattleTalkDelay, false);
+}
+
+void StoryModeManager::LoadMap()
+{
+    const auto open = [] {
+        if (PlayerMapUIManager::instance) PlayerMapUIManager::instance->Enable(true);
+    };
+    if (LoadingUI::instance) LoadingUI::instance->ShowLoadScreen(open);
+    else open();
 }
 
 int32_t StoryModeManager::StoryModeLevelId()
 {
     if (!SettingsManager::instance) return -1;
-    switch (SettingsManager::instance->CampaignProgressCharacter()) {
-    case Characters::Lieutenant_Luna:
-        return 0;
-    case Characters::Major_Mittens:
-        return 1;
-    case Characters::Private_Princess:
-        return 2;
-    case Characters::Special_Ops_Oscar:
-        return 3;
-    case Characters::Captain_Cuddles:
-        return 4;
-    case Characters::Sergeant_Snowball:
-        return 5;
-    case Characters::Commander_Catrat:
-        return 7; // the campaign's numbering skips 6
-    default:
-        return -1;
-    }
+    return CampaignOrder::LevelId(SettingsManager::instance->CampaignProgressCharacter());
 }

@@ -1,20 +1,40 @@
 #pragma once
-// Stand-in for the campaign flow until it lands. The title's story button starts the story:
-// the first time the tutorial against Lieutenant_Luna, later a battle against the frontier
-// opponent (there is no map yet). A battle's end changes no progress yet, and instead of the
-// map the result panel shows the outcome with its way back to the title.
+// The campaign's road between battles: Luna's opening before the tutorial, the opponent's
+// character sheet with Luna's two talks before a battle, Luna's talk after it, and the map
+// behind the loading curtain. A battle the campaign did not start (the --battle switch, a
+// headless battle) ends on the battle result panel instead of the talk and the map.
+//
+// Sections: scene fields · the road · queries
 #include <cstdint>
 
+#include "engine/Ref.h"
 #include "engine/SingleInstance.h"
+#include "story/SpineCharacter.h"
 
 class StoryModeManager : public SingleInstance<StoryModeManager> {
 public:
-    void Awake() override { ClaimInstance(); }
-    void NewGameButton(); // the title's story button (ignored while paused)
-    void StoryMode_Begin();
+    // scene fields
+    Ref<SpineCharacter> _SpineLuna; // Luna's figure, who narrates the whole campaign
+
+    void Awake() override;
+
+    // the road
+    void StoryMode_Begin();    // start or restart the campaign from the title
+    void StoryMode_Continue(); // the next step for the selected opponent
+    void CharacterSheet_In();
+    void CharacterSheet_Out();
     void LoadBoard();
-    void StoryMode_Win();
+    void StoryMode_Win(); // from BoardManager::EndCampaign_Win
     void StoryMode_Lose();
-    // The campaign level of the frontier opponent, as the analytics events report it; -1 for none.
+    void LoadMap();
+
+    // queries
+    // The frontier's level number as the analytics events report it; -1 for none.
     [[nodiscard]] static int32_t StoryModeLevelId();
+    // The battle now ending was started by the campaign's LoadBoard.
+    [[nodiscard]] bool InCampaignBattle() const { return campaignBattle; }
+
+private:
+    void AfterBattle(bool won);
+    bool campaignBattle = false;
 };

@@ -139,6 +139,7 @@ TEST(AnalyticsManager, ABatchTheBackendCouldNotTakeIsSentAgainLaterInOrder)
 #include "shell/MenuSlide.h"
 #include "shell/SettingsManager.h"
 #include "shell/SettingsMenu.h"
+#include "story/NewGameButton.h"
 #include "story/StoryModeManager.h"
 
 namespace {
@@ -150,13 +151,14 @@ TEST(AnalyticsManager, TheStoryButtonTheSettingsMenuAndCampaignBattlesReportThem
     auto* settings = scene.CreateObject("SettingsManager")->AddComponent<SettingsManager>();
     auto* analytics = scene.CreateObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
     auto* story = scene.CreateObject("StoryModeManager")->AddComponent<StoryModeManager>();
+    auto* storyButton = scene.CreateObject("StoryButton")->AddComponent<NewGameButton>();
     GameObject* panel = scene.CreateObject("SettingsPanel");
     auto* slide = panel->AddComponent<MenuSlide>();
     auto* menu = scene.CreateObject("SettingsMenu")->AddComponent<SettingsMenu>();
     menu->MenuSlide = slide;
     world.Frame();
 
-    story->NewGameButton();
+    storyButton->OnClick();
     settings->SetCampaignProgressCharacter(Characters::Commander_Catrat);
     story->StoryMode_Win();
     settings->SetCampaignProgressCharacter(Characters::Private_Princess);
@@ -165,8 +167,9 @@ TEST(AnalyticsManager, TheStoryButtonTheSettingsMenuAndCampaignBattlesReportThem
     std::vector<std::string> got;
     for (const auto& e : analytics->Queue().Events()) got.push_back(e["name"].get<std::string>() + " " + e["props"].dump());
     EXPECT_EQ(got,
-              (std::vector<std::string>{R"(first_interaction {"action_id":"story"})", R"(level_complete {"level_index":7})",
-                                        R"(level_fail {"level_index":2})", R"(first_interaction {"action_id":"settings"})"}));
+              (std::vector<std::string>{R"(first_interaction {"action_id":"story"})", R"(level_start {"level_index":0})",
+                                        R"(level_complete {"level_index":7})", R"(level_fail {"level_index":2})",
+                                        R"(first_interaction {"action_id":"settings"})"}));
 }
 
 } // namespace
