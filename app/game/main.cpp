@@ -5,6 +5,7 @@
 #include "app/game/TitleRun.h"
 #include "board/Autoplayer.h"
 #include "engine/Application.h"
+#include "engine/DataDirLock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -120,6 +121,9 @@ int Windowed(Characters opponent, bool autoplay, int width, int height, double q
         Log::Info("Battle left unfinished against {0} after {1:.1f} s", MemberName(opponent), scene.time());
     return 0;
 }
+
+// another running instance holds the data folder
+constexpr int DataFolderInUseStatus = 3;
 
 // A usage error: one line on standard error and exit status 2.
 int Usage(const std::string& line)
@@ -245,10 +249,20 @@ int Run(int argc, char** argv)
     }
     // headless runs are for scripts and screenshots: their output is the one summary line
     if (headless && !verbose) Log::SetConsole(false);
+    std::optional<DataDirLock> folderLock;
     if (auto why = UnwritableFolder(Paths::DataDir())) {
         std::fprintf(stderr, "No log file: the data folder %s cannot be written (%s)\n", Paths::DataDir().c_str(), why->c_str());
     } else {
+        // before the log opens, so a refused second instance leaves the first one's files alone
+        folderLock.emplace(Paths::DataDir());
+        if (folderLock->Result() == DataDirLock::Outcome::HeldByOther) {
+            std::fprintf(stderr, "%s\n", folderLock->InUseMessage().c_str());
+            return DataFolderInUseStatus;
+        }
         Log::OpenFile((std::filesystem::path(Paths::DataDir()) / "clawbrook.log").string());
+        if (folderLock->Result() == DataDirLock::Outcome::Unavailable)
+            Log::Warning("The data folder {0} cannot be claimed ({1}); a second game on it would share its account",
+                         Paths::DataDir(), folderLock->Reason());
     }
     const int32_t battleSeed = seed ? *seed : FreshSeed();
     MyExtensions::SeedRandom(battleSeed);

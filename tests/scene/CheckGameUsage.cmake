@@ -106,3 +106,14 @@ if(NOT status EQUAL 0 OR NOT before MATCHES "info Battle left unfinished against
    OR NOT last MATCHES "info Clawbrook quits with status 0$")
   message(FATAL_ERROR "clawbrook --quit-after 1: status ${status}, log ends '${before}' / '${last}', stderr '${err}'")
 endif()
+
+# A data folder another running game holds (here flock(1) holds its lock file) is refused with
+# status 3 and a message naming the folder and --data-dir; nothing is written to its log.
+file(REMOVE_RECURSE ${WORK}/held)
+file(MAKE_DIRECTORY ${WORK}/held)
+execute_process(COMMAND flock ${WORK}/held/clawbrook.lock ${GAME} --data-dir ${WORK}/held --headless --at 0.1
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 3 OR NOT err MATCHES "data folder ${WORK}/held is in use by another running Clawbrook.*--data-dir"
+   OR EXISTS ${WORK}/held/clawbrook.log)
+  message(FATAL_ERROR "clawbrook on a held data folder: status ${status}, stdout '${out}', stderr '${err}'")
+endif()
