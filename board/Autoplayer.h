@@ -42,6 +42,7 @@ public:
     [[nodiscard]] static std::optional<Attack> ChooseAttack();
 
     [[nodiscard]] int64_t Gestures() const { return gestures; }
+    [[nodiscard]] bool Busy() const { return !steps.empty(); } // a gesture is under way
 
     // Where the gestures go: unset, straight into the scene's pointer; set, to this instead (a
     // window's event queue, say), one call per press, move and release at a screen point.

@@ -870,6 +870,12 @@ void BoardManager::PrepareForMultiplayerGameOver(GameOverReason reason, const st
 {
     if (MultiplayerGameOverManager::instance) MultiplayerGameOverManager::instance->Enable(true);
     GameBoard* board = Board();
+    const int32_t side = !board || !winner ? 0 : winner == board->Player ? 1 : winner == board->Enemy ? -1 : 0;
+    LastMultiplayerGameOver = {LastMultiplayerGameOver.Serial + 1, reason, side};
+    Log::Info("Online match over: {0}, won by {1}", MemberName(reason),
+              side > 0       ? "this device"
+                  : side < 0 ? "the opponent"
+                             : "nobody");
     if (board && winner && winner == board->Player) FocusPlayer();
     else if (board && winner && winner == board->Enemy) FocusEnemy();
     MultiplayerManager* online = OnlineController();

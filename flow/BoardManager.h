@@ -115,6 +115,13 @@ public:
     void ReturnToCharacterSelect();
     void PrepareForMultiplayerGameOver(GameOverReason reason, const std::shared_ptr<Player>& winner,
                                        const std::vector<std::shared_ptr<Player>>& losers);
+    // How the last online match ended, for tools that watch matches; Serial counts the ends.
+    struct MultiplayerGameOver {
+        int64_t Serial = 0;
+        GameOverReason Reason = GameOverReason::PlayerDefeated;
+        int32_t Winner = 0; // 1: this device's player, -1: the opponent, 0: nobody
+    };
+    MultiplayerGameOver LastMultiplayerGameOver;
 
     // lifecycle
     void Awake() override;

@@ -2,6 +2,7 @@
 // window or headless (--screenshot writes one frame to a PNG); --screen opens a screen from the
 // title. The developer switch --battle goes straight into a campaign battle instead: in a window
 // you play the bottom side with the mouse or a finger, headless the autoplayer plays it.
+#include "app/game/OnlineRun.h"
 #include "app/game/TitleRun.h"
 #include "board/Autoplayer.h"
 #include "engine/Application.h"
@@ -213,6 +214,15 @@ int Run(int argc, char** argv)
     app.add_option("--frame-rate", frameRate, "Headless: frames per virtual second")
         ->check(CLI::Range(HeadlessCampaignBattle::MinFrameRate, HeadlessCampaignBattle::MaxFrameRate))
         ->capture_default_str();
+    bool onlineDriver = false;
+    double timeScale = OnlineRunOptions{}.TimeScale;
+    app.add_flag("--online-driver", onlineDriver,
+                 "Headless, for clawbrook-dev online: play online matches through the menus as told on standard "
+                 "input, one command a line, and report on standard output")
+        ->needs(headlessFlag);
+    app.add_option("--time-scale", timeScale, "With --online-driver: virtual seconds per real second, at most")
+        ->check(CLI::Range(0.1, 1000.0))
+        ->capture_default_str();
     app.add_option("--quit-after", quitAfter, "In a window: quit after this many seconds (0: play until closed)")
         ->check(CLI::Range(0.0, 86400.0))
         ->capture_default_str();
@@ -277,10 +287,16 @@ int Run(int argc, char** argv)
     if (online && !OnlineServices::UseRelay(relayUrl) && !relayUrl.empty())
         return Usage(fmt::format("--relay: \"{0}\" is not a ws:// address", relayUrl));
     const bool battle = battleOption->count() > 0;
-    const int status = battle ? (headless ? Headless(opponent, at, screenshot, width, height, frameRate)
-                                          : Windowed(opponent, autoplay, width, height, quitAfter))
-                              : (headless ? RunTitleHeadless(screenName, at, screenshot, width, height, frameRate)
-                                          : RunTitleWindowed(screenName, width, height, quitAfter));
+    OnlineRunOptions driven;
+    driven.FrameRate = frameRate;
+    driven.TimeScale = timeScale;
+    driven.Seed = static_cast<uint32_t>(battleSeed);
+    if (quitAfter > 0) driven.MaxSeconds = quitAfter;
+    const int status = onlineDriver ? RunOnlineHeadless(driven)
+        : battle                    ? (headless ? Headless(opponent, at, screenshot, width, height, frameRate)
+                                                : Windowed(opponent, autoplay, width, height, quitAfter))
+                                    : (headless ? RunTitleHeadless(screenName, at, screenshot, width, height, frameRate)
+                                                : RunTitleWindowed(screenName, width, height, quitAfter));
     OnlineServices::Shutdown();
     Log::Info("Clawbrook quits with status {0}", status);
     return status;

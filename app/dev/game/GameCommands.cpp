@@ -1,8 +1,10 @@
 #include "app/dev/game/GameCommands.h"
 
+#include "app/dev/game/OnlineCommand.h"
 #include "app/dev/game/SimulateCommand.h"
 
 void RegisterGameCommands(CLI::App& app)
 {
     RegisterSimulateCommand(app);
+    RegisterOnlineCommand(app);
 }

@@ -1,0 +1,606 @@
+#include "app/dev/game/OnlineCommand.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fmt/format.h>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/dev/game/ChildProcess.h"
+#include "online/services/LocalServices.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// the texts the devices must show, exactly
+constexpr const char* WrongCodeText = "Failed to join private match. Room code didn't work!";
+constexpr const char* NobodyText = "Failed to find an opponent! Try again soon.";
+constexpr const char* PenaltyText = "You're not allowed to start a new multiplayer game just yet. Because you dropped from your "
+                                    "last game you must wait five minutes before starting a new game!";
+
+// A failed expectation, a hang or a crash: the run stops and says which.
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Scenario {
+    std::string Name;
+    // the online counts the devices get; a public room waits long enough for the second device
+    int SetupSeconds = 90, TurnSeconds = 30, WaitSeconds = 600;
+    int PenaltySeconds = 3;    // of the test backend
+    int PlayerTtlMs = 60000;   // longest a dropped player stays in a room
+    double MatchSeconds = 120; // real seconds a match may take before it counts as hung
+};
+
+Scenario ScenarioNamed(const std::string& name)
+{
+    Scenario s;
+    s.Name = name;
+    if (name == "idle") {
+        s.SetupSeconds = 4;
+        s.TurnSeconds = 3;
+    } else if (name == "drop") {
+        s.TurnSeconds = 8;
+        s.PlayerTtlMs = 2000;
+    } else if (name == "nobody") {
+        s.WaitSeconds = 20;
+    } else if (name != "normal" && name != "private" && name != "forfeit") {
+        throw CLI::ValidationError("--scenario",
+                                   fmt::format("\"{}\" is not normal, private, idle, drop, forfeit or nobody", name));
+    }
+    return s;
+}
+
+// One "driver EVENT key=value ..." line; the last value may hold spaces (a message).
+struct Event {
+    std::string Name;
+    std::map<std::string, std::string> Values;
+    [[nodiscard]] std::string Get(const std::string& key) const
+    {
+        auto it = Values.find(key);
+        return it == Values.end() ? std::string() : it->second;
+    }
+};
+
+std::optional<Event> ParseEvent(const std::string& line)
+{
+    if (line.rfind("driver ", 0) != 0) return std::nullopt;
+    std::istringstream in(line.substr(7));
+    Event e;
+    in >> e.Name;
+    std::string token, key;
+    while (in >> token) {
+        const size_t eq = token.find('=');
+        const bool isKey = eq != std::string::npos && eq > 0 && token.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == eq;
+        if (isKey) {
+            key = token.substr(0, eq);
+            e.Values[key] = token.substr(eq + 1);
+        } else if (!key.empty()) {
+            e.Values[key] += " " + token;
+        }
+    }
+    return e;
+}
+
+struct Device {
+    std::string Label; // "a" or "b": which process; host and guest are per match
+    fs::path DataDir;
+    int FrameRate = 60;
+    uint32_t Seed = 1;
+    std::unique_ptr<ChildProcess> Process;
+    std::vector<Event> Inbox;
+    bool Killed = false; // on purpose: its end is not a crash
+    uintmax_t LogMark = 0;
+
+    [[nodiscard]] fs::path LogPath() const { return DataDir / "clawbrook.log"; }
+    [[nodiscard]] uintmax_t LogSize() const
+    {
+        std::error_code ec;
+        const uintmax_t n = fs::file_size(LogPath(), ec);
+        return ec ? 0 : n;
+    }
+};
+
+std::string ReadRange(const fs::path& path, uintmax_t from, uintmax_t to)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in || to <= from) return {};
+    in.seekg(static_cast<std::streamoff>(from));
+    std::string s(static_cast<size_t>(to - from), '\0');
+    in.read(s.data(), static_cast<std::streamsize>(s.size()));
+    s.resize(static_cast<size_t>(in.gcount()));
+    return s;
+}
+
+int Count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+struct Options {
+    std::string Matches = "1";
+    std::string Seed = "1";
+    std::string Scenario = "normal";
+    std::string LogDir;
+    std::string TimeScale = "20";
+};
+
+class Run {
+public:
+    Run(const Options& o, Scenario s, uint32_t seed, int matches, double timeScale)
+        : options(o), scenario(std::move(s)), random(seed), matches(matches), timeScale(timeScale)
+    {
+        char pattern[] = "/tmp/clawbrook-online-XXXXXX";
+        if (!::mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
+        root = pattern;
+    }
+    ~Run()
+    {
+        for (Device& d : devices) d.Process.reset();
+        relay.reset();
+        backend.reset();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    int Go();
+
+private:
+    void StartServers();
+    void StartDevice(Device& d);
+    void Pump();
+    Event WaitFor(Device& d, const std::string& name, double seconds, const std::string& what);
+    std::optional<Event> Take(Device& d, const std::string& name);
+    void Send(Device& d, const std::string& command);
+    void Mark();
+    void Report(int k, const std::string& room, bool isPublic, const std::string& winner, const std::string& reason,
+                int extraMismatches);
+    // the creator's search, retried while a penalty refuses it; the room it waits in
+    Event OpenRoom(Device& creator, bool isPublic, double penaltySeconds);
+    void Meet(Device& creator, Device& joiner, int k);
+    int OneMatch(int k);
+
+    double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); }
+
+    Options options;
+    Scenario scenario;
+    std::mt19937 random;
+    int matches;
+    double timeScale;
+    fs::path root;
+    std::unique_ptr<ChildProcess> backend, relay;
+    std::string backendUrl, relayUrl;
+    std::vector<Device> devices;
+    int totalMismatches = 0;
+    bool together = false; // both devices are in one room from the last match: a rematch may follow
+    int hostIndex = 0;     // of the last match
+    std::string lastRoom;
+    bool lastPublic = true;
+    std::optional<Event> openRoom; // a room a device already waits in, for the next match
+    int openRoomDevice = 0;
+    bool timeoutsSwitch = false; // the game takes --online-timeouts
+};
+
+void Run::StartServers()
+{
+    const std::string backendExe = LocalServices::FindExecutable("clawbrook-backend");
+    const std::string relayExe = LocalServices::FindExecutable("clawbrook-relay");
+    if (backendExe.empty() || relayExe.empty()) throw Failure("clawbrook-backend or clawbrook-relay is not beside clawbrook-dev");
+    fs::create_directories(root / "backend");
+    backend = std::make_unique<ChildProcess>();
+    if (!backend->Start({backendExe, "serve", "--host", "127.0.0.1", "--port", "0", "--port-file",
+                         (root / "backend.port").string(), "--data-dir", (root / "backend").string(), "--penalty-seconds",
+                         std::to_string(scenario.PenaltySeconds), "--threads", "1", "--workers", "2"},
+                        (root / "backend.log").string()))
+        throw Failure("cannot start clawbrook-backend");
+    const auto backendPort = WaitForPortFile((root / "backend.port").string(), *backend, 15);
+    if (!backendPort) throw Failure("clawbrook-backend did not start: " + ReadRange(root / "backend.log", 0, 4096));
+    backendUrl = fmt::format("http://127.0.0.1:{}", *backendPort);
+    relay = std::make_unique<ChildProcess>();
+    if (!relay->Start({relayExe, "serve", "--host", "127.0.0.1", "--port", "0", "--port-file", (root / "relay.port").string(),
+                       "--backend-key", (root / "backend" / "relay-token.pub").string(), "--player-ttl-ms",
+                       std::to_string(scenario.PlayerTtlMs), "--threads", "1"},
+                      (root / "relay.log").string()))
+        throw Failure("cannot start clawbrook-relay");
+    const auto relayPort = WaitForPortFile((root / "relay.port").string(), *relay, 15);
+    if (!relayPort) throw Failure("clawbrook-relay did not start: " + ReadRange(root / "relay.log", 0, 4096));
+    relayUrl = fmt::format("ws://127.0.0.1:{}", *relayPort);
+}
+
+void Run::StartDevice(Device& d)
+{
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path game = self.parent_path() / "clawbrook";
+    fs::create_directories(d.DataDir);
+    d.Process = std::make_unique<ChildProcess>();
+    d.Inbox.clear();
+    d.Killed = false;
+    std::vector<std::string> args{game.string(),
+                                  "--headless",
+                                  "--online-driver",
+                                  "--data-dir",
+                                  d.DataDir.string(),
+                                  "--backend",
+                                  backendUrl,
+                                  "--relay",
+                                  relayUrl,
+                                  "--seed",
+                                  std::to_string(d.Seed),
+                                  "--frame-rate",
+                                  std::to_string(d.FrameRate),
+                                  "--time-scale",
+                                  fmt::format("{}", timeScale),
+                                  "--quit-after",
+                                  "3600"};
+    if (timeoutsSwitch) {
+        args.push_back("--online-timeouts");
+        args.push_back(fmt::format("{},{},{}", scenario.SetupSeconds, scenario.TurnSeconds, scenario.WaitSeconds));
+    }
+    if (!d.Process->Start(args, (d.DataDir / "stderr.log").string())) throw Failure("cannot start " + game.string());
+    WaitFor(d, "ready", 30, "the title, connected to the relay");
+}
+
+void Run::Pump()
+{
+    for (Device& d : devices) {
+        if (!d.Process) continue;
+        while (auto line = d.Process->ReadLine(0)) {
+            if (auto e = ParseEvent(*line)) {
+                if (e->Name == "stuck")
+                    throw Failure(fmt::format("device {} found no control for {}", d.Label, e->Get("action")));
+                d.Inbox.push_back(*e);
+            }
+        }
+        if (!d.Killed && !d.Process->Running())
+            throw Failure(fmt::format("device {} ended ({}): crash; its error output: {}", d.Label, d.Process->Ended(),
+                                      ReadRange(d.DataDir / "stderr.log", 0, 2000)));
+    }
+}
+
+std::optional<Event> Run::Take(Device& d, const std::string& name)
+{
+    for (auto it = d.Inbox.begin(); it != d.Inbox.end(); ++it) {
+        if (it->Name == name) {
+            Event e = *it;
+            d.Inbox.erase(d.Inbox.begin(), it + 1);
+            return e;
+        }
+    }
+    return std::nullopt;
+}
+
+Event Run::WaitFor(Device& d, const std::string& name, double seconds, const std::string& what)
+{
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < until) {
+        Pump();
+        if (auto e = Take(d, name)) return *e;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    throw Failure(fmt::format("device {} showed no {} within {:.0f} s (hang)", d.Label, what, seconds));
+}
+
+void Run::Send(Device& d, const std::string& command)
+{
+    if (!d.Process || !d.Process->WriteLine(command)) throw Failure(fmt::format("device {} takes no commands", d.Label));
+}
+
+void Run::Mark()
+{
+    for (Device& d : devices) d.LogMark = d.LogSize();
+}
+
+void Run::Report(int k, const std::string& room, bool isPublic, const std::string& winner, const std::string& reason,
+                 int extraMismatches)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the last snapshot's comparison lands
+    const Device& host = devices[static_cast<size_t>(hostIndex)];
+    const Device* guest = devices.size() > 1 ? &devices[static_cast<size_t>(1 - hostIndex)] : nullptr;
+    const std::string hostLog = ReadRange(host.LogPath(), host.LogMark, host.LogSize());
+    const std::string guestLog = guest ? ReadRange(guest->LogPath(), guest->LogMark, guest->LogSize()) : std::string();
+    const int mismatches = Count(guestLog, "Remote and local snapshots do not match") + Count(guestLog, "Snapshot missing") +
+        Count(guestLog, "checksum is shorter") + extraMismatches;
+    totalMismatches += mismatches;
+    const std::string line =
+        fmt::format("match={} room={} public={} winner={} reason={} moves={} snapshots={} compared={} mismatches={} behind={}", k,
+                    room.empty() ? "-" : room, isPublic ? "yes" : "no", winner, reason, Count(hostLog, "OnPlayerMove: "),
+                    Count(hostLog, "Taking snapshot: "),
+                    Count(guestLog, "Snapshots match. All quiet") + Count(guestLog, "Remote and local snapshots do not match"),
+                    mismatches, Count(guestLog, "No corresponding snapshot found"));
+    std::cout << line << std::endl;
+    if (!options.LogDir.empty()) {
+        fs::create_directories(options.LogDir);
+        std::ofstream(fs::path(options.LogDir) / fmt::format("match-{}-host.log", k), std::ios::binary) << hostLog;
+        if (guest) std::ofstream(fs::path(options.LogDir) / fmt::format("match-{}-guest.log", k), std::ios::binary) << guestLog;
+    }
+}
+
+Event Run::OpenRoom(Device& creator, bool isPublic, double penaltySeconds)
+{
+    const auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(penaltySeconds + 30));
+    while (Clock::now() < until) {
+        Send(creator, isPublic ? "public" : "private");
+        const auto answerBy = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < answerBy) {
+            Pump();
+            if (auto e = Take(creator, "waiting")) return *e;
+            if (auto e = Take(creator, "refused")) {
+                if (e->Get("text") != PenaltyText) throw Failure("device " + creator.Label + " refused: " + e->Get("text"));
+                Send(creator, "close-error");
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                break;
+            }
+            if (auto e = Take(creator, "title"))
+                throw Failure("device " + creator.Label + " back at the title: " + e->Get("error"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    throw Failure("device " + creator.Label + " opened no room (hang)");
+}
+
+void Run::Meet(Device& creator, Device& joiner, int k)
+{
+    const bool isPublic = scenario.Name != "private";
+    const Event waiting = openRoom ? *openRoom : OpenRoom(creator, isPublic, scenario.PenaltySeconds);
+    openRoom.reset();
+    const std::string room = waiting.Get("room");
+    if (!isPublic) {
+        if (k == 1) {
+            // a code of the right form that names no room first
+            const size_t dash = room.rfind('-');
+            const int number = std::atoi(room.c_str() + dash + 1);
+            const std::string wrong = room.substr(0, dash + 1) + std::to_string((number - 10 + 1) % 90 + 10);
+            Send(joiner, "join " + wrong);
+            const Event back = WaitFor(joiner, "title", 30, "return to the title after a wrong code");
+            if (back.Get("error") != WrongCodeText)
+                throw Failure(fmt::format("device {} after a wrong code: \"{}\"", joiner.Label, back.Get("error")));
+            Send(joiner, "close-error");
+            WaitFor(joiner, "ready", 30, "the title after the wrong code");
+        }
+        Send(joiner, "join " + room);
+    } else {
+        Send(joiner, "public");
+    }
+    const Event a = WaitFor(creator, "started", 30, "match start");
+    WaitFor(joiner, "started", 30, "match start");
+    hostIndex = a.Get("host") == "yes" ? (&creator == &devices[0] ? 0 : 1) : (&creator == &devices[0] ? 1 : 0);
+    lastRoom = room;
+    lastPublic = isPublic;
+}
+
+int Run::OneMatch(int k)
+{
+    Device& a = devices[0];
+    Device& b = devices[1];
+    Mark();
+    if (together) {
+        // a rematch: one asks, the other accepts
+        Device& asker = devices[static_cast<size_t>(std::uniform_int_distribution<int>(0, 1)(random))];
+        Device& other = &asker == &a ? b : a;
+        Send(asker, "rematch");
+        WaitFor(other, "prompt", 30, "the rematch prompt");
+        Send(other, "accept");
+        WaitFor(a, "started", 30, "rematch start");
+        WaitFor(b, "started", 30, "rematch start");
+    } else if (openRoom && openRoomDevice == 1) {
+        Meet(b, a, k);
+    } else {
+        Meet(a, b, k);
+    }
+    Device& host = devices[static_cast<size_t>(hostIndex)];
+    const auto side = [&](const Device& d, const std::string& who) {
+        // a device's own view ("me", "opponent") as host or guest
+        const bool isHost = &d == &host;
+        if (who == "me") return std::string(isHost ? "host" : "guest");
+        if (who == "opponent") return std::string(isHost ? "guest" : "host");
+        return std::string("none");
+    };
+    std::string winner, reason;
+    int disagree = 0;
+    if (scenario.Name == "drop") {
+        std::this_thread::sleep_for(std::chrono::duration<double>(Uniform(0.3, 1.5)));
+        Device& victim = devices[static_cast<size_t>(std::uniform_int_distribution<int>(0, 1)(random))];
+        Device& survivor = &victim == &a ? b : a;
+        victim.Killed = true;
+        victim.Process->Signal(SIGKILL);
+        const Event over = WaitFor(survivor, "over", scenario.TurnSeconds + scenario.MatchSeconds, "game over after the drop");
+        winner = side(survivor, over.Get("winner"));
+        reason = over.Get("reason");
+        if (over.Get("winner") != "me" || (reason != "PlayerDisconnected" && reason != "PlayerOutOfTime"))
+            throw Failure(fmt::format("after device {} dropped, device {} ended with winner={} reason={}", victim.Label,
+                                      survivor.Label, over.Get("winner"), reason));
+        Report(k, lastRoom, lastPublic, winner, reason, 0);
+        Send(survivor, "quit");
+        WaitFor(survivor, "ready", 30, "the title after quitting");
+        victim.Process->Stop(1);
+        StartDevice(victim); // on the same data folder, which the killed process no longer holds
+        together = false;
+        return 0;
+    }
+    int idler = -1;
+    if (scenario.Name == "idle") {
+        idler = std::uniform_int_distribution<int>(0, 1)(random);
+        Send(devices[static_cast<size_t>(idler)], fmt::format("idle {}", std::uniform_int_distribution<int>(0, 4)(random)));
+    }
+    int forfeiter = -1;
+    if (scenario.Name == "forfeit") {
+        std::this_thread::sleep_for(std::chrono::duration<double>(Uniform(0.3, 1.5)));
+        forfeiter = std::uniform_int_distribution<int>(0, 1)(random);
+        Send(devices[static_cast<size_t>(forfeiter)], "forfeit");
+    }
+    const double limit = scenario.MatchSeconds + scenario.SetupSeconds + scenario.TurnSeconds;
+    const Event overA = WaitFor(a, "over", limit, "game over");
+    const Event overB = WaitFor(b, "over", limit, "game over");
+    const std::string wa = side(a, overA.Get("winner")), wb = side(b, overB.Get("winner"));
+    if (forfeiter >= 0) {
+        Device& f = devices[static_cast<size_t>(forfeiter)];
+        const Event& fo = forfeiter == 0 ? overA : overB;
+        const Event& so = forfeiter == 0 ? overB : overA;
+        if (fo.Get("reason") != "Forfeit" || so.Get("reason") != "PlayerDisconnected" || so.Get("winner") != "me")
+            throw Failure(fmt::format("forfeit by device {}: its end {}, the other's {} won by {}", f.Label, fo.Get("reason"),
+                                      so.Get("winner"), so.Get("reason")));
+        winner = forfeiter == 0 ? wb : wa;
+        reason = "Forfeit";
+    } else {
+        winner = wa;
+        reason = overA.Get("reason");
+        if (wa != wb || overA.Get("reason") != overB.Get("reason")) {
+            std::cerr << fmt::format("match {}: device a says {} by {}, device b says {} by {}\n", k, wa, overA.Get("reason"), wb,
+                                     overB.Get("reason"));
+            disagree = 1;
+        }
+        if (idler >= 0) {
+            const std::string active = side(devices[static_cast<size_t>(1 - idler)], "me");
+            if (reason != "PlayerOutOfTime" || winner != active)
+                throw Failure(fmt::format("device {} went idle: the match ended {} by {}",
+                                          devices[static_cast<size_t>(idler)].Label, winner, reason));
+        }
+    }
+    Report(k, lastRoom, lastPublic, winner, reason, disagree);
+    if (forfeiter >= 0) {
+        Device& f = devices[static_cast<size_t>(forfeiter)];
+        Device& s = forfeiter == 0 ? b : a;
+        Send(s, "quit");
+        WaitFor(s, "ready", 30, "the title after quitting");
+        // the forfeiting side is refused a new match until its penalty ends
+        WaitFor(f, "ready", 30, "the title after forfeiting");
+        Send(f, "public");
+        const Event refused = WaitFor(f, "refused", 30, "the penalty's refusal");
+        if (refused.Get("text") != PenaltyText) throw Failure("after a forfeit: \"" + refused.Get("text") + "\"");
+        Send(f, "close-error");
+        // once allowed, its search opens the next match's room
+        openRoom = OpenRoom(f, true, scenario.PenaltySeconds);
+        openRoomDevice = forfeiter;
+        together = false;
+        return 0;
+    }
+    const bool rematch = scenario.Name == "normal" && k < matches && std::uniform_int_distribution<int>(0, 2)(random) == 0;
+    if (rematch) {
+        together = true;
+    } else {
+        Send(a, "quit");
+        Send(b, "quit");
+        WaitFor(a, "ready", 30, "the title after quitting");
+        WaitFor(b, "ready", 30, "the title after quitting");
+        together = false;
+    }
+    return 0;
+}
+
+int Run::Go()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    {
+        // the switch of the online counts, when this build of the game has it
+        std::error_code ec;
+        const fs::path game = fs::read_symlink("/proc/self/exe", ec).parent_path() / "clawbrook";
+        ChildProcess help;
+        if (help.Start({game.string(), "--help"}, "/dev/null")) {
+            while (auto line = help.ReadLine(10))
+                if (line->find("--online-timeouts") != std::string::npos) timeoutsSwitch = true;
+        }
+    }
+    StartServers();
+    const int count = scenario.Name == "nobody" ? 1 : 2;
+    constexpr int Rates[] = {30, 45, 60, 90, 144};
+    for (int i = 0; i < count; ++i) {
+        Device d;
+        d.Label = i == 0 ? "a" : "b";
+        d.DataDir = root / (i == 0 ? "device-a" : "device-b");
+        d.Seed = static_cast<uint32_t>(std::uniform_int_distribution<uint32_t>(0, 2147483646)(random));
+        d.FrameRate = Rates[std::uniform_int_distribution<int>(0, 4)(random)];
+        devices.push_back(std::move(d));
+    }
+    if (count == 2 && devices[0].FrameRate == devices[1].FrameRate) devices[1].FrameRate = devices[0].FrameRate == 60 ? 45 : 60;
+    for (Device& d : devices) StartDevice(d);
+    const auto began = Clock::now();
+    for (int k = 1; k <= matches; ++k) {
+        if (scenario.Name == "nobody") {
+            Mark();
+            Device& a = devices[0];
+            const Event waiting = OpenRoom(a, true, 0);
+            const Event back = WaitFor(a, "title", scenario.WaitSeconds + 30, "return to the title with nobody to meet");
+            if (back.Get("error") != NobodyText) throw Failure("a lone search ended with \"" + back.Get("error") + "\"");
+            hostIndex = 0;
+            Report(k, waiting.Get("room"), true, "none", "None", 0);
+            Send(a, "close-error");
+            WaitFor(a, "ready", 30, "the title");
+            continue;
+        }
+        OneMatch(k);
+    }
+    const double real = std::chrono::duration<double>(Clock::now() - began).count();
+    std::cout << fmt::format("matches={} mismatches={} real_s={:.3f}", matches, totalMismatches, real) << std::endl;
+    for (Device& d : devices) d.Process->Stop(3);
+    return totalMismatches > 0 ? 1 : 0;
+}
+
+int32_t Whole(const std::string& text, const std::string& option, int32_t lowest)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < lowest || v > 2147483647)
+        throw CLI::ValidationError(option, fmt::format("\"{}\" is not a whole number from {} to 2147483647", text, lowest));
+    return static_cast<int32_t>(v);
+}
+
+} // namespace
+
+void RegisterOnlineCommand(CLI::App& app)
+{
+    auto options = std::make_shared<Options>();
+    CLI::App* online = app.add_subcommand(
+        "online",
+        "Play online matches between two headless game processes through the real menus and gestures, with a backend and "
+        "a relay of their own on loopback. Prints one line per match, 'match=K room=NAME public=yes|no "
+        "winner=host|guest|none reason=REASON moves=N snapshots=N compared=N mismatches=N behind=N', then "
+        "'matches=N mismatches=M real_s=S'; exits with status 1 on a mismatch, a hang or a crash.");
+    online->add_option("--matches", options->Matches, "Matches to play (1 or more, default 1)")->type_name("N");
+    online->add_option("--seed", options->Seed, "Seed of the devices' seeds, frame rates, pauses and choices (default 1)")
+        ->type_name("S");
+    online
+        ->add_option("--scenario", options->Scenario,
+                     "normal (rematches mixed in), private (with a wrong code first), idle (a side stops acting), drop (a "
+                     "side is killed), forfeit (then refused until its penalty ends), nobody (a lone public search)")
+        ->type_name("NAME");
+    online->add_option("--log-dir", options->LogDir, "Keep each device's log of match K as DIR/match-K-host.log and -guest.log")
+        ->type_name("DIR");
+    online->add_option("--time-scale", options->TimeScale, "Virtual seconds of the devices per real second, at most (default 20)")
+        ->type_name("X");
+    online->callback([options] {
+        const Scenario scenario = ScenarioNamed(options->Scenario);
+        const int32_t matches = Whole(options->Matches, "--matches", 1);
+        const uint32_t seed = static_cast<uint32_t>(Whole(options->Seed, "--seed", 0));
+        const double scale = std::strtod(options->TimeScale.c_str(), nullptr);
+        if (!(scale >= 0.1 && scale <= 1000)) throw CLI::ValidationError("--time-scale", "must be from 0.1 to 1000");
+        int status = 1;
+        try {
+            Run run(*options, scenario, seed, matches, scale);
+            status = run.Go();
+        } catch (const Failure& f) {
+            std::cout.flush();
+            std::cerr << "clawbrook-dev online: " << f.what() << '\n';
+        }
+        std::cout.flush();
+        if (status != 0) std::exit(status); // the Run is gone: its processes are stopped and reaped
+    });
+}

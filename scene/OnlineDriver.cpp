@@ -1,0 +1,268 @@
+#include "scene/OnlineDriver.h"
+
+#include <sstream>
+
+#include "board/Autoplayer.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/TextRenderer.h"
+#include "engine/Time.h"
+#include "engine/UIInputField.h"
+#include "engine/UIRect.h"
+#include "flow/BoardManager.h"
+#include "online/match/MultiplayerManager.h"
+#include "rules/EnumNames.h"
+#include "shell/ErrorMenu.h"
+#include "shell/MainMenu.h"
+#include "shell/MenuSlide.h"
+
+namespace {
+
+GameObject* FindBelow(Transform* parent, const std::string& name)
+{
+    for (Transform* child : parent->Children()) {
+        GameObject* o = child->gameObject();
+        if (o->name == name && !o->IsDestroyPending()) return o;
+        if (GameObject* deeper = FindBelow(child, name)) return deeper;
+    }
+    return nullptr;
+}
+
+std::string OneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+bool Shown(const GameObject* o)
+{
+    return o && o->activeInHierarchy() && !o->IsDestroyPending();
+}
+
+} // namespace
+
+GameObject* OnlineDriver::FindPath(Scene& scene, const std::string& path)
+{
+    const size_t slash = path.find('/');
+    if (slash == std::string::npos) return scene.Find(path);
+    GameObject* parent = scene.Find(path.substr(0, slash));
+    return parent ? FindBelow(parent->transform(), path.substr(slash + 1)) : nullptr;
+}
+
+bool OnlineDriver::Click(Scene& scene, GameObject* target)
+{
+    if (!Shown(target)) return false;
+    glm::vec2 at{0.0f};
+    if (const UIRect* area = target->GetComponent<UIRect>()) {
+        const std::optional<glm::vec4> r = area->ScreenRect();
+        if (!r) return false;
+        at = {r->x + r->z * 0.5f, r->y + r->w * 0.5f};
+    } else if (const Camera* cam = Camera::main()) {
+        // a world-space sprite button: the centre of its collider as the camera sees it
+        const BoxCollider* box = target->GetComponent<BoxCollider>();
+        const glm::vec3 world = target->transform()->TransformPoint(box ? box->center : glm::vec3(0.0f));
+        const glm::vec3 s = cam->WorldToScreenPoint(world);
+        at = {s.x, s.y};
+    } else {
+        return false;
+    }
+    // only a press that reaches this button counts: a panel over it would take the click
+    if (scene.Pointer().HitAt(at) != target) return false;
+    scene.Pointer().PointerDown(at);
+    scene.Pointer().PointerUp(at);
+    return true;
+}
+
+void OnlineDriver::Start()
+{
+    random.seed(Seed);
+    player = gameObject()->AddComponent<Autoplayer>();
+}
+
+double OnlineDriver::Think()
+{
+    return std::uniform_real_distribution<double>(ThinkMin, ThinkMax)(random);
+}
+
+void OnlineDriver::Emit(const std::string& line)
+{
+    if (Say) Say("driver " + line);
+}
+
+void OnlineDriver::Queue(Step::Kind kind, std::string target, std::string text)
+{
+    steps.push_back(Step{kind, std::move(target), std::move(text)});
+}
+
+void OnlineDriver::OpenMultiplayerMenu()
+{
+    Queue(Step::PressIfShown, "MultiplayerButton");
+}
+
+void OnlineDriver::PickCatAndStage()
+{
+    // a few seeded steps of each picker, so both devices announce varied cats and stages
+    const int cats = std::uniform_int_distribution<int>(0, 3)(random);
+    const int stages = std::uniform_int_distribution<int>(0, 3)(random);
+    for (int i = 0; i < cats; ++i) Queue(Step::Press, "AvatarSelect_Right");
+    for (int i = 0; i < stages; ++i) Queue(Step::Press, "StageSelect_Right");
+}
+
+void OnlineDriver::Command(const std::string& line)
+{
+    std::istringstream in(line);
+    std::string verb, arg;
+    in >> verb >> arg;
+    if (verb == "public" || verb == "private") {
+        saidError.clear();
+        OpenMultiplayerMenu();
+        PickCatAndStage();
+        Queue(Step::Press, verb == "public" ? "PublicMatchButton" : "PrivateMatchButton");
+    } else if (verb == "join") {
+        saidError.clear();
+        OpenMultiplayerMenu();
+        PickCatAndStage();
+        Queue(Step::Press, "JoinMatchButton");
+        Queue(Step::Type, "JoinGameMenu/RoomNameInputField", arg);
+        Queue(Step::Press, "TryJoinGameButton");
+    } else if (verb == "idle") {
+        idleAfter = arg.empty() ? 0 : std::stoi(arg);
+    } else if (verb == "rematch") {
+        Queue(Step::Press, "RematchGameButton");
+    } else if (verb == "accept") {
+        Queue(Step::Press, "AcceptRematchButton");
+    } else if (verb == "decline") {
+        Queue(Step::Press, "DeclineRematchButton");
+    } else if (verb == "quit") {
+        Queue(Step::Press, "QuitOnlineButton");
+    } else if (verb == "forfeit") {
+        Queue(Step::Key, "Escape");
+        Queue(Step::Press, "ConfirmForfeitButton");
+    } else if (verb == "close-error") {
+        Queue(Step::Press, "ErrorMenu/CloseButton");
+    } else if (verb == "exit") {
+        exitRequested = true;
+    } else {
+        Emit("unknown command=" + verb);
+    }
+}
+
+bool OnlineDriver::RunStep(Step& step)
+{
+    Scene& s = *scene();
+    switch (step.kind) {
+    case Step::Press:
+        return Click(s, FindPath(s, step.target));
+    case Step::PressIfShown: {
+        GameObject* o = FindPath(s, step.target);
+        return !Shown(o) || Click(s, o);
+    }
+    case Step::Type: {
+        GameObject* o = FindPath(s, step.target);
+        UIInputField* field = Shown(o) ? o->GetComponent<UIInputField>() : nullptr;
+        if (!field) return false;
+        field->text = step.text;
+        return true;
+    }
+    case Step::Key:
+        s.Pointer().KeyDown(KeyCode::Escape);
+        return true;
+    case Step::Pause:
+        return true;
+    }
+    return true;
+}
+
+void OnlineDriver::PaceAutoplayer()
+{
+    Autoplayer* p = player.Get();
+    if (!p) return;
+    const BoardManager* phases = BoardManager::instance;
+    const bool playing = phases && phases->CurrentGamePhase() != GamePhases::EmptyBoard;
+    if (p->Gestures() != seenGestures) {
+        seenGestures = p->Gestures();
+        resumeAt = Time::time() + Think();
+        if (idleAfter > 0 && --idleAfter == 0) idle = true;
+    }
+    if (idleAfter == 0) idle = true;
+    // the gesture in hand finishes; a new one waits for its thinking pause
+    p->SetEnabled(playing && !idle && (Time::time() >= resumeAt || p->Busy()));
+}
+
+void OnlineDriver::Observe()
+{
+    MultiplayerManager* online = MultiplayerManager::instance;
+    BoardManager* phases = BoardManager::instance;
+    const Room* room = online && online->Client ? online->Client->CurrentRoom() : nullptr;
+    const bool atTitle = MainMenu::instance && MainMenu::instance->IsActive();
+
+    if (atTitle && online && online->IsReady() && !online->IsPlayingMultiplayer()) {
+        if (!saidReady) Emit("ready");
+        saidReady = true;
+    }
+    if (room && room->PlayerCount() == 1 && saidWaitingRoom != room->Name) {
+        saidWaitingRoom = room->Name;
+        Emit("waiting room=" + room->Name + " public=" + (room->IsVisible ? "yes" : "no"));
+    }
+    const bool playing = phases && online && online->IsPlayingMultiplayer() && phases->GameType == GameStartEnum::Multiplayer &&
+        phases->CurrentGamePhase() != GamePhases::EmptyBoard;
+    if (playing && !inMatch) {
+        inMatch = true;
+        saidReady = false;
+        saidPrompt = saidDeclined = false;
+        idle = false;
+        idleAfter = -1;
+        Emit(std::string("started room=") + (room ? room->Name : "") + " public=" + (room && room->IsVisible ? "yes" : "no") +
+             " host=" + (online->IsHost() ? "yes" : "no"));
+    }
+    if (phases && phases->LastMultiplayerGameOver.Serial != saidOver) {
+        saidOver = phases->LastMultiplayerGameOver.Serial;
+        inMatch = false;
+        const int w = phases->LastMultiplayerGameOver.Winner;
+        Emit(std::string("over winner=") +
+             (w > 0       ? "me"
+                  : w < 0 ? "opponent"
+                          : "none") +
+             " reason=" + std::string(MemberName(phases->LastMultiplayerGameOver.Reason)));
+    }
+    if (!playing && inMatch && atTitle) {
+        inMatch = false; // left by a forfeit: the title came back before any game over here
+        Emit("over winner=opponent reason=Forfeit");
+    }
+    const ErrorMenu* error = ErrorMenu::instance;
+    const ::MenuSlide* slide = error ? error->MenuSlide.Get() : nullptr;
+    const TextRenderer* label = error ? error->errorLabel.Get() : nullptr;
+    if (slide && slide->AnimationVisible() && label && saidError != label->text) {
+        saidError = label->text;
+        // with the multiplayer menu still up, the button refused; otherwise the title came back
+        const GameObject* menu = FindPath(*scene(), "PublicMatchButton");
+        Emit((Shown(menu) ? "refused text=" : "title error=") + OneLine(label->text));
+        saidReady = true;
+    } else if (!(slide && slide->AnimationVisible())) {
+        saidError.clear();
+    }
+    const GameObject* prompt = FindPath(*scene(), "AcceptRematchButton");
+    if (Shown(prompt) && !saidPrompt) Emit("prompt");
+    saidPrompt = saidPrompt || Shown(prompt);
+}
+
+void OnlineDriver::Update()
+{
+    Observe();
+    PaceAutoplayer();
+    if (steps.empty() || Time::time() < resumeAt) return;
+    Step& step = steps.front();
+    const double now = Time::realtimeSinceStartup();
+    if (step.started < 0) step.started = now;
+    if (RunStep(step)) {
+        steps.pop_front();
+        resumeAt = Time::time() + Think();
+    } else if (now - step.started > ActionTimeout) {
+        Emit("stuck action=" + step.target);
+        steps.clear();
+    }
+}
