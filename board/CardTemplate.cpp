@@ -13,8 +13,10 @@
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
+#include "engine/Skeleton.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
+#include "story/SpineArrow.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -163,7 +165,15 @@ void BuildArrow(GameObject& face, ArrowInteract& arrow)
     };
     arrow.ArrowBase = piece("ArrowBase", "card/arrow_base", {0.5f, 0.5f});
     arrow.ArrowStem = piece("ArrowStem", "card/arrow_stem", {0.3f, 7.2f}); // 7.2 × Mod_yScale ≈ 2 per unit
-    arrow.ArrowTip = piece("ArrowTip", "card/arrow_tip", {0.7f, 0.7f});
+    // the tip is the animated arrow figure, whose colour SpineArrow switches
+    GameObject* tip = Child(face, "ArrowTip");
+    auto* figure = tip->AddComponent<SkeletonAnimation>();
+    figure->sortingLayerName = "CardFX";
+    figure->sortingOrder = 100;
+    figure->Build(SpineArrow::TipFigure());
+    tip->AddComponent<SpineArrow>()->colorTrackIndex = SpineArrow::TipColorTrack;
+    tip->SetActive(false);
+    arrow.ArrowTip = tip;
 }
 
 void BuildCard(GameObject& root)
@@ -285,6 +295,7 @@ std::vector<std::string> CardTemplate::SpriteNames()
         "card/arrow_base",
         "card/arrow_stem",
         "card/arrow_tip",
+        "card/arrow_tip_white",
     };
     for (const auto* frames : {&ShimmerFrames, &ShineFrames, &SleepFrames})
         names.insert(names.end(), frames->begin(), frames->end());

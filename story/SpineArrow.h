@@ -3,9 +3,11 @@
 // track; asking for the look it already has does nothing.
 #include "engine/Component.h"
 
+#include <memory>
 #include <string>
 
 class AnimationState;
+struct SkeletonData;
 
 class SpineArrow : public Component {
 public:
@@ -15,6 +17,11 @@ public:
 
     void Start() override { TakeState(); }
     void EnableRedArrow(bool enable);
+
+    // The attack arrow's tip as a figure: a slow pulse, and its red and white looks as clips for
+    // a track above the pulse (the red art shows until a look is asked for).
+    [[nodiscard]] static std::shared_ptr<const SkeletonData> TipFigure();
+    static constexpr int TipColorTrack = 1;
 
 private:
     AnimationState* TakeState();

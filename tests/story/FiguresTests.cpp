@@ -1,7 +1,10 @@
+#include "board/CardTemplate.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Skeleton.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
 #include "story/BackgroundManager.h"
 #include "story/CharacterManager.h"
 #include "story/SpineArrow.h"
@@ -155,4 +158,32 @@ TEST(SpineArrowTest, SwitchesColourOnlyOnAChange)
     arrow->EnableRedArrow(false);
     EXPECT_EQ(figure->State().GetCurrent(0)->clip->name, "white");
     EXPECT_EQ(Log::Captured().back().Text, "DEBUG => white ");
+}
+
+TEST(SpineArrowTest, TheCardsAttackArrowTipIsTheFigureItRecolours)
+{
+    HeadlessWorld w;
+    GameObject* card = w.scene().Instantiate(CardTemplate::Prefab());
+    GameObject* tip = nullptr;
+    for (auto* arrow : card->GetComponentsInChildren<SpineArrow>(true)) tip = arrow->gameObject();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->name, "ArrowTip");
+    auto* figure = tip->GetComponent<SkeletonAnimation>();
+    ASSERT_NE(figure, nullptr);
+    const auto shown = [&](const char* part) { return figure->Part(part)->transform()->lossyScale().x > 0.01f; };
+    w.Frame();            // the arrow hides itself on its first frame
+    tip->SetActive(true); // as an attack shows it
+    w.Frame();
+    EXPECT_TRUE(shown("red"));
+    EXPECT_FALSE(shown("white"));
+    auto* arrow = tip->GetComponent<SpineArrow>();
+    arrow->EnableRedArrow(true);
+    arrow->EnableRedArrow(false);
+    w.Frame();
+    EXPECT_TRUE(shown("white"));
+    EXPECT_FALSE(shown("red"));
+    arrow->EnableRedArrow(true);
+    w.Frame();
+    EXPECT_TRUE(shown("red"));
+    EXPECT_FALSE(shown("white"));
 }

@@ -570,9 +570,9 @@ def arrow_stem():
     return svg(48, 1152, b, defs)
 
 
-def arrow_tip():
-    b = (f'<path d="M80 10 L150 120 Q80 96 10 120 Z" fill="{RED}" stroke="{INK}" stroke-width="9" stroke-linejoin="round"/>'
-         f'<path d="M80 34 L120 100 Q80 88 40 100 Z" fill="#ff8a6a"/>')
+def arrow_tip(fill=RED, light='#ff8a6a'):
+    b = (f'<path d="M80 10 L150 120 Q80 96 10 120 Z" fill="{fill}" stroke="{INK}" stroke-width="9" stroke-linejoin="round"/>'
+         f'<path d="M80 34 L120 100 Q80 88 40 100 Z" fill="{light}"/>')
     return svg(160, 160, b)
 
 
@@ -1113,6 +1113,7 @@ def main():
     write('card/arrow_base', arrow_base())
     write('card/arrow_stem', arrow_stem())
     write('card/arrow_tip', arrow_tip())
+    write('card/arrow_tip_white', arrow_tip(CREAM, WHITE))
     write('board/table', table())
     write('board/battle_slot', slot(230, 310, True, 0.35))
     write('board/hand_slot', slot(210, 290, False, 0.2))
