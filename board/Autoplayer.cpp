@@ -50,7 +50,7 @@ int32_t Score(const Card& a, const Card& v)
 
 } // namespace
 
-std::optional<Autoplayer::Placement> Autoplayer::ChoosePlacement()
+std::optional<Autoplayer::Placement> Autoplayer::ChoosePlacement(bool weakest)
 {
     UIManager* ui = UIManager::instance;
     if (!ui) return std::nullopt;
@@ -69,7 +69,7 @@ std::optional<Autoplayer::Placement> Autoplayer::ChoosePlacement()
         const HandCardDrag* drag = OnFace<HandCardDrag>(card);
         const CardExtensions* view = card->GetComponent<CardExtensions>();
         if (!drag || !drag->enableHandCardDrag() || !view || !view->Card()) continue;
-        const int32_t attack = Seen(view->Card()->CurrentAttack());
+        const int32_t attack = Seen(view->Card()->CurrentAttack()) * (weakest ? -1 : 1);
         if (attack > bestAttack) {
             bestAttack = attack;
             best = card;
@@ -79,7 +79,7 @@ std::optional<Autoplayer::Placement> Autoplayer::ChoosePlacement()
     return Placement{best, *slot};
 }
 
-std::optional<Autoplayer::Attack> Autoplayer::ChooseAttack()
+std::optional<Autoplayer::Attack> Autoplayer::ChooseAttack(bool worst)
 {
     UIManager* ui = UIManager::instance;
     if (!ui) return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<Autoplayer::Attack> Autoplayer::ChooseAttack()
             if (scratcher != Tag::None && v != scratcher) continue;
             const std::shared_ptr<Card> vc = ui->GetBattleCardInstanceCard(v);
             if (!vc) continue;
-            const int32_t score = Score(*ac, *vc);
+            const int32_t score = Score(*ac, *vc) * (worst ? -1 : 1);
             if (score > bestScore) {
                 bestScore = score;
                 best = Attack{a, v};
@@ -200,14 +200,14 @@ void Autoplayer::Update()
     switch (phases->CurrentGamePhase()) {
     case GamePhases::InitialSetup:
     case GamePhases::Player_DeployToBattle:
-        if (const std::optional<Placement> p = ChoosePlacement()) {
+        if (const std::optional<Placement> p = ChoosePlacement(Losing)) {
             const glm::vec3 to = ui.GetCardSlotLocation(p->Slot)->position() - glm::vec3(0.0f, PopUpYOnDrag, 0.0f);
             Plan(p->Card->transform()->position(), to);
         }
         break;
     case GamePhases::Player_AttackOpponent:
         if (!phases->AllowPlayerInput()) break;
-        if (const std::optional<Attack> a = ChooseAttack()) {
+        if (const std::optional<Attack> a = ChooseAttack(Losing)) {
             Plan(ui.GetBattleCardInstance(a->Attacker)->transform()->position(),
                  ui.GetBattleCardInstance(a->Victim)->transform()->position());
         }

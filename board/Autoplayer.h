@@ -26,6 +26,7 @@ public:
     int DragFrames = 4;        // pointer moves between press and release
     int SettleFrames = 2;      // frames the board must stay still before the next gesture
     float PopUpYOnDrag = 0.8f; // a carried hand card rides this far above the finger
+    bool Losing = false;       // play to lose: the weakest card, the worst exchange (a test of the losing road)
 
     // choices, from the board as it stands
     struct Placement {
@@ -37,9 +38,9 @@ public:
         Tag Victim;   // EnemyCard1 .. EnemyCard3
     };
     // The strongest draggable hand card into the first empty, active player slot.
-    [[nodiscard]] static std::optional<Placement> ChoosePlacement();
+    [[nodiscard]] static std::optional<Placement> ChoosePlacement(bool weakest = false);
     // The best exchange for an awake player card; a waking Scratching Post takes every attack.
-    [[nodiscard]] static std::optional<Attack> ChooseAttack();
+    [[nodiscard]] static std::optional<Attack> ChooseAttack(bool worst = false);
 
     [[nodiscard]] int64_t Gestures() const { return gestures; }
     [[nodiscard]] bool Busy() const { return !steps.empty(); } // a gesture is under way

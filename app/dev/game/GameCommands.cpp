@@ -1,5 +1,6 @@
 #include "app/dev/game/GameCommands.h"
 
+#include "app/dev/game/CampaignCommand.h"
 #include "app/dev/game/OnlineCommand.h"
 #include "app/dev/game/SimulateCommand.h"
 
@@ -7,4 +8,5 @@ void RegisterGameCommands(CLI::App& app)
 {
     RegisterSimulateCommand(app);
     RegisterOnlineCommand(app);
+    RegisterCampaignCommand(app);
 }

@@ -1,0 +1,33 @@
+# clawbrook-dev campaign end to end, first steps: a new player's opening and tutorial lead to the
+# map with the next opponent unlocked; the same seed prints the same lines; a second run on the
+# same data folder continues from the saved frontier.
+file(REMOVE_RECURSE ${WORK})
+function(campaign dir out)
+  execute_process(COMMAND ${TOOL} campaign --data-dir ${WORK}/${dir} --seed 1 --stop-after 1
+                  RESULT_VARIABLE status OUTPUT_VARIABLE text ERROR_VARIABLE err TIMEOUT 60)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "campaign in ${dir}: status ${status}\n${text}${err}")
+  endif()
+  string(REGEX REPLACE "real_s=[0-9.]+" "real_s=" text "${text}") # the only figure that may differ
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+campaign(first a)
+foreach(line "step=battle opponent=Lieutenant_Luna winner=player attacks=3\nstep=map frontier=Major_Mittens\ncampaign=stopped battles=1 ")
+  if(NOT a MATCHES "${line}")
+    message(FATAL_ERROR "the first run lacks '${line}':\n${a}")
+  endif()
+endforeach()
+if(a MATCHES "step=dialogue" AND NOT a MATCHES "^step=dialogue character=Lieutenant_Luna scene=StoryMode_Begin lines=[1-9]")
+  message(FATAL_ERROR "the run does not open with Luna's opening talk:\n${a}")
+endif()
+
+campaign(again b)
+if(NOT a STREQUAL b)
+  message(FATAL_ERROR "one seed, two runs, different lines:\n${a}\n---\n${b}")
+endif()
+
+campaign(first c)
+if(NOT c MATCHES "^step=map frontier=Major_Mittens\n" OR NOT c MATCHES "step=battle opponent=Major_Mittens winner=")
+  message(FATAL_ERROR "the second run on the data folder does not continue from the map:\n${c}")
+endif()
