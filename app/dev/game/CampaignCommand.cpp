@@ -130,8 +130,8 @@ public:
         }
         const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         if (status == 0)
-            Report(fmt::format("campaign={} battles={} real_s={:.3f} virtual_s={:.2f}", completed ? "completed" : "stopped", battles,
-                               real, now));
+            Report(fmt::format("campaign={} battles={} real_s={:.3f} virtual_s={:.2f}", completed ? "completed" : "stopped",
+                               battles, real, now));
         SceneManager::Reset();
         return status;
     }
@@ -318,7 +318,8 @@ int RunCampaign(const CampaignOptions& options)
     }
     std::error_code ec;
     fs::create_directories(data, ec);
-    if (!fs::is_directory(data, ec)) throw CLI::ValidationError("--data-dir", fmt::format("\"{}\" is not a folder", data.string()));
+    if (!fs::is_directory(data, ec))
+        throw CLI::ValidationError("--data-dir", fmt::format("\"{}\" is not a folder", data.string()));
     Paths::SetDataDir(data.string());
     PlayerPrefs::SetPath((data / "prefs.json").string());
 
@@ -356,16 +357,18 @@ void RegisterCampaignCommand(CLI::App& app)
         campaign->add_option("--data-dir", options->dataDir, "Data folder (progress is kept there; default: a fresh one)")
             ->type_name("DIR");
     options->seedOption =
-        campaign->add_option("--seed", options->seed, "Seed of the shared random source, so a run repeats exactly")->type_name("S");
+        campaign->add_option("--seed", options->seed, "Seed of the shared random source, so a run repeats exactly")
+            ->type_name("S");
     options->logOption = campaign->add_option("--log", options->log, "Write the game's log to FILE")->type_name("FILE");
     options->stopAfterOption =
         campaign
             ->add_option("--stop-after", options->stopAfter,
                          "Stop on the map after N battles ('campaign=stopped ...'); a later run on the data folder continues")
             ->type_name("N");
-    options->loseOption =
-        campaign->add_option("--lose", options->lose, "Lose the first battle against this opponent on purpose")->type_name("CHARACTER");
+    options->loseOption = campaign->add_option("--lose", options->lose, "Lose the first battle against this opponent on purpose")
+                              ->type_name("CHARACTER");
     campaign->callback([options] {
-        if (const int status = RunCampaign(*options); status != 0) throw std::runtime_error("the campaign stopped making progress");
+        if (const int status = RunCampaign(*options); status != 0)
+            throw std::runtime_error("the campaign stopped making progress");
     });
 }
