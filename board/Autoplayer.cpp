@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
+#include "engine/UIRect.h"
 #include "flow/BoardManager.h"
 #include "flow/GlobalMessageQueue.h"
 #include "rules/BoardSlots.h"
@@ -182,6 +183,28 @@ void Autoplayer::Feed(const Step& step)
     }
 }
 
+GameObject* Autoplayer::ConversationTapArea()
+{
+    if (!lookedForTapArea) {
+        lookedForTapArea = true;
+        for (GameObject* o : scene()->Objects())
+            if (o->name == "DialogueTapArea" && o->GetComponent<UIRect>()) tapArea = o; // DialogueManager::TapAreaName
+    }
+    GameObject* area = tapArea.Get();
+    return area && area->activeInHierarchy() ? area : nullptr;
+}
+
+void Autoplayer::Tap(glm::vec2 screen)
+{
+    if (Send) {
+        Send(StepKind::Down, screen);
+        Send(StepKind::Up, screen);
+        return;
+    }
+    scene()->Pointer().PointerDown(screen);
+    scene()->Pointer().PointerUp(screen);
+}
+
 void Autoplayer::Update()
 {
     if (!steps.empty()) {
@@ -190,6 +213,17 @@ void Autoplayer::Update()
         steps.pop_front();
         if (released) stillFrames = 0;
         return;
+    }
+    if (TapsConversations && !SettingsManager::Paused()) {
+        if (GameObject* area = ConversationTapArea()) {
+            const std::optional<glm::vec4> r = area->GetComponent<UIRect>()->ScreenRect();
+            if (r && ++framesSinceTap >= TapFrames) {
+                framesSinceTap = 0;
+                Tap({r->x + r->z * 0.5f, r->y + r->w * 0.5f});
+            }
+            stillFrames = 0;
+            return;
+        }
     }
     const BoardManager* phases = BoardManager::instance;
     const GameBoard* board = GameBoard::instance;

@@ -3,7 +3,8 @@
 // pointer gestures at screen positions, nothing else. It drags a hand card onto an empty battle
 // slot while placing is allowed, and attacks by pressing an awake battle card, dragging over an
 // enemy card and releasing. It acts only once the board has come to rest (queue drained, no
-// card or the camera moving), so what it sees is what a player would see.
+// card or the camera moving), so what it sees is what a player would see. While a
+// conversation's tap area is shown it taps it now and then instead, reading every line.
 //
 // Sections: tuning · choices · lifecycle
 #include <cstdint>
@@ -23,10 +24,12 @@
 class Autoplayer : public Component {
 public:
     // tuning
-    int DragFrames = 4;        // pointer moves between press and release
-    int SettleFrames = 2;      // frames the board must stay still before the next gesture
-    float PopUpYOnDrag = 0.8f; // a carried hand card rides this far above the finger
-    bool Losing = false;       // play to lose: the weakest card, the worst exchange (a test of the losing road)
+    int DragFrames = 4;            // pointer moves between press and release
+    int SettleFrames = 2;          // frames the board must stay still before the next gesture
+    float PopUpYOnDrag = 0.8f;     // a carried hand card rides this far above the finger
+    bool Losing = false;           // play to lose: the weakest card, the worst exchange (a test of the losing road)
+    bool TapsConversations = true; // off for a driver that taps through conversations itself
+    int TapFrames = 6;             // frames from one tap on a conversation to the next
 
     // choices, from the board as it stands
     struct Placement {
@@ -61,6 +64,9 @@ private:
     };
 
     [[nodiscard]] bool BoardAtRest();
+    // The shown tap area of a conversation (an interface element of that name), else null.
+    [[nodiscard]] GameObject* ConversationTapArea();
+    void Tap(glm::vec2 screen);
     void Plan(glm::vec3 from, glm::vec3 to);
     void Feed(const Step& step);
 
@@ -68,5 +74,8 @@ private:
     std::vector<std::pair<Ref<GameObject>, glm::vec3>> lastPositions;
     glm::vec3 lastCamera{0.0f};
     int stillFrames = 0;
+    Ref<GameObject> tapArea;
+    bool lookedForTapArea = false;
+    int framesSinceTap = 0;
     int64_t gestures = 0;
 };

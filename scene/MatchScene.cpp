@@ -16,6 +16,7 @@
 #include "rules/battle/GameBoard.h"
 #include "scene/TutorialPointers.h"
 #include "scene/CampaignMapScene.h"
+#include "scene/DialoguePanel.h"
 #include "shell/MusicManager.h"
 #include "shell/ScreenSizeManager.h"
 #include "shell/SettingsManager.h"
@@ -104,7 +105,7 @@ GameObject* MatchScene::BuildStory(Scene& scene)
 {
     GameObject* story = scene.CreateObject("Story");
     Transform* root = story->transform();
-    scene.CreateObject("DialogueManager", root)->AddComponent<DialogueManager>();
+    DialoguePanel::Build(scene, *scene.CreateObject("DialogueManager", root)->AddComponent<DialogueManager>());
     auto* cats = scene.CreateObject("CharacterManager", root)->AddComponent<CharacterManager>();
     cats->BuildFigures();
     scene.CreateObject("BackgroundManager", root)->AddComponent<BackgroundManager>();

@@ -49,6 +49,8 @@ const std::vector<std::pair<std::string, std::function<bool(Scene&)>>>& Table()
              return true;
          }},
         {"map", [](Scene& s) { return OpenMidCampaignMap(s); }},
+        // the story button of a new player: Luna's opening talk on the title
+        {"dialogue", [](Scene& s) { return ScreenOpener::Click(s, "StoryButton"); }},
     };
     return table;
 }

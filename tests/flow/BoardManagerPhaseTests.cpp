@@ -100,8 +100,8 @@ TEST_F(BoardManagerTest, WhenBothSidesAreOutTheLocalPlayerWins)
 
 TEST_F(BoardManagerTest, TheEndOfTheClosingConversationTearsTheBoardDown)
 {
-    DialogueManager* dialogue = world.scene().CreateObject("Dialogue")->AddComponent<DialogueManager>();
-    (void)dialogue;
+    world.scene().CreateObject("Dialogue")->AddComponent<DialogueManager>();
+    world.Frame(); // its first frame resets it, as in the game
     Put(Tag::PlayerCard1, Plain(2, 2));
     PutInHand(false, Plain(1, 1), 0);
     board->Enemy->ClearDeck();

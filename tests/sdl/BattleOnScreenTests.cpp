@@ -224,8 +224,9 @@ TEST(BattleOnScreen, AWholeBattlePlayedWithMouseEventsThroughSdlsQueueEndsAndThe
     EXPECT_GE(pushed, player->Gestures() * 3); // press, moves and release of each, all through the queue
 
     // the outcome is shown in the window until the player acts; Escape through the queue plays again
-    for (int i = 0; i < 10 && window.Frame(scene, Dt); ++i) { }
+    // (after the opponent's closing talk, which the autoplayer taps through, and the curtain)
     ASSERT_NE(BattleResultPanel::instance, nullptr);
+    for (int i = 0; i < 60 * 60 && !BattleResultPanel::instance->IsShown() && window.Frame(scene, Dt); ++i) { }
     EXPECT_TRUE(BattleResultPanel::instance->IsShown());
     SDL_Event escape{};
     escape.type = SDL_KEYDOWN;

@@ -33,7 +33,7 @@ void StartBattle(ShellWorld& s, Characters opponent)
     SettingsManager::instance->SetCampaignSelectedCharacter(opponent);
     BoardManager::instance->GameType = GameStartEnum::Story;
     BoardManager::instance->SetupGame();
-    s.w.Advance(3.5); // the opponent's introduction, then the deal
+    s.Read(4.5); // the opponent's introduction, then the deal
 }
 
 } // namespace
@@ -149,7 +149,7 @@ TEST(MainMenu, TheStoryButtonStartsTheTutorialAndABattleEndReturnsToTheTitle)
     s.Click("StoryButton");
     EXPECT_FALSE(MainMenu::instance->IsActive());
     EXPECT_EQ(SettingsManager::instance->CampaignSelectedCharacter(), Characters::Lieutenant_Luna);
-    ASSERT_TRUE(s.w.RunUntil([] { return BoardManager::instance->IsTutorial; }, 10.0));
+    ASSERT_TRUE(s.ReadUntil([] { return BoardManager::instance->IsTutorial; }, 30.0));
     // the end-of-battle panel's way back leads to the title behind the curtain
     BoardManager::instance->EndCampaign_Lose();
     s.w.Frame();
@@ -253,7 +253,7 @@ TEST(MainMenu, ReturningToTheTitleMidTutorialGivesTheNextBattleItsThreeSlots)
 {
     ShellWorld s;
     s.Click("StoryButton");
-    ASSERT_TRUE(s.w.RunUntil([] { return BoardManager::instance->IsTutorial; }, 10.0));
+    ASSERT_TRUE(s.ReadUntil([] { return BoardManager::instance->IsTutorial; }, 30.0));
     s.w.Advance(2.0);
     ASSERT_FALSE(s.Shown("PlayerCardSlot1")); // the lesson plays on one slot
     s.Key(KeyCode::Escape);

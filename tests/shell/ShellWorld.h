@@ -10,8 +10,10 @@
 #include "scene/MatchScene.h"
 #include "scene/MenuScene.h"
 #include "scene/ScreenOpener.h"
+#include "story/DialogueManager.h"
 #include "tests/support/HeadlessWorld.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 struct ShellWorld {
@@ -39,6 +41,24 @@ struct ShellWorld {
         w.Frame();
     }
     [[nodiscard]] bool Shown(const std::string& name) { return w.scene().Find(name) != nullptr; }
+    // Frames until done() holds, tapping through every conversation on the way as a reader
+    // would (a tap every tenth of a second); false after maxSeconds.
+    bool ReadUntil(const std::function<bool()>& done, double maxSeconds)
+    {
+        int frame = 0;
+        return w.RunUntil(
+            [&] {
+                if (done()) return true;
+                if (++frame % 6 == 0) (void)ScreenOpener::Click(w.scene(), DialogueManager::TapAreaName);
+                return false;
+            },
+            maxSeconds);
+    }
+    void Read(double seconds)
+    {
+        const double end = w.Now() + seconds;
+        (void)ReadUntil([&] { return w.Now() >= end; }, seconds + 1.0);
+    }
     [[nodiscard]] int ActivePips(const std::string& what)
     {
         int n = 0;

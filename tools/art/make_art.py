@@ -789,6 +789,36 @@ def menus():
     write('ui/settings_panel', settings_panel())
 
 
+# ---------------------------------------------------------------- conversations
+
+def conversation_panel():
+    # a sheet of cream paper with a warm ribbon of stitching, paws in the corners
+    return svg(1080, 196, f'<rect x="6" y="10" width="1068" height="180" rx="34" fill="{INK}" fill-opacity="0.25"/>'
+                          f'<rect x="6" y="4" width="1068" height="180" rx="34" fill="url(#p)" stroke="{INK}" stroke-width="8"/>'
+                          f'<rect x="24" y="20" width="1032" height="148" rx="22" fill="none" stroke="{ORANGE}" stroke-width="4" '
+                          f'stroke-dasharray="14 10" stroke-opacity="0.55"/>'
+                          + paw(1030, 146, 12, ORANGE, opacity=0.22) + paw(50, 146, 12, ORANGE, opacity=0.22),
+               linear('p', CREAM, PAPER, 0, 190))
+
+
+def name_plate():
+    return svg(360, 66, f'<rect x="4" y="6" width="352" height="56" rx="28" fill="url(#n)" stroke="{INK}" stroke-width="6"/>'
+                        f'<rect x="24" y="13" width="312" height="12" rx="6" fill="#ffffff" fill-opacity="0.3"/>'
+                        + star(30, 34, 11, GOLD, INK, 3) + star(330, 34, 11, GOLD, INK, 3),
+               linear('n', '#ffb35c', DEEP, 0, 66))
+
+
+def tap_marker():
+    # a paw that says "tap to go on"
+    return svg(56, 56, f'<circle cx="28" cy="28" r="25" fill="{GOLD}" stroke="{INK}" stroke-width="4"/>' + paw(28, 31, 8.5, INK))
+
+
+def conversation():
+    write('dialogue/panel', conversation_panel())
+    write('dialogue/name_plate', name_plate())
+    write('dialogue/marker', tap_marker())
+
+
 # ---------------------------------------------------------------- standing figures and backdrops
 
 # each cat's outfit: jacket, its trim, and a mark on the chest
@@ -1137,6 +1167,7 @@ def main():
         write(name, svg(300, 100, f'<rect x="6" y="8" width="288" height="84" rx="42" fill="url(#b)" stroke="{INK}" stroke-width="7"/>'
                         f'<rect x="30" y="18" width="240" height="18" rx="9" fill="#ffffff" fill-opacity="0.3"/>', linear('b', top, bottom, 0, 100)))
     menus()
+    conversation()
     write('app/icon', svg(128, 128, f'<rect x="4" y="4" width="120" height="120" rx="28" fill="{RED}" stroke="{INK}" stroke-width="6"/>'
                              + paw(64, 70, 20, GOLD)))
 

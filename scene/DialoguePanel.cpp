@@ -1,0 +1,90 @@
+#include "scene/DialoguePanel.h"
+
+#include "engine/Canvas.h"
+#include "engine/Color.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextRenderer.h"
+#include "engine/UIRect.h"
+#include "story/DialogueManager.h"
+
+#include <string>
+
+namespace {
+
+// above the title (20), below the dimmer, the settings and the curtain (50 and up)
+constexpr int TapOrder = 40;
+constexpr int PanelOrder = 41;
+constexpr int PlateOrder = 42;
+constexpr int TextOrder = 43;
+
+const Color Ink = Color::RGB(74, 44, 34);
+const Color Cream = Color::RGB(255, 244, 224);
+
+// canvas units over a picture 720 high, from its bottom centre
+constexpr glm::vec2 PanelAt{0.0f, 112.0f};
+constexpr glm::vec2 PanelSize{1080.0f, 196.0f};
+constexpr glm::vec2 PlateAt{-350.0f, 218.0f};
+constexpr glm::vec2 PlateSize{360.0f, 66.0f};
+constexpr glm::vec2 LineAt{-10.0f, 112.0f};
+constexpr glm::vec2 LineSize{940.0f, 150.0f};
+constexpr glm::vec2 MarkerAt{484.0f, 62.0f};
+constexpr glm::vec2 MarkerSize{52.0f, 52.0f};
+// the tap area leaves the top strip free, where the settings and quit buttons stay reachable
+constexpr float TapTop = 600.0f;
+
+GameObject* Element(Scene& scene, const std::string& name, Transform* parent, glm::vec2 at, glm::vec2 size, int order,
+                    const std::string& sprite = "")
+{
+    GameObject* o = scene.CreateObject(name, parent);
+    o->transform()->localPosition = {at.x, at.y, 0.0f};
+    auto* area = o->AddComponent<UIRect>();
+    area->size = size;
+    area->order = order;
+    area->raycastTarget = false;
+    if (!sprite.empty()) o->AddComponent<SpriteRenderer>()->sprite = sprite;
+    return o;
+}
+
+TextRenderer* Text(GameObject* o, float fontSize, Color color)
+{
+    auto* t = o->AddComponent<TextRenderer>();
+    t->fontSize = fontSize;
+    t->bold = true;
+    t->color = color;
+    t->sortingOrder = 1;
+    return t;
+}
+
+} // namespace
+
+GameObject* DialoguePanel::Build(Scene& scene, DialogueManager& dialogue)
+{
+    auto* canvas = scene.CreateObject("DialogueCanvas")->AddComponent<Canvas>();
+    canvas->anchor = {0.5f, 0.0f};
+    canvas->referenceHeight = 720.0f;
+    Transform* root = canvas->transform();
+
+    GameObject* panel = scene.CreateObject("DialoguePanel", root);
+    GameObject* tap =
+        Element(scene, DialogueManager::TapAreaName, panel->transform(), {0.0f, TapTop * 0.5f}, {4000.0f, TapTop}, TapOrder);
+    tap->GetComponent<UIRect>()->raycastTarget = true;
+    Element(scene, "Paper", panel->transform(), PanelAt, PanelSize, PanelOrder, "dialogue/panel");
+    GameObject* plate = Element(scene, "NamePlate", panel->transform(), PlateAt, PlateSize, PlateOrder, "dialogue/name_plate");
+    TextRenderer* name =
+        Text(Element(scene, "SpeakerName", plate->transform(), {0.0f, 2.0f}, PlateSize * 0.86f, PlateOrder), 34.0f, Cream);
+    name->outlineColor = Ink;
+
+    GameObject* line = Element(scene, "DialogueText", panel->transform(), LineAt, LineSize, TextOrder);
+    TextRenderer* text = Text(line, 34.0f, Ink);
+    text->alignment = TextAlignment::Left;
+    GameObject* marker = Element(scene, "TapToContinue", panel->transform(), MarkerAt, MarkerSize, TextOrder, "dialogue/marker");
+
+    dialogue._Panel = panel;
+    dialogue._Dialogue = line;
+    dialogue._TapToContinue = marker;
+    dialogue.SpeakerNameTxt = name;
+    panel->SetActive(false);
+    return panel;
+}
