@@ -161,6 +161,7 @@ private:
     {
         current = &scene;
         autoplayer = scene.CreateObject("Autoplayer")->AddComponent<Autoplayer>();
+        autoplayer->TapsConversations = false; // this driver reads the talks itself
         watch = scene.CreateObject("CampaignBattleWatch")->AddComponent<CampaignBattleWatch>();
         if (BoardManager::instance) watch->Watch(*BoardManager::instance);
     }
