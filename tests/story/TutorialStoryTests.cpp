@@ -1,0 +1,77 @@
+#include "board/UIManager.h"
+#include "engine/GameObject.h"
+#include "flow/BoardManager.h"
+#include "shell/MainMenu.h"
+#include "shell/SettingsManager.h"
+#include "story/DialogueManager.h"
+#include "story/TutorialHelper.h"
+#include "tests/shell/ShellWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// From the title's story button into the tutorial's first lesson, tapping through every talk
+// on the way as a player would, until the paws at the opponent's values are up.
+void IntoTheFirstLesson(ShellWorld& s)
+{
+    s.Click("StoryButton");
+    const auto tapThrough = [&s] {
+        if (DialogueManager::instance && DialogueManager::instance->IsDialogueActive() &&
+            !(BoardManager::instance->IsTutorial && DialogueManager::instance->CurrentScene() == DialogueScene::Tutorial_01)) {
+            const glm::vec2 centre{Screen::width * 0.5f, Screen::height * 0.5f};
+            s.w.scene().Pointer().PointerDown(centre);
+            s.w.scene().Pointer().PointerUp(centre);
+        }
+        return BoardManager::instance->IsTutorial && BoardManager::instance->CurrentGamePhase() != GamePhases::EmptyBoard;
+    };
+    ASSERT_TRUE(s.w.RunUntil(tapThrough, 120.0));
+}
+
+int PointersShown()
+{
+    const TutorialHelper& h = *TutorialHelper::instance;
+    int n = 0;
+    for (const Ref<GameObject>& p : {h.Hand1_to_Slot2, h.Slot2_to_Enemey2, h.Enemy2_PointHealth, h.Enemy2_PointAttack})
+        n += p->activeSelf() ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(TutorialStory, ALostTutorialLeavesTheFrontierAtLunaAndEveryPlayerSlotBack)
+{
+    ShellWorld s;
+    IntoTheFirstLesson(s);
+    UIManager& ui = *UIManager::instance;
+    EXPECT_FALSE(ui.PlayerCardSlot1()->gameObject()->activeSelf());
+    EXPECT_FALSE(ui.PlayerCardSlot3()->gameObject()->activeSelf());
+
+    // a loss ends the match as the game-over check does: the machine back at the empty board,
+    // then the closing talk's callback
+    BoardManager::instance->ProgressGamePhases(0);
+    BoardManager::instance->EndCampaign_Lose();
+    s.w.Advance(1.0);
+    EXPECT_EQ(SettingsManager::instance->CampaignProgressCharacter(), Characters::Lieutenant_Luna);
+    EXPECT_FALSE(SettingsManager::instance->CampaignCompleted());
+    EXPECT_FALSE(BoardManager::instance->IsTutorial);
+    for (Transform* slot : {ui.PlayerCardSlot1(), ui.PlayerCardSlot2(), ui.PlayerCardSlot3()})
+        EXPECT_TRUE(slot->gameObject()->activeSelf()) << slot->gameObject()->name;
+}
+
+TEST(TutorialStory, TheTitleHidesEveryPointerAndTheNextTutorialStartsAtItsFirstLesson)
+{
+    ShellWorld s;
+    IntoTheFirstLesson(s);
+    s.w.Advance(2.0); // the value pointers are up while the first lesson is read (or the paw at the hand after it)
+    EXPECT_GT(PointersShown(), 0);
+    s.Click("QuitGameButton"); // back to the title mid-lesson
+    s.w.Advance(1.5);
+    ASSERT_TRUE(MainMenu::instance->IsActive());
+    EXPECT_EQ(PointersShown(), 0);
+    s.w.Advance(3.0); // no pending show comes back on the title
+    EXPECT_EQ(PointersShown(), 0);
+
+    BoardManager::instance->StartTutorial();
+    EXPECT_EQ(DialogueManager::instance->TutorialProgress, DialogueScene::Tutorial_01);
+}
