@@ -8,10 +8,12 @@
 #include "engine/Screen.h"
 #include "engine/UIRect.h"
 #include "flow/BoardManager.h"
+#include "shell/LoadingUI.h"
 #include "shell/MainMenu.h"
 #include "shell/SettingsManager.h"
-#include "story/CharacterSheet.h"
 #include "story/DialogueManager.h"
+#include "story/PlayerMapIconExtension.h"
+#include "story/PlayerMapUIManager.h"
 
 #include <algorithm>
 #include <functional>
@@ -40,14 +42,8 @@ const std::vector<std::pair<std::string, std::function<bool(Scene&)>>>& Table()
         {"settings", [](Scene& s) { return ScreenOpener::Click(s, "SettingsButton"); }},
         // a new player's story start leads into the tutorial's first lesson
         {"tutorial", [](Scene& s) { return ScreenOpener::Click(s, "StoryButton"); }},
-        // the file the map shows before a battle, here on the campaign's third opponent
-        {"sheet",
-         [](Scene&) {
-             if (!CharacterSheet::instance) return false;
-             if (MainMenu::instance) MainMenu::instance->SlideMenuOut();
-             CharacterSheet::instance->DisplayCharacter(Characters::Special_Ops_Oscar);
-             return true;
-         }},
+        // the file the map shows before a battle: the map mid-campaign, then its battle button
+        {"sheet", [](Scene& s) { return OpenMidCampaignMap(s); }},
         {"map", [](Scene& s) { return OpenMidCampaignMap(s); }},
         // the story button of a new player: Luna's opening talk on the title
         {"dialogue", [](Scene& s) { return ScreenOpener::Click(s, "StoryButton"); }},
@@ -59,6 +55,23 @@ const std::vector<std::pair<std::string, std::function<bool(Scene&)>>>& Table()
 // until the moment the screen is about. True while it goes on.
 bool FollowUp(Scene& scene, const std::string& name)
 {
+    if (name == "sheet") {
+        // the battle button once the map is up and the curtain gone; the sheet then slides in
+        // while Luna speaks
+        PlayerMapUIManager* map = PlayerMapUIManager::instance;
+        if (!map || !map->IsEnabled() || !SettingsManager::instance) return true;
+        const GameObject* curtain = LoadingUI::instance ? LoadingUI::instance->LoadingScreen.Get() : nullptr;
+        if (curtain && curtain->activeSelf()) return true;
+        // the frontier's icon first, as a player picks the next opponent
+        const Characters frontier = SettingsManager::instance->CampaignProgressCharacter();
+        if (map->CharacterSelected() != frontier) {
+            if (PlayerMapIconExtension* icon = map->Icon(frontier))
+                for (UIRect* area : icon->gameObject()->GetComponentsInChildren<UIRect>())
+                    if (area->gameObject()->name == "Touch") ScreenOpener::ClickArea(scene, *area);
+            return true;
+        }
+        return !ScreenOpener::Click(scene, "StartBattleButton");
+    }
     if (name != "tutorial") return false;
     const DialogueManager* talk = DialogueManager::instance;
     const BoardManager* phases = BoardManager::instance;
@@ -94,7 +107,12 @@ bool ScreenOpener::Click(Scene& scene, const std::string& objectName)
 {
     GameObject* o = scene.Find(objectName);
     const UIRect* area = o ? o->GetComponent<UIRect>() : nullptr;
-    const std::optional<glm::vec4> r = area ? area->ScreenRect() : std::nullopt;
+    return area && ClickArea(scene, *area);
+}
+
+bool ScreenOpener::ClickArea(Scene& scene, const UIRect& area)
+{
+    const std::optional<glm::vec4> r = area.ScreenRect();
     if (!r) return false;
     const glm::vec2 centre{r->x + r->z * 0.5f, r->y + r->w * 0.5f};
     scene.Pointer().PointerDown(centre);

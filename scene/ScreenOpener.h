@@ -8,6 +8,7 @@
 #include <vector>
 
 class Scene;
+class UIRect;
 
 class ScreenOpener : public Component {
 public:
@@ -18,6 +19,7 @@ public:
     // Clicks an interface element, found by its object's name, at the centre of its area: a press
     // and a release queued for the scene's next frame. False when it is not shown.
     static bool Click(Scene& scene, const std::string& objectName);
+    static bool ClickArea(Scene& scene, const UIRect& area);
 
     void Update() override;
     [[nodiscard]] bool Done() const { return done; }
