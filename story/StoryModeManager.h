@@ -14,7 +14,8 @@
 class StoryModeManager : public SingleInstance<StoryModeManager> {
 public:
     // scene fields
-    Ref<SpineCharacter> _SpineLuna; // Luna's figure, who narrates the whole campaign
+    // Luna's figure, who narrates the whole campaign; named as the scene knows it
+    Ref<SpineCharacter> _SpineLuna; // NOLINT(bugprone-reserved-identifier)
 
     void Awake() override;
 

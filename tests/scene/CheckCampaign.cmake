@@ -32,3 +32,12 @@ campaign(first c)
 if(NOT c MATCHES "^step=map frontier=Major_Mittens\n" OR NOT c MATCHES "step=battle opponent=Major_Mittens winner=")
   message(FATAL_ERROR "the second run on the data folder does not continue from the map:\n${c}")
 endif()
+
+# bad arguments: status 2, one line on standard error, nothing on standard output
+foreach(args "--stop-after;0" "--seed;x" "--lose;Nobody" "--nope")
+  execute_process(COMMAND ${TOOL} campaign ${args} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+  string(STRIP "${err}" err)
+  if(NOT status EQUAL 2 OR NOT out STREQUAL "" OR err STREQUAL "" OR err MATCHES "\n")
+    message(FATAL_ERROR "campaign ${args}: status ${status}, stdout '${out}', stderr '${err}'")
+  endif()
+endforeach()

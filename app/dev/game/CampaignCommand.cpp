@@ -206,7 +206,7 @@ private:
         if (autoplayer) autoplayer->SetEnabled(false);
         if (--tapWait > 0) return;
         tapWait = TapEveryFrames;
-        const glm::vec2 centre{Screen::width * 0.5f, Screen::height * 0.5f};
+        const glm::vec2 centre{static_cast<float>(Screen::width) * 0.5f, static_cast<float>(Screen::height) * 0.5f};
         scene.Pointer().PointerDown(centre);
         scene.Pointer().PointerUp(centre);
     }
