@@ -19,8 +19,9 @@ foreach(line "step=battle opponent=Lieutenant_Luna winner=player attacks=3\n(ste
     message(FATAL_ERROR "the first run lacks '${line}':\n${a}")
   endif()
 endforeach()
-if(a MATCHES "step=dialogue" AND NOT a MATCHES "^step=dialogue character=Lieutenant_Luna scene=StoryMode_Begin lines=[1-9]")
-  message(FATAL_ERROR "the run does not open with Luna's opening talk:\n${a}")
+# Luna's opening, then her three lessons inside the tutorial battle
+if(NOT a MATCHES "^step=dialogue character=Lieutenant_Luna scene=StoryMode_Begin lines=[1-9][0-9]*\n(step=dialogue[^\n]*\n)*step=dialogue character=Lieutenant_Luna scene=Tutorial_01 lines=[1-9][0-9]*\nstep=dialogue character=Lieutenant_Luna scene=Tutorial_02 lines=[1-9][0-9]*\nstep=dialogue character=Lieutenant_Luna scene=Tutorial_03 lines=[1-9][0-9]*\nstep=battle opponent=Lieutenant_Luna")
+  message(FATAL_ERROR "the run does not open with Luna's talk and her three lessons:\n${a}")
 endif()
 
 campaign(again b)
