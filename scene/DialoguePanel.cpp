@@ -22,14 +22,15 @@ constexpr int TextOrder = 43;
 const Color Ink = Color::RGB(74, 44, 34);
 const Color Cream = Color::RGB(255, 244, 224);
 
-// canvas units over a picture 720 high, from its bottom centre
-constexpr glm::vec2 PanelAt{0.0f, 112.0f};
-constexpr glm::vec2 PanelSize{1080.0f, 196.0f};
-constexpr glm::vec2 PlateAt{-350.0f, 218.0f};
+// canvas units over a picture 720 high, from its bottom centre: low enough that a character
+// sheet shown above it stays readable
+constexpr glm::vec2 PanelAt{0.0f, 92.0f};
+constexpr glm::vec2 PanelSize{1080.0f, 164.0f};
+constexpr glm::vec2 PlateAt{-350.0f, 182.0f};
 constexpr glm::vec2 PlateSize{360.0f, 66.0f};
-constexpr glm::vec2 LineAt{-10.0f, 112.0f};
-constexpr glm::vec2 LineSize{940.0f, 150.0f};
-constexpr glm::vec2 MarkerAt{484.0f, 62.0f};
+constexpr glm::vec2 LineAt{-10.0f, 90.0f};
+constexpr glm::vec2 LineSize{940.0f, 120.0f};
+constexpr glm::vec2 MarkerAt{486.0f, 46.0f};
 constexpr glm::vec2 MarkerSize{52.0f, 52.0f};
 // the tap area leaves the top strip free, where the settings and quit buttons stay reachable
 constexpr float TapTop = 600.0f;
@@ -77,7 +78,7 @@ GameObject* DialoguePanel::Build(Scene& scene, DialogueManager& dialogue)
     name->outlineColor = Ink;
 
     GameObject* line = Element(scene, "DialogueText", panel->transform(), LineAt, LineSize, TextOrder);
-    TextRenderer* text = Text(line, 34.0f, Ink);
+    TextRenderer* text = Text(line, 32.0f, Ink);
     text->alignment = TextAlignment::Left;
     GameObject* marker = Element(scene, "TapToContinue", panel->transform(), MarkerAt, MarkerSize, TextOrder, "dialogue/marker");
 

@@ -53,6 +53,7 @@ void DialogueManager::Awake()
 void DialogueManager::LoadFromXML(Language lang)
 {
     CharacterDialogueList.clear();
+    loadedLanguage = lang == Language::Spanish ? Language::Spanish : Language::English;
     const std::string& name = lang == Language::Spanish ? CharacterDialogueFile_Spanish : CharacterDialogueFile_English;
     Log::Info("Loading XML '{0}'...", name);
     try {
@@ -179,7 +180,8 @@ void DialogueManager::Open()
         return;
     }
     ShowDialoguePanel();
-    if (TextRenderer* name = SpeakerNameTxt.Get()) name->text = DisplayName(Speaker(currentCharacter, currentScene));
+    if (TextRenderer* name = SpeakerNameTxt.Get())
+        name->text = DisplayName(Speaker(currentCharacter, currentScene), loadedLanguage);
     ContinueDialogue();
 }
 
@@ -348,8 +350,30 @@ Characters DialogueManager::Speaker(Characters character, DialogueScene scene)
     }
 }
 
-std::string DialogueManager::DisplayName(Characters c)
+std::string DialogueManager::DisplayName(Characters c, Language lang)
 {
+    if (lang == Language::Spanish) {
+        switch (c) {
+        case Characters::Lieutenant_Luna:
+            return "Teniente Luna";
+        case Characters::Secret_Agent_Alfie:
+            return "Agente secreto Alfie";
+        case Characters::Major_Mittens:
+            return "Mayor Mittens";
+        case Characters::Private_Princess:
+            return "Soldado Princess";
+        case Characters::Special_Ops_Oscar:
+            return "Agente especial Oscar";
+        case Characters::Sergeant_Snowball:
+            return "Sargento Snowball";
+        case Characters::Captain_Cuddles:
+            return "Capitana Cuddles";
+        case Characters::Commander_Catrat:
+            return "Comandante Catrat";
+        default:
+            break;
+        }
+    }
     std::string name(MemberName(c));
     for (char& ch : name)
         if (ch == '_') ch = ' ';

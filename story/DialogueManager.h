@@ -90,7 +90,8 @@ public:
     [[nodiscard]] bool LineFinished() const { return currentScriptLineFinished; }
     // Who speaks scene's lines of character: the opponent on the board, Luna everywhere else.
     [[nodiscard]] static Characters Speaker(Characters character, DialogueScene scene);
-    [[nodiscard]] static std::string DisplayName(Characters c); // "Lieutenant Luna"
+    // The name plate's text: "Lieutenant Luna", in Spanish "Teniente Luna".
+    [[nodiscard]] static std::string DisplayName(Characters c, Language lang = Language::English);
 
 private:
     [[nodiscard]] const std::vector<std::string>* Lines(Characters c, DialogueScene s) const;
@@ -115,6 +116,7 @@ private:
     std::string currentScriptLine;
     bool currentScriptLineFinished = false;
     bool xmlLoaded = false;
+    Language loadedLanguage = Language::English;
     RoutineId reveal = 0;
     bool revealing = false; // the reveal has started the talk and the typing and not yet stopped them
 };

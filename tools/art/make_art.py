@@ -793,12 +793,12 @@ def menus():
 
 def conversation_panel():
     # a sheet of cream paper with a warm ribbon of stitching, paws in the corners
-    return svg(1080, 196, f'<rect x="6" y="10" width="1068" height="180" rx="34" fill="{INK}" fill-opacity="0.25"/>'
-                          f'<rect x="6" y="4" width="1068" height="180" rx="34" fill="url(#p)" stroke="{INK}" stroke-width="8"/>'
-                          f'<rect x="24" y="20" width="1032" height="148" rx="22" fill="none" stroke="{ORANGE}" stroke-width="4" '
+    return svg(1080, 164, f'<rect x="6" y="10" width="1068" height="148" rx="32" fill="{INK}" fill-opacity="0.25"/>'
+                          f'<rect x="6" y="4" width="1068" height="148" rx="32" fill="url(#p)" stroke="{INK}" stroke-width="8"/>'
+                          f'<rect x="22" y="19" width="1036" height="118" rx="20" fill="none" stroke="{ORANGE}" stroke-width="4" '
                           f'stroke-dasharray="14 10" stroke-opacity="0.55"/>'
-                          + paw(1030, 146, 12, ORANGE, opacity=0.22) + paw(50, 146, 12, ORANGE, opacity=0.22),
-               linear('p', CREAM, PAPER, 0, 190))
+                          + paw(1030, 118, 11, ORANGE, opacity=0.22) + paw(50, 118, 11, ORANGE, opacity=0.22),
+               linear('p', CREAM, PAPER, 0, 160))
 
 
 def name_plate():
