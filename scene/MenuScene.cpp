@@ -376,15 +376,16 @@ void MenuScene::BuildFirstScene(Scene& scene)
 GameObject* MenuScene::BuildCharacterSheet(Scene& scene)
 {
     Canvas* canvas = MakeCanvas(scene, "CharacterSheetCanvas", {0.5f, 0.5f});
-    GameObject* holder = Node(scene, "CharacterSheetMenu", canvas->transform(), {0, 0});
-    MenuSlide* slide = Panel(scene, holder->transform(), "CharacterSheet", glm::vec2{1300.0f, 880.0f}, SheetOrder, -950.0f,
+    // above the conversation panel, which Luna speaks from while the sheet is up
+    GameObject* holder = Node(scene, "CharacterSheetMenu", canvas->transform(), {0, 78.0f});
+    MenuSlide* slide = Panel(scene, holder->transform(), "CharacterSheet", glm::vec2{1300.0f, 640.0f}, SheetOrder, -950.0f,
                              "story/sheet_folder");
     Transform* panel = slide->transform();
     // the photograph and the card lie a little crooked on the open file, as if dropped there
     GameObject* photo =
-        Element(scene, "Polaroid", panel, {-290.0f, -10.0f}, {450.0f, 540.0f}, SheetOrder + 1, "story/polaroid_mittens");
+        Element(scene, "Polaroid", panel, {-270.0f, -38.0f}, {380.0f, 456.0f}, SheetOrder + 1, "story/polaroid_mittens");
     photo->transform()->SetLocalEulerAngles({0.0f, 0.0f, 5.0f});
-    GameObject* card = Element(scene, "Card", panel, {300.0f, -20.0f}, {400.0f, 560.0f}, SheetOrder + 1, "story/card_mittens");
+    GameObject* card = Element(scene, "Card", panel, {280.0f, -38.0f}, {326.0f, 456.0f}, SheetOrder + 1, "story/card_mittens");
     card->transform()->SetLocalEulerAngles({0.0f, 0.0f, -6.0f});
     // set before the sheet wakes, which takes their renderers
     slide->gameObject()->SetActive(true);

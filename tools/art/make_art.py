@@ -1092,16 +1092,16 @@ def sheet_card(name):
 
 def sheet_folder():
     """The agency's case file the sheet lies in: a manila folder, its tab, a clip and a paw stamp."""
-    w, h = 1300, 880
+    w, h = 1300, 640
     defs = linear('manila', '#f6d79a', '#e4b768', 0, h)
     b = [f'<path d="M40 90 L40 60 Q40 40 60 40 L380 40 Q398 40 406 56 L420 90 Z" fill="#e4b768" stroke="{INK}" stroke-width="8" stroke-linejoin="round"/>',
          f'<rect x="16" y="84" width="{w - 32}" height="{h - 100}" rx="30" fill="url(#manila)" stroke="{INK}" stroke-width="9"/>',
          f'<rect x="40" y="110" width="{w - 80}" height="{h - 150}" rx="20" fill="none" stroke="#c9964a" stroke-width="4" stroke-dasharray="22 14"/>',
          f'<path d="M60 62 L360 62" stroke="#c9964a" stroke-width="6" stroke-linecap="round"/>']
     # the red stamp: a ring with a paw, a little crooked, as stamps are
-    b.append(f'<g transform="rotate(-12 1130 200)"><circle cx="1130" cy="200" r="78" fill="none" stroke="{RED}" stroke-width="10" stroke-opacity="0.7"/>'
-             f'<circle cx="1130" cy="200" r="62" fill="none" stroke="{RED}" stroke-width="4" stroke-opacity="0.7"/>'
-             + paw(1130, 206, 26, RED, 0.7) + '</g>')
+    b.append(f'<g transform="rotate(-12 1160 170)"><circle cx="1160" cy="170" r="78" fill="none" stroke="{RED}" stroke-width="10" stroke-opacity="0.7"/>'
+             f'<circle cx="1160" cy="170" r="62" fill="none" stroke="{RED}" stroke-width="4" stroke-opacity="0.7"/>'
+             + paw(1160, 176, 26, RED, 0.7) + '</g>')
     b.append(f'<path d="M620 60 L620 150 Q620 170 640 170 Q660 170 660 150 L660 80" fill="none" stroke="#8a8f9a" stroke-width="9" stroke-linecap="round"/>')
     return svg(w, h, ''.join(b), defs)
 
