@@ -40,9 +40,9 @@ public:
     static constexpr const char* TapAreaName = "DialogueTapArea";
 
     // scene wiring
-    Ref<GameObject> _Panel;           // the panel, with the tap area
-    Ref<GameObject> _Dialogue;        // the text object; its text component is taken at creation
-    Ref<GameObject> _TapToContinue;   // the marker
+    Ref<GameObject> _Panel;           // NOLINT(bugprone-reserved-identifier): the panel, with the tap area
+    Ref<GameObject> _Dialogue;        // NOLINT(bugprone-reserved-identifier): the text; its component is taken at creation
+    Ref<GameObject> _TapToContinue;   // NOLINT(bugprone-reserved-identifier): the marker
     Ref<TextRenderer> SpeakerNameTxt; // the name plate's text, when the scene has one
 
     // content

@@ -75,7 +75,7 @@ struct DialogueWorld : ::testing::Test {
 
     std::string Write(const std::string& name, const std::string& content)
     {
-        const std::string path = w.dataDir() + "/" + name;
+        std::string path = w.dataDir() + "/" + name;
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
