@@ -79,7 +79,7 @@ bool FollowUp(Scene& scene, const std::string& name)
     // the first lesson is on: its paws show at the opponent's values while Luna speaks
     if (phases && phases->IsTutorial && talk->CurrentScene() == DialogueScene::Tutorial_01) return false;
     if (talk->IsDialogueActive()) {
-        const glm::vec2 centre{Screen::width * 0.5f, Screen::height * 0.5f};
+        const glm::vec2 centre{static_cast<float>(Screen::width) * 0.5f, static_cast<float>(Screen::height) * 0.5f};
         scene.Pointer().PointerDown(centre);
         scene.Pointer().PointerUp(centre);
     }

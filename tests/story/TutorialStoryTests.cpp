@@ -19,7 +19,7 @@ void IntoTheFirstLesson(ShellWorld& s)
     const auto tapThrough = [&s] {
         if (DialogueManager::instance && DialogueManager::instance->IsDialogueActive() &&
             !(BoardManager::instance->IsTutorial && DialogueManager::instance->CurrentScene() == DialogueScene::Tutorial_01)) {
-            const glm::vec2 centre{Screen::width * 0.5f, Screen::height * 0.5f};
+            const glm::vec2 centre{static_cast<float>(Screen::width) * 0.5f, static_cast<float>(Screen::height) * 0.5f};
             s.w.scene().Pointer().PointerDown(centre);
             s.w.scene().Pointer().PointerUp(centre);
         }
