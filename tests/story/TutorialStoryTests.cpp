@@ -11,21 +11,23 @@
 
 namespace {
 
-// From the title's story button into the tutorial's first lesson, tapping through every talk
-// on the way as a player would, until the paws at the opponent's values are up.
+// From the title's story button into the tutorial's first lesson, reading through every talk
+// on the way as a player would; the lesson's first line is up when it returns.
 void IntoTheFirstLesson(ShellWorld& s)
 {
     s.Click("StoryButton");
-    const auto tapThrough = [&s] {
-        if (DialogueManager::instance && DialogueManager::instance->IsDialogueActive() &&
-            !(BoardManager::instance->IsTutorial && DialogueManager::instance->CurrentScene() == DialogueScene::Tutorial_01)) {
-            const glm::vec2 centre{static_cast<float>(Screen::width) * 0.5f, static_cast<float>(Screen::height) * 0.5f};
-            s.w.scene().Pointer().PointerDown(centre);
-            s.w.scene().Pointer().PointerUp(centre);
-        }
-        return BoardManager::instance->IsTutorial && BoardManager::instance->CurrentGamePhase() != GamePhases::EmptyBoard;
-    };
-    ASSERT_TRUE(s.w.RunUntil(tapThrough, 120.0));
+    ASSERT_TRUE(s.ReadUntil(
+        [] {
+            const DialogueManager& talk = *DialogueManager::instance;
+            return BoardManager::instance->IsTutorial && talk.CurrentScene() == DialogueScene::Tutorial_01 &&
+                talk.IsDialogueActive();
+        },
+        120.0));
+}
+
+bool Shown(const Ref<GameObject>& pointer)
+{
+    return pointer->activeSelf();
 }
 
 int PointersShown()
@@ -38,6 +40,31 @@ int PointersShown()
 }
 
 } // namespace
+
+TEST(TutorialStory, ThePawsAtTheValuesCome1_8SecondsIntoTheLessonUnlessItIsReadFirst)
+{
+    for (bool readQuickly : {false, true}) {
+        SCOPED_TRACE(readQuickly ? "read at once" : "left on screen");
+        ShellWorld s;
+        IntoTheFirstLesson(s);
+        const TutorialHelper& h = *TutorialHelper::instance;
+        const double begun = s.w.Now();
+        if (readQuickly) {
+            ASSERT_TRUE(s.ReadUntil([] { return !DialogueManager::instance->IsDialogueActive(); }, 1.7));
+            EXPECT_LT(s.w.Now() - begun, 1.7);
+            s.w.Advance(3.0);
+            EXPECT_FALSE(Shown(h.Enemy2_PointHealth) || Shown(h.Enemy2_PointAttack));
+            EXPECT_TRUE(Shown(h.Hand1_to_Slot2));
+        } else {
+            s.w.Advance(1.6);
+            EXPECT_FALSE(Shown(h.Enemy2_PointHealth) || Shown(h.Enemy2_PointAttack));
+            s.w.Advance(0.4);
+            EXPECT_TRUE(Shown(h.Enemy2_PointHealth) && Shown(h.Enemy2_PointAttack));
+            EXPECT_FALSE(Shown(h.Hand1_to_Slot2));
+            EXPECT_TRUE(DialogueManager::instance->IsDialogueActive());
+        }
+    }
+}
 
 TEST(TutorialStory, ALostTutorialLeavesTheFrontierAtLunaAndEveryPlayerSlotBack)
 {
