@@ -568,7 +568,13 @@ void BoardManager::StepPlayerAttackOpponent()
         return;
     }
     GameBoard* board = Board();
-    if (board && !board->AreAnyEnemyBattleCardsPlaced()) ProgressGamePhases();
+    if (board && !board->AreAnyEnemyBattleCardsPlaced()) {
+        ProgressGamePhases();
+        return;
+    }
+    // Every card of ours asleep: no drag can attack, so waiting for one would never end. Decided
+    // on a settled queue, where the exhaust reveals have put their cards to sleep.
+    if (board && QueueEmpty() && !board->AreAnyBattleCardsAwake(false)) ProgressGamePhases();
 }
 
 bool BoardManager::StepBoardResolveRound()
@@ -618,7 +624,15 @@ bool BoardManager::StepEnemyDeployToBattle()
 
 void BoardManager::StepEnemyAttackOpponent()
 {
-    if (Online()) return;
+    if (Online()) {
+        // The opponent's device passes its attack when it has nothing to attack or nothing awake
+        // to attack with; this one sees the same settled board and passes too, instead of waiting
+        // for a move that never comes.
+        GameBoard* board = Board();
+        const bool nothingToAttack = board && !board->AreAnyBattleCardsPlaced(false);
+        if (board && QueueEmpty() && (nothingToAttack || !board->AreAnyBattleCardsAwake(true))) ProgressGamePhases();
+        return;
+    }
     if (!IsTutorial) Post(GlobalMessageType::EnemyPlayBattleMove);
     ProgressGamePhases();
 }

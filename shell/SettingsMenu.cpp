@@ -209,6 +209,10 @@ void SettingsMenu::LoadPlayerPrefs()
 void SettingsMenu::ResetDemo()
 {
     Log::Info("Reset Demo");
-    if (SettingsManager::instance) SettingsManager::instance->SetCampaignProgressCharacter(Characters::None);
+    if (SettingsManager::instance) {
+        SettingsManager::instance->SetCampaignProgressCharacter(Characters::None);
+        // a fresh campaign: a completion left behind would show Catrat beaten as soon as he is reached
+        SettingsManager::instance->SetCampaignCompleted(false);
+    }
     SceneManager::LoadScene(0);
 }

@@ -176,8 +176,24 @@ bool GameBoard::AreEnemyBattleCardsPlaced() const
 
 bool GameBoard::AreAnyEnemyBattleCardsPlaced() const
 {
-    for (const Tag tag : EnemyBattleTags) {
+    return AreAnyBattleCardsPlaced(true);
+}
+
+bool GameBoard::AreAnyBattleCardsPlaced(bool enemy) const
+{
+    for (const Tag tag : BoardSlots::BattleTags(enemy)) {
         if (CardIn(tag) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GameBoard::AreAnyBattleCardsAwake(bool enemy) const
+{
+    for (const Tag tag : BoardSlots::BattleTags(enemy)) {
+        const Card* c = CardIn(tag);
+        if (c != nullptr && c->ExhaustNum() <= 0) {
             return true;
         }
     }

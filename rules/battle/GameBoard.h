@@ -54,6 +54,9 @@ public:
     [[nodiscard]] bool ArePlayerBattleCardsPlaced() const;
     [[nodiscard]] bool AreEnemyBattleCardsPlaced() const;
     [[nodiscard]] bool AreAnyEnemyBattleCardsPlaced() const;
+    [[nodiscard]] bool AreAnyBattleCardsPlaced(bool enemy) const;
+    // A battle card of that side that is not asleep, so that side has something to attack with.
+    [[nodiscard]] bool AreAnyBattleCardsAwake(bool enemy) const;
     [[nodiscard]] bool IsBattleCardExhausted(Tag cardTag) const; // the slot must hold a card
     [[nodiscard]] BattleSlots BattleSlotCards() const;
 

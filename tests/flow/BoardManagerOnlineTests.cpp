@@ -87,3 +87,29 @@ TEST_F(BoardManagerOnlineTest, AnOnlineGameOverEndsTheMatchWithoutAClosingConver
     world.Frames(2);
     EXPECT_EQ(ui->PlayerCard1(), nullptr); // the board was cleared at once
 }
+
+// The sender passes its attack with nothing to attack or nothing awake; the receiver, on the same
+// board seen from the other side, must pass too rather than wait for a move that never comes.
+TEST_F(BoardManagerOnlineTest, TheOpponentsAttackPassesWhereTheirDeviceWouldPassIt)
+{
+    struct Case {
+        const char* name;
+        bool enemyAsleep, playerHasCard;
+        GamePhases after;
+    };
+    const Case cases[] = {
+        {"their cards all asleep", true, true, GamePhases::Board_ResolveRound},
+        {"nothing of ours to attack", false, false, GamePhases::Board_ResolveRound},
+        {"an awake card and a target", false, true, GamePhases::Enemy_AttackOpponent},
+    };
+    for (const Case& c : cases) {
+        for (Tag t : {Tag::EnemyCard2, Tag::PlayerCard1}) {
+            if (GameObject* o = UIManager::FindOneWithTag(ToString(t))) o->tag = "Untagged"; // the slot empties
+        }
+        Put(Tag::EnemyCard2, c.enemyAsleep ? Asleep(Plain(2, 2)) : Plain(2, 2));
+        if (c.playerHasCard) Put(Tag::PlayerCard1, Plain(3, 3));
+        phases->ProgressGamePhases(8);
+        phases->FixedUpdate();
+        EXPECT_EQ(phases->CurrentGamePhase(), c.after) << c.name;
+    }
+}

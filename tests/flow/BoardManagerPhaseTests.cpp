@@ -148,6 +148,25 @@ TEST_F(BoardManagerTest, WithoutAnEnemyBattleCardThePlayersAttackIsSkipped)
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::Player_AttackOpponent); // waits for the drag
 }
 
+TEST_F(BoardManagerTest, WhenEveryCardOfOursSleepsThePlayersAttackPassesOnceTheQueueIsSettled)
+{
+    Put(Tag::PlayerCard1, Asleep(Plain(2, 2)));
+    Put(Tag::PlayerCard3, Asleep(Plain(2, 2), 1));
+    Put(Tag::EnemyCard2, Plain(2, 2));
+    phases->ProgressGamePhases(4);
+    queue->PriorityQueue[1].push_back(GlobalMessage(GlobalMessageType::PlayerAIPlayBattleMove, false));
+    phases->FixedUpdate();
+    EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::Player_AttackOpponent); // a reveal may still be queued
+    queue->Clear();
+    phases->FixedUpdate();
+    EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::Board_ResolveRound);
+
+    Put(Tag::PlayerCard2, Plain(2, 2)); // one awake card is enough to wait for the drag
+    phases->ProgressGamePhases(4);
+    phases->FixedUpdate();
+    EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::Player_AttackOpponent);
+}
+
 TEST_F(BoardManagerTest, TheTutorialNeverSkipsThePlayersAttack)
 {
     phases->IsTutorial = true;

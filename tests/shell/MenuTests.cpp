@@ -231,7 +231,8 @@ TEST(StartUp, ResetDemoForgetsTheCampaignAndStartsAgainFromTheFirstScene)
         return MainMenu::instance && MainMenu::instance->IsActive();
     };
     ASSERT_TRUE(titleUp());
-    SettingsManager::instance->SetCampaignProgressCharacter(Characters::Private_Princess);
+    SettingsManager::instance->SetCampaignProgressCharacter(Characters::Commander_Catrat);
+    SettingsManager::instance->SetCampaignCompleted(true); // a finished campaign played again
     Scene* first = SceneManager::ActiveScene();
     ASSERT_TRUE(ScreenOpener::Click(*first, "SettingsButton"));
     SceneManager::Frame(0.5);
@@ -246,6 +247,7 @@ TEST(StartUp, ResetDemoForgetsTheCampaignAndStartsAgainFromTheFirstScene)
     EXPECT_FALSE(SettingsManager::instance->IsPaused());
     EXPECT_EQ(SettingsManager::instance->CampaignProgressCharacter(), Characters::None);
     EXPECT_EQ(PlayerPrefs::GetString("CAMPAIGN_PROGRESS_CHARACTER"), "None");
+    EXPECT_FALSE(SettingsManager::instance->CampaignCompleted());
     SceneManager::Reset();
 }
 
