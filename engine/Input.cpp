@@ -5,6 +5,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/UIInputField.h"
 #include "engine/UIRect.h"
 
 void Input::PointerDown(glm::vec2 s)
@@ -23,6 +24,55 @@ void Input::PointerUp(glm::vec2 s)
 void Input::KeyDown(KeyCode key)
 {
     keyEvents.push_back(key);
+    if (key == KeyCode::Backspace || key == KeyCode::Paste) edits.push_back({key, {}});
+}
+
+void Input::TextInput(const std::string& utf8)
+{
+    edits.push_back({KeyCode::Space, utf8});
+}
+
+void Input::Focus(GameObject* field)
+{
+    focus = field;
+}
+
+namespace {
+std::string headlessClipboard;
+std::function<std::string()>& ClipboardReader()
+{
+    static std::function<std::string()> reader;
+    return reader;
+}
+} // namespace
+
+void Input::SetClipboardReader(std::function<std::string()> reader)
+{
+    ClipboardReader() = std::move(reader);
+}
+
+void Input::SetClipboardText(const std::string& text)
+{
+    headlessClipboard = text;
+}
+
+std::string Input::ClipboardText()
+{
+    return ClipboardReader() ? ClipboardReader()() : headlessClipboard;
+}
+
+void Input::ApplyEdits()
+{
+    std::vector<Edit> batch;
+    batch.swap(edits);
+    GameObject* o = focus.Get();
+    UIInputField* field = o && o->activeInHierarchy() ? o->GetComponent<UIInputField>() : nullptr;
+    if (!field || !field->isActiveAndEnabled()) return;
+    for (const Edit& e : batch) {
+        if (e.key == KeyCode::Backspace) field->Backspace();
+        else if (e.key == KeyCode::Paste) field->Paste(ClipboardText());
+        else field->Type(e.text);
+    }
 }
 
 bool Input::GetKeyDown(KeyCode key)
@@ -101,6 +151,9 @@ void Input::ProcessFrame()
     keysDown = 0;
     for (KeyCode key : keyEvents) keysDown |= 1u << static_cast<uint32_t>(key);
     keyEvents.clear();
+    ApplyEdits();
+    // a field holding the keyboard took Space as a character
+    if (TextFocus()) keysDown &= ~(1u << static_cast<uint32_t>(KeyCode::Space));
     if ((keysDown & ((1u << static_cast<uint32_t>(KeyCode::Return)) | (1u << static_cast<uint32_t>(KeyCode::Space)))) != 0) Submit();
     std::vector<Event> batch;
     batch.swap(events);
@@ -111,6 +164,8 @@ void Input::ProcessFrame()
             downThisFrame = true;
             bool ui = false;
             GameObject* o = HitAt(e.at, &ui);
+            // a press elsewhere takes the keyboard from the field; a press on a field gives it
+            if (!o || !o->GetComponent<UIInputField>()) focus = nullptr;
             pressed = o;
             pressedInterface = ui;
             if (ui) Send(o, [](Component* c) { c->OnPointerDown(); });
@@ -151,4 +206,5 @@ void Input::Forget(GameObject* destroyed)
 {
     if (pressed.Is(destroyed)) pressed = nullptr;
     if (hover.Is(destroyed)) hover = nullptr;
+    if (focus.Is(destroyed)) focus = nullptr;
 }

@@ -5,10 +5,14 @@
 // (Escape, which is also a phone's back button, and Return) are fed the same way and read
 // by components during the frame that took them; Return and Space also click the highest
 // interface element shown that is marked as a submit target (a panel's default button).
+// Typed text goes to the input field that holds the keyboard (UIInputField), with Backspace and
+// Paste, in the order it came, before Return is looked at.
 #include "engine/Ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 class Scene;
@@ -18,6 +22,8 @@ enum class KeyCode : int32_t {
     Escape, // also the back button
     Return,
     Space,
+    Backspace, // removes the focused field's last character
+    Paste,     // Ctrl+V: the clipboard's text into the focused field
 };
 
 class Input {
@@ -29,6 +35,15 @@ public:
     void PointerMove(glm::vec2 screen);
     void PointerUp(glm::vec2 screen);
     void KeyDown(KeyCode key);
+    void TextInput(const std::string& utf8); // characters typed (a window's text events, or a driver)
+
+    // the input field that takes typing; none when nothing is focused
+    void Focus(GameObject* field);
+    [[nodiscard]] GameObject* TextFocus() const { return focus.Get(); }
+    // Where Paste reads from: a window sets the system clipboard; headless runs keep their own text.
+    static void SetClipboardReader(std::function<std::string()> reader);
+    static void SetClipboardText(const std::string& text);
+    [[nodiscard]] static std::string ClipboardText();
 
     // queries for components, about the active scene's pointer
     [[nodiscard]] static glm::vec2 mousePosition();
@@ -59,12 +74,19 @@ private:
         Kind kind;
         glm::vec2 at;
     };
+    struct Edit {
+        KeyCode key; // Backspace or Paste; Space stands for typed text
+        std::string text;
+    };
     void Send(GameObject* o, void (*call)(class Component*));
     void Submit();
+    void ApplyEdits();
 
     Scene& scene;
     std::vector<Event> events;
     std::vector<KeyCode> keyEvents;
+    std::vector<Edit> edits;
+    Ref<GameObject> focus;
     uint32_t keysDown = 0; // bit per KeyCode, for this frame
     glm::vec2 position{0.0f};
     bool held = false;

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "flow/AnimationHelper.h"
 #include "flow/GlobalMessageQueue.h"
-#include "online/match/MultiplayerGameOverManager.h"
+#include "online/menus/MultiplayerGameOverManager.h"
 #include "online/match/MultiplayerManager.h"
 #include "online/match/PhotonExtensions.h"
 #include "online/services/AnalyticsManager.h"
@@ -882,7 +882,6 @@ void BoardManager::ReturnToCharacterSelect()
 void BoardManager::PrepareForMultiplayerGameOver(GameOverReason reason, const std::shared_ptr<Player>& winner,
                                                  const std::vector<std::shared_ptr<Player>>& /*losers*/)
 {
-    if (MultiplayerGameOverManager::instance) MultiplayerGameOverManager::instance->Enable(true);
     GameBoard* board = Board();
     const int32_t side = !board || !winner ? 0 : winner == board->Player ? 1 : winner == board->Enemy ? -1 : 0;
     LastMultiplayerGameOver = {LastMultiplayerGameOver.Serial + 1, reason, side};
@@ -890,6 +889,10 @@ void BoardManager::PrepareForMultiplayerGameOver(GameOverReason reason, const st
               side > 0       ? "this device"
                   : side < 0 ? "the opponent"
                              : "nobody");
+    if (MultiplayerGameOverManager* screen = MultiplayerGameOverManager::instance) {
+        screen->ShowResult(reason, board && winner && winner == board->Player);
+        screen->Enable(true);
+    }
     if (board && winner && winner == board->Player) FocusPlayer();
     else if (board && winner && winner == board->Enemy) FocusEnemy();
     MultiplayerManager* online = OnlineController();

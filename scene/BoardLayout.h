@@ -47,7 +47,7 @@ inline constexpr float PlayerHandY = -3.55f;
 inline constexpr float BattleSlotX[3] = {-1.6f, 0.0f, 1.6f};            // slots 1, 2, 3
 inline constexpr float HandSlotX[5] = {-2.6f, -1.3f, 0.0f, 1.3f, 2.6f}; // slots 1 .. 5
 inline constexpr float DeckX = 5.2f;                                    // both decks, right
-inline constexpr float TimerX = -5.6f;                                  // both turn timers, left
+inline constexpr float TimerX = -5.0f;                                  // both turn timers, left
 
 // pieces
 inline constexpr glm::vec2 BattleSlotSize{1.15f, 1.55f};

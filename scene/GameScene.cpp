@@ -157,7 +157,9 @@ void TurnTimer(Scene& scene, Transform* parent, bool enemy)
              {TimerX, enemy ? EnemyHandY : PlayerHandY, 0.0f}, enemy ? Tag::EnemyMultiplayerUI : Tag::PlayerMultiplayerUI);
     Sprite(timer, "board/turn_timer", TimerSize, LabelSortOrder - 1);
     auto* ext = timer->AddComponent<MultiplayerExt>();
-    ext->Timer = Label(scene, "Timer", timer->transform(), timer->transform()->position() + glm::vec3{0, 0, -0.05f}, 0.35f);
+    // the time to the right of the clock face
+    ext->Timer = Label(scene, "Timer", timer->transform(), timer->transform()->position() + glm::vec3{0.17f, 0.0f, -0.05f}, 0.32f);
+    ext->Timer->color = Color::RGB(74, 44, 34);
     // shown only while an online match runs
     timer->SetActive(false);
 }

@@ -8,8 +8,6 @@
 #include "engine/Letterbox.h"
 #include "engine/Scene.h"
 #include "flow/BoardManager.h"
-#include "online/match/ForfeitMenu.h"
-#include "online/match/MultiplayerGameOverManager.h"
 #include "online/match/MultiplayerManager.h"
 #include "online/services/AnalyticsManager.h"
 #include "online/services/NetworkingService.h"
@@ -124,8 +122,6 @@ GameObject* MatchScene::BuildOnline(Scene& scene)
     // first, so every other online component reads what arrived this frame
     scene.CreateObject("NetworkingService", root)->AddComponent<NetworkingService>();
     scene.CreateObject("MultiplayerManager", root)->AddComponent<MultiplayerManager>();
-    scene.CreateObject("MultiplayerGameOverManager", root)->AddComponent<MultiplayerGameOverManager>();
     scene.CreateObject("AnalyticsManager", root)->AddComponent<AnalyticsManager>();
-    scene.CreateObject("ForfeitMenu", root)->AddComponent<ForfeitMenu>();
     return online;
 }

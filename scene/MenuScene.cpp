@@ -13,6 +13,8 @@
 #include "engine/UIToggle.h"
 #include "scene/GameScene.h"
 #include "scene/MatchScene.h"
+#include "scene/OnlineMenuScene.h"
+#include "online/menus/MultiplayerMenuOpenButton.h"
 #include "shell/BetaFeedbackButton.h"
 #include "shell/ErrorMenu.h"
 #include "shell/FadeManager.h"
@@ -185,6 +187,7 @@ void MenuScene::Build(Scene& scene)
     BuildErrorMenu(scene);
     BuildSettings(scene);
     BuildCharacterSheet(scene);
+    OnlineMenuScene::Build(scene);
 }
 
 GameObject* MenuScene::BuildTitle(Scene& scene)
@@ -213,11 +216,7 @@ GameObject* MenuScene::BuildTitle(Scene& scene)
     story->GetComponent<UIRect>()->submitTarget = true;
     GameObject* online = Button(scene, "MultiplayerButton", title->transform(), {0.0f, -190.0f}, {380.0f, 104.0f}, TitleOrder,
                                 "Multiplayer", 46.0f);
-    OnClick(online, [] {
-        // the online menus come later; until then the button says so (not while a panel pauses)
-        if (SettingsManager::instance && SettingsManager::instance->IsPaused()) return;
-        if (ErrorMenu::instance) ErrorMenu::instance->OpenMenu("Online matches are not open yet.");
-    });
+    online->AddComponent<MultiplayerMenuOpenButton>();
     menu->Logo = logo;
     menu->LogoTopShine = frames;
     menu->StoryButton = story;

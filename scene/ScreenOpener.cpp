@@ -9,6 +9,7 @@
 #include "engine/UIRect.h"
 #include "flow/BoardManager.h"
 #include "shell/LoadingUI.h"
+#include "scene/OnlineScreens.h"
 #include "shell/MainMenu.h"
 #include "shell/SettingsManager.h"
 #include "story/DialogueManager.h"
@@ -47,6 +48,9 @@ const std::vector<std::pair<std::string, std::function<bool(Scene&)>>>& Table()
         {"map", [](Scene& s) { return OpenMidCampaignMap(s); }},
         // the story button of a new player: Luna's opening talk on the title
         {"dialogue", [](Scene& s) { return ScreenOpener::Click(s, "StoryButton"); }},
+        {"multiplayer", [](Scene& s) { return ScreenOpener::Click(s, "MultiplayerButton"); }},
+        {"connecting", [](Scene&) { return OnlineScreens::ShowConnecting("charlie-tiger-27"); }},
+        {"online-board", [](Scene& s) { return OnlineScreens::StartOnlineBoard(s); }},
     };
     return table;
 }

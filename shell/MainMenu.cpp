@@ -4,6 +4,7 @@
 #include "board/UIManager.h"
 #include "flow/BoardManager.h"
 #include "flow/GlobalMessageQueue.h"
+#include "online/menus/MultiplayerMenu.h"
 #include "shell/CameraManager.h"
 #include "shell/MusicManager.h"
 #include "shell/SettingsMenu.h"
@@ -75,6 +76,7 @@ void MainMenu::ReturnToMainMenu()
     if (TutorialHelper::instance) TutorialHelper::instance->HideAllHelperIndicators();
     if (PlayerMapUIManager::instance) PlayerMapUIManager::instance->Enable(false);
     if (SettingsMenu::instance) SettingsMenu::instance->CloseMenu();
+    if (MultiplayerMenu::instance) MultiplayerMenu::instance->CloseMenu();
     if (CameraManager::instance) CameraManager::instance->FocusMainMenu();
     SlideMenuIn();
 }

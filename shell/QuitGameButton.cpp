@@ -5,7 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "flow/BoardManager.h"
-#include "online/match/ForfeitMenu.h"
+#include "online/menus/ForfeitMenu.h"
 #include "online/match/MultiplayerManager.h"
 #include "shell/MainMenu.h"
 #include "shell/SettingsMenu.h"

@@ -52,6 +52,14 @@ bool SdlWindow::Open(const std::string& title, int width, int height)
         Log::Error("No window could be opened: {0}", SDL_GetError());
         return false;
     }
+    // typing into input fields: the system's text events, and its clipboard for Paste
+    SDL_StartTextInput();
+    Input::SetClipboardReader([] {
+        char* t = SDL_GetClipboardText();
+        std::string out = t ? t : "";
+        SDL_free(t);
+        return out;
+    });
     const std::string icon = SpriteLibrary::FileFor("app/icon");
     if (SDL_Surface* pic = icon.empty() ? nullptr : IMG_Load(icon.c_str())) {
         SDL_SetWindowIcon(window, pic);
@@ -103,9 +111,14 @@ bool SdlWindow::PollEvents(Scene* scene)
             else if (scene && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) scene->SetApplicationFocus(false);
         } else if (!scene) {
             continue;
+        } else if (e.type == SDL_TEXTINPUT) {
+            scene->Pointer().TextInput(e.text.text);
+        } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) {
+            scene->Pointer().KeyDown(KeyCode::Backspace); // held down, it repeats
         } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
             const SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) scene->Pointer().KeyDown(KeyCode::Escape);
+            if (k == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) scene->Pointer().KeyDown(KeyCode::Paste);
+            else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) scene->Pointer().KeyDown(KeyCode::Escape);
             else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) scene->Pointer().KeyDown(KeyCode::Return);
             else if (k == SDLK_SPACE) scene->Pointer().KeyDown(KeyCode::Space);
         } else {

@@ -4,7 +4,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "flow/BoardManager.h"
 #include "online/match/PhotonExtensions.h"
+#include "online/menus/ConnectingToMatchManager.h"
+#include "online/menus/MultiplayerGameOverManager.h"
+#include "shell/MainMenu.h"
 #include "online/services/ConnectToPhoton.h"
 #include "online/services/Networking.h"
 #include "online/services/TurnManager.h"
@@ -75,6 +79,53 @@ void MultiplayerManager::SendMove(const std::map<std::string, int32_t>& move, bo
     turnManager->SendMove(NetValue(move), isTurnComplete);
 }
 
+void MultiplayerManager::FindMatch()
+{
+    Log::Info("Connecting to game");
+}
+
+void MultiplayerManager::CreateMatch()
+{
+    Log::Info("Creating game");
+}
+
+void MultiplayerManager::JoinMatch(const std::string& roomName)
+{
+    Log::Info("Joining private game: {0}", roomName);
+}
+
+std::string MultiplayerManager::RoomName() const
+{
+    const Room* room = Client ? Client->CurrentRoom() : nullptr;
+    return room && !room->IsVisible ? room->Name : std::string();
+}
+
+void MultiplayerManager::ResetState()
+{
+    timeoutTime = 0.0;
+    hasPlayerTimedOut = false;
+    quickmatchTimeout = 0.0f;
+    rematchStatus = RematchRequestStatus::None;
+}
+
+void MultiplayerManager::NavigateToGameplay()
+{
+    if (!IsPlayingMultiplayer()) return; // the match was left while the curtain came across
+    if (ConnectingToMatchManager::instance) ConnectingToMatchManager::instance->Enable(false);
+    if (BoardManager* board = BoardManager::instance) {
+        board->GameType = GameStartEnum::Multiplayer;
+        board->StartMultiplayer();
+        board->SetupGame();
+    }
+}
+
+void MultiplayerManager::ReturnToMainMenu()
+{
+    if (ConnectingToMatchManager::instance) ConnectingToMatchManager::instance->Enable(false);
+    if (MultiplayerGameOverManager::instance) MultiplayerGameOverManager::instance->Enable(false);
+    if (MainMenu::instance) MainMenu::instance->ReturnToMainMenu();
+}
+
 void MultiplayerManager::OnConnectedToMaster()
 {
     Log::Info("Connected to Photon successfully");
@@ -97,13 +148,13 @@ void MultiplayerManager::OnPhotonEvent(uint8_t eventCode, const NetValue& /*cont
     // the rematch and snapshot answers come with the rest of the controller
     switch (eventCode) {
     case PhotonExtensions::PromptForRematchEventCode:
-        Log::Info("Rematch requested");
+        PromptForRematch();
         break;
     case PhotonExtensions::AcceptRematchEventCode:
-        Log::Info("Rematch accepted");
+        OnRematchAnswer(true);
         break;
     case PhotonExtensions::DeclineRematchEventCode:
-        Log::Info("Rematch declined");
+        OnRematchAnswer(false);
         break;
     default:
         break;

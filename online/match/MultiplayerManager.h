@@ -51,8 +51,43 @@ public:
     [[nodiscard]] std::vector<Participant> ParticipantsFromLocal() const;
     // A decision of the local player for the other device; outside an online match nothing is sent.
     void SendMove(const std::map<std::string, int32_t>& move, bool isTurnComplete);
-    // Leaves the match and its room; until matchmaking lands there is no room to leave.
-    void QuitMatch() { PlayingMultiplayer = false; }
+    // matchmaking (the stand-in until the controller's rewrite: it only says what was asked)
+    void FindMatch();
+    void CreateMatch();
+    void JoinMatch(const std::string& roomName);
+    // the private room's code while in one; empty otherwise
+    [[nodiscard]] std::string RoomName() const;
+
+    // the match's timers and flags, as far as the end of a match clears them
+    double timeoutTime = 0.0;       // relay-clock time the running turn timer ends; 0 = none
+    bool hasPlayerTimedOut = false; // this match already ended by a time-out or a departure
+    float quickmatchTimeout = 0.0f; // engine time a new public room stops waiting; 0 = none
+    void ResetState();
+    void NavigateToGameplay();
+    void ReturnToMainMenu();
+
+    // ==== end of a match (MultiplayerManagerEnd.cpp) =============================================
+    // rematch, leaving, forfeit, the opponent leaving and the early-leaving penalty
+    enum class RematchRequestStatus : int32_t {
+        None = 0,            // no request: the only state in which one can be made
+        RequestSent = 1,     // this device asked and waits
+        RequestAccepted = 2, // accepted, by either side
+        RequestDeclined = 3,
+        NotPossible = 4, // the opponent has left
+    };
+    [[nodiscard]] RematchRequestStatus RematchStatus() const { return rematchStatus; }
+    void AskForRematch();                       // event 0 to the other device
+    void RespondToRematchRequest(bool isAccept); // event 1 or 2
+    void PromptForRematch();                    // event 0 arrived: the rematch menu opens
+    void OnRematchAnswer(bool accepted);        // event 1 (true) or 2 arrived
+    void RestartMatch();                        // a new match in the same room, the generators continuing
+    void QuitMatch();                           // leave for the title behind the curtain
+    void QuitMatchInternal();                   // leave the room for good and forget the match
+    void ForfeitMatch();                        // the penalty is the backend's; then QuitMatch
+    void OnPlayerLeftRoom(const RoomMember& member) override;
+    // False during the penalty, and while the penalty cannot be read (user data not loaded).
+    [[nodiscard]] bool CanStartNewMatch() const;
+    // ==== end of the end-of-match block ===========================================================
 
     // relay callbacks
     void OnConnectedToMaster() override;
@@ -66,6 +101,7 @@ public:
 private:
     void StartConnecting();
 
+    RematchRequestStatus rematchStatus = RematchRequestStatus::None;
     TurnManager* turnManager = nullptr;
     NetworkingClient::Subscription eventSubscription = 0;
     NetworkingClient* subscribedTo = nullptr;

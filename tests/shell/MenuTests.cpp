@@ -5,7 +5,7 @@
 #include "engine/SceneManager.h"
 #include "flow/BoardManager.h"
 #include "flow/GlobalMessageQueue.h"
-#include "online/match/ForfeitMenu.h"
+#include "online/menus/ForfeitMenu.h"
 #include "online/match/MultiplayerManager.h"
 #include "shell/LoadingUI.h"
 #include "shell/MainMenu.h"
@@ -103,7 +103,7 @@ TEST(QuitGameButton, ActsBySituation)
             const int which = static_cast<int>(situation);
             EXPECT_EQ(Application::QuitRequested(), situation == Situation::Title) << which;
             EXPECT_EQ(Log::Contains("!!! Application.Quit()"), situation == Situation::Title) << which;
-            EXPECT_EQ(ForfeitMenu::instance->OpenCount, situation == Situation::OnlineRound ? 1 : 0) << which;
+            EXPECT_EQ(ForfeitMenu::instance->IsShown(), situation == Situation::OnlineRound) << which;
             EXPECT_EQ(online.IsPlayingMultiplayer(), situation == Situation::OnlineRound) << which;
             EXPECT_EQ(MainMenu::instance->IsActive(), situation == Situation::Title || situation == Situation::CampaignBattle)
                 << which;

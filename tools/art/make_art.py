@@ -1113,6 +1113,95 @@ def story_art():
         write(f'story/polaroid_{name}', polaroid(name))
         write(f'story/card_{name}', sheet_card(name))
 
+# ---------------------------------------------------------------- online menus
+
+# where each stage sits on the mini map, in map units from its centre (y up), and its colours
+MAP_STAGES = {
+    'headquarters': ((-205, 45), '#b77a47', GOLD),
+    'catnip_forest': ((-120, -80), LEAF, PINK),
+    'meowntains': ((-75, 90), '#7a8aa0', WHITE),
+    'city': ((10, -25), '#3b4656', GOLD),
+    'catscades': ((115, 95), BLUE, WHITE),
+    'tropics': ((205, -75), '#7fd0f0', GOLD),
+    'catrat': ((215, 50), PURPLE, GOLD),
+}
+MAP_W, MAP_H = 560, 320
+
+
+def minimap():
+    """A parchment map of the seven stages, joined by a dotted trail."""
+    pts = [MAP_STAGES[k][0] for k in ('headquarters', 'meowntains', 'catnip_forest', 'city', 'catscades', 'catrat', 'tropics')]
+    trail = ' '.join(f'{"M" if i == 0 else "L"}{x + MAP_W / 2:.0f} {MAP_H / 2 - y:.0f}' for i, (x, y) in enumerate(pts))
+    b = [f'<rect x="6" y="6" width="{MAP_W - 12}" height="{MAP_H - 12}" rx="34" fill="url(#parch)" stroke="{INK}" stroke-width="9"/>',
+         f'<path d="M40 250 Q140 200 230 240 T420 230 T530 250" fill="none" stroke="{BLUE}" stroke-width="14" stroke-opacity="0.35" stroke-linecap="round"/>',
+         f'<path d="{trail}" fill="none" stroke="{INK}" stroke-width="5" stroke-dasharray="4 14" stroke-linecap="round" stroke-opacity="0.55"/>']
+    b += [paw(60 + i * 110, 292 - (i % 2) * 240, 10, DEEP, 0.18) for i in range(5)]
+    return svg(MAP_W, MAP_H, ''.join(b), radial('parch', '#fff7e6', '#f1d3a0', 280, 160, 330))
+
+
+def map_tile(kind):
+    _, base, accent = MAP_STAGES[kind]
+    b = [f'<circle cx="50" cy="50" r="42" fill="{CREAM}" stroke="{INK}" stroke-width="6"/>',
+         f'<circle cx="50" cy="50" r="33" fill="{base}"/>']
+    if kind == 'headquarters':
+        b.append(f'<path d="M28 56 L50 34 L72 56 Z" fill="{DEEP}" stroke="{INK}" stroke-width="3"/><rect x="34" y="55" width="32" height="20" fill="{PAPER}" stroke="{INK}" stroke-width="3"/><rect x="45" y="62" width="10" height="13" fill="{INK}"/>')
+    elif kind == 'meowntains':
+        b.append(f'<path d="M20 74 L42 36 L54 56 L62 44 L80 74 Z" fill="#566377" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/><path d="M36 46 L42 36 L48 46 Z" fill="{WHITE}"/>')
+    elif kind == 'catnip_forest':
+        b.append(f'<rect x="46" y="52" width="8" height="22" fill="#7a5a44"/><circle cx="50" cy="44" r="18" fill="#2f7d2c" stroke="{INK}" stroke-width="3"/><circle cx="58" cy="38" r="5" fill="{accent}"/>')
+    elif kind == 'city':
+        b.append(''.join(f'<rect x="{x}" y="{y}" width="14" height="{76 - y}" fill="#222a36" stroke="{INK}" stroke-width="2"/><rect x="{x + 4}" y="{y + 6}" width="6" height="6" fill="{accent}"/>' for x, y in ((28, 44), (44, 32), (60, 48))))
+    elif kind == 'catscades':
+        b.append(f'<path d="M24 40 Q50 30 76 40 L76 48 Q50 40 24 48 Z" fill="#d7ecfa"/><rect x="42" y="42" width="16" height="34" fill="{WHITE}" fill-opacity="0.85"/><path d="M46 46 L46 74 M54 46 L54 74" stroke="{BLUE}" stroke-width="2"/>')
+    elif kind == 'tropics':
+        b.append(f'<circle cx="62" cy="38" r="10" fill="{accent}"/><path d="M20 66 Q50 58 80 66 L80 82 L20 82 Z" fill="#f7dca0"/><path d="M40 70 Q40 52 46 40" fill="none" stroke="#7a5a44" stroke-width="5" stroke-linecap="round"/><path d="M46 40 q-12 -4 -18 6 M46 40 q12 -6 18 4 M46 40 q-2 -10 6 -12" fill="none" stroke="{LEAF}" stroke-width="5" stroke-linecap="round"/>')
+    elif kind == 'catrat':
+        b.append(f'<path d="M28 66 L66 44 L72 66 Z" fill="{GOLD}" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/><circle cx="52" cy="60" r="4" fill="{AMBER}"/><circle cx="62" cy="56" r="3" fill="{AMBER}"/>')
+    return svg(100, 100, ''.join(b))
+
+
+def map_mask():
+    # the glow round the chosen stage
+    return svg(140, 140, f'<circle cx="70" cy="70" r="60" fill="none" stroke="{GOLD}" stroke-width="12"/>'
+                         f'<circle cx="70" cy="70" r="60" fill="none" stroke="{INK}" stroke-width="3" stroke-opacity="0.6"/>'
+                         f'<circle cx="70" cy="70" r="68" fill="none" stroke="#ffffff" stroke-width="4" stroke-opacity="0.6"/>'
+                         + ''.join(star(70 + 62 * math.cos(math.radians(a)), 70 + 62 * math.sin(math.radians(a)), 9, GOLD, INK, 2)
+                                   for a in (-60, 60, 180)))
+
+
+def ribbon():
+    return svg(600, 120, f'<path d="M6 30 L60 30 L40 66 L60 102 L6 102 Z M594 30 L540 30 L560 66 L540 102 L594 102 Z" fill="{DEEP}" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>'
+                         f'<rect x="48" y="10" width="504" height="92" rx="20" fill="url(#r)" stroke="{INK}" stroke-width="7"/>'
+                         f'<rect x="70" y="20" width="460" height="14" rx="7" fill="#ffffff" fill-opacity="0.3"/>',
+               linear('r', '#ffb35c', DEEP, 0, 110))
+
+
+def name_plate():
+    return svg(360, 90, f'<rect x="5" y="5" width="350" height="80" rx="40" fill="{CREAM}" stroke="{INK}" stroke-width="6"/>'
+                        f'<rect x="30" y="14" width="300" height="12" rx="6" fill="{ORANGE}" fill-opacity="0.3"/>')
+
+
+def text_field():
+    return svg(500, 100, f'<rect x="5" y="5" width="490" height="90" rx="22" fill="#fffaf0" stroke="{INK}" stroke-width="6"/>'
+                         f'<rect x="16" y="14" width="468" height="10" rx="5" fill="{INK}" fill-opacity="0.08"/>')
+
+
+def connecting_badge():
+    # a paw in a ring of dots: the overlay's emblem while the match is found
+    dots = ''.join(f'<circle cx="{100 + 78 * math.cos(math.radians(a)):.1f}" cy="{100 + 78 * math.sin(math.radians(a)):.1f}" r="{6 + (a // 45) % 3 * 2}" fill="{GOLD}" fill-opacity="{0.4 + (a // 45) * 0.07:.2f}"/>' for a in range(0, 360, 45))
+    return svg(200, 200, f'<circle cx="100" cy="100" r="62" fill="{CREAM}" stroke="{INK}" stroke-width="7"/>' + paw(100, 104, 26, ORANGE) + dots)
+
+
+def online_menus():
+    write('ui/minimap', minimap())
+    for kind in MAP_STAGES:
+        write(f'ui/map_{kind}', map_tile(kind))
+    write('ui/map_mask', map_mask())
+    write('ui/ribbon', ribbon())
+    write('ui/name_plate', name_plate())
+    write('ui/text_field', text_field())
+    write('ui/connecting', connecting_badge())
+
 
 def main():
     figures()
@@ -1168,6 +1257,7 @@ def main():
                         f'<rect x="30" y="18" width="240" height="18" rx="9" fill="#ffffff" fill-opacity="0.3"/>', linear('b', top, bottom, 0, 100)))
     menus()
     conversation()
+    online_menus()
     write('app/icon', svg(128, 128, f'<rect x="4" y="4" width="120" height="120" rx="28" fill="{RED}" stroke="{INK}" stroke-width="6"/>'
                              + paw(64, 70, 20, GOLD)))
 

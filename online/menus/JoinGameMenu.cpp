@@ -1,0 +1,40 @@
+#include "online/menus/JoinGameMenu.h"
+
+#include "engine/Log.h"
+#include "online/match/MultiplayerManager.h"
+#include "online/menus/MultiplayerMenu.h"
+
+std::string JoinGameMenu::RoomName() const
+{
+    const UIInputField* field = roomNameInputField.Get();
+    return field ? field->text : std::string();
+}
+
+void JoinGameMenu::OpenMenu()
+{
+    if (!MenuSlide) return;
+    Open(true);
+    if (UIInputField* field = roomNameInputField.Get()) field->ActivateInputField();
+}
+
+void JoinGameMenu::CloseMenu()
+{
+    if (UIInputField* field = roomNameInputField.Get()) field->DeactivateInputField();
+    Close(true);
+}
+
+void JoinGameMenu::TryJoinGameButton()
+{
+    const std::string name = RoomName();
+    if (name.empty()) return;
+    Log::Info("Trying to join private room");
+    CloseMenu();
+    if (MultiplayerManager::instance) MultiplayerManager::instance->JoinMatch(name);
+    if (MultiplayerMenu::instance) MultiplayerMenu::instance->CloseMenu();
+}
+
+void JoinGameMenu::CloseJoinGameMenuButton()
+{
+    Log::Info("Cancelling join game");
+    CloseMenu();
+}

@@ -1,0 +1,42 @@
+#include "online/menus/MultiplayerGameOverManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "story/CharacterManager.h"
+
+void MultiplayerGameOverManager::Awake()
+{
+    if (!ClaimInstance()) return;
+    Enable(false);
+}
+
+void MultiplayerGameOverManager::Enable(bool enable)
+{
+    shown = enable;
+    for (Transform* child : transform()->Children()) child->gameObject()->SetActive(enable);
+    if (enable && CharacterManager::instance) CharacterManager::instance->ShowLunaMain(false);
+}
+
+std::string MultiplayerGameOverManager::ResultText(bool localWon)
+{
+    return localWon ? "You win!" : "You lose!";
+}
+
+std::string MultiplayerGameOverManager::ReasonText(BoardManager::GameOverReason reason, bool localWon)
+{
+    switch (reason) {
+    case BoardManager::GameOverReason::PlayerDefeated:
+        return localWon ? "Your opponent has no cards left." : "You have no cards left.";
+    case BoardManager::GameOverReason::PlayerOutOfTime:
+        return localWon ? "Your opponent did not move in time." : "You did not move in time.";
+    case BoardManager::GameOverReason::PlayerDisconnected:
+        return localWon ? "Your opponent left the match." : "You left the match.";
+    }
+    return {};
+}
+
+void MultiplayerGameOverManager::ShowResult(BoardManager::GameOverReason reason, bool localWon)
+{
+    if (TextRenderer* t = ResultLabel.Get()) t->text = ResultText(localWon);
+    if (TextRenderer* t = ReasonLabel.Get()) t->text = ReasonText(reason, localWon);
+}
