@@ -56,7 +56,7 @@ void MultiplayerManager::StartConnecting()
 
 bool MultiplayerManager::IsReady() const
 {
-    return Client && Client->State() == ClientState::ConnectedToMasterServer;
+    return Client && Client->IsConnectedAndReady(); // in a room too: the end-of-match buttons act there
 }
 
 std::vector<MultiplayerManager::Participant> MultiplayerManager::ParticipantsFromLocal() const

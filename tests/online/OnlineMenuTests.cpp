@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/TextRenderer.h"
+#include "online/match/MultiplayerManager.h"
+#include "online/menus/MiniMapExtension.h"
+#include "online/menus/MultiplayerGameOverManager.h"
+#include "online/menus/MultiplayerMenu.h"
+#include "shell/SettingsManager.h"
+#include "tests/online/OnlineFixture.h"
+#include "tests/shell/ShellWorld.h"
+
+namespace {
+
+using Status = MultiplayerManager::RematchRequestStatus;
+
+// an object shown on screen, by its name and the path of names below it
+GameObject* Shown(Scene& scene, const std::string& name, const std::string& below = "")
+{
+    GameObject* o = scene.Find(name);
+    if (o && !below.empty()) {
+        Transform* t = o->transform()->Find(below);
+        o = t ? t->gameObject() : nullptr;
+    }
+    return o && o->activeInHierarchy() ? o : nullptr;
+}
+
+std::string TextOf(Scene& scene, const std::string& name, const std::string& below = "")
+{
+    GameObject* o = Shown(scene, name, below);
+    const TextRenderer* t = o ? o->GetComponent<TextRenderer>() : nullptr;
+    return t ? t->text : "<not shown>";
+}
+
+// the Game scene with its controller in a room of two on a fake relay, the game-over screen up
+struct FinishedMatch {
+    ShellWorld s;
+    TwoClients two;
+    std::vector<uint8_t> seenByB;
+    MultiplayerManager& online = *MultiplayerManager::instance;
+
+    FinishedMatch()
+    {
+        two.MeetIn(7);
+        online.Client = two.a;
+        online.PlayingMultiplayer = true;
+        two.b->AddEventCallback([this](const EventData& e) { seenByB.push_back(e.Code); });
+        MultiplayerGameOverManager::instance->Enable(true);
+        s.w.Frame();
+    }
+    std::string RematchLabel() { return TextOf(s.w.scene(), "RematchGameButton", "Label"); }
+};
+
+} // namespace
+
+TEST(MultiplayerMenu, PickersWrapBothWaysAndStoreTheChoiceWithSpacesShown)
+{
+    struct Step {
+        int position, m, length, expected;
+    };
+    for (const Step& c : {Step{0, -1, 8, 7}, Step{7, +1, 8, 0}, Step{3, 0, 8, 3}, Step{2, +1, 8, 3}, Step{0, -1, 1, 0}})
+        EXPECT_EQ(MultiplayerMenu::Step(c.position, c.m, c.length), c.expected) << c.position << " " << c.m;
+
+    ShellWorld s;
+    SettingsManager::instance->SetMultiplayerAvatar(Characters::None); // not in the list: the picker opens on the first
+    MultiplayerMenu::instance->Start();
+    s.Click("MultiplayerButton");
+    ASSERT_TRUE(MultiplayerMenu::instance->IsOpen());
+    EXPECT_EQ(TextOf(s.w.scene(), "AvatarName"), "Secret Agent Alfie");
+    s.Click("AvatarSelect_Left");
+    EXPECT_EQ(TextOf(s.w.scene(), "AvatarName"), "Commander Catrat");
+    EXPECT_EQ(SettingsManager::instance->MultiplayerAvatar(), Characters::Commander_Catrat);
+    s.Click("AvatarSelect_Right");
+    EXPECT_EQ(SettingsManager::instance->MultiplayerAvatar(), Characters::Secret_Agent_Alfie);
+
+    const int stages = static_cast<int>(MultiplayerMenu::instance->StageList.size());
+    const int toLast = stages - 1 - MultiplayerMenu::instance->CurrentStageIndex();
+    for (int i = 0; i < toLast; ++i) s.Click("StageSelect_Right");
+    EXPECT_EQ(SettingsManager::instance->MultiplayerStage(), Stage::Catrat);
+    s.Click("StageSelect_Right");
+    EXPECT_EQ(TextOf(s.w.scene(), "StageName"), "Headquarters");
+    EXPECT_EQ(SettingsManager::instance->MultiplayerStage(), Stage::Headquarters);
+    s.Click("StageSelect_Left");
+    s.Click("StageSelect_Left");
+    EXPECT_EQ(TextOf(s.w.scene(), "StageName"), "Tropics");
+    // only the chosen stage's mask glows
+    int glowing = 0;
+    for (const char* spot : {"Headquarters", "Meowntains", "CatnipForest", "City", "Catscades", "Tropics", "Catrat"})
+        glowing += Shown(s.w.scene(), "MiniMap", std::string(spot) + "/Mask") ? 1 : 0;
+    EXPECT_EQ(glowing, 1);
+    EXPECT_NE(Shown(s.w.scene(), "MiniMap", "Tropics/Mask"), nullptr);
+}
+
+TEST(RematchGameButton, ADeclinedRequestReadsSoAndCannotBeAskedAgain)
+{
+    FinishedMatch m;
+    EXPECT_EQ(m.RematchLabel(), "Rematch?");
+    m.s.Click("RematchGameButton");
+    m.two.Service();
+    EXPECT_EQ(m.online.RematchStatus(), Status::RequestSent);
+    EXPECT_EQ(m.RematchLabel(), "Requesting Rematch...");
+    EXPECT_EQ(m.seenByB, std::vector<uint8_t>{0});
+
+    m.online.OnPhotonEvent(2, NetValue::binary({}), 2); // B declined
+    m.s.w.Frame();
+    EXPECT_EQ(m.RematchLabel(), "Rematch Declined");
+    m.s.Click("RematchGameButton");
+    m.two.Service();
+    EXPECT_EQ(Log::Count("Requesting rematch..."), 1);
+    EXPECT_EQ(m.seenByB, std::vector<uint8_t>{0});
+
+    // the opponent leaves: the button goes
+    m.two.b->LeaveRoom();
+    m.two.Service();
+    m.online.OnPlayerLeftRoom(RoomMember{2, "PLAYERNAMEB", "B", false});
+    m.s.w.Frame();
+    EXPECT_EQ(m.online.RematchStatus(), Status::NotPossible);
+    EXPECT_EQ(m.s.w.scene().Find("RematchGameButton"), nullptr);
+}
+
+TEST(QuitOnlineButton, WaitsWhileARematchIsAskedOrAgreed)
+{
+    struct Case {
+        const char* what;
+        void (*into)(MultiplayerManager&);
+        bool quits;
+    };
+    const std::vector<Case> cases{
+        {"nothing asked", [](MultiplayerManager&) { }, true},
+        {"asked", [](MultiplayerManager& o) { o.AskForRematch(); }, false},
+        {"agreed", [](MultiplayerManager& o) { o.RespondToRematchRequest(true); }, false},
+        {"declined", [](MultiplayerManager& o) { o.OnRematchAnswer(false); }, true},
+    };
+    for (const Case& c : cases) {
+        Log::ClearCapture();
+        FinishedMatch m;
+        c.into(m.online);
+        m.s.Click("QuitOnlineButton");
+        m.two.Service();
+        EXPECT_EQ(Log::Contains("Exiting to title"), c.quits) << c.what;
+        EXPECT_EQ(m.two.a->InRoom(), !c.quits) << c.what;
+        EXPECT_EQ(m.online.IsPlayingMultiplayer(), !c.quits) << c.what;
+    }
+}
