@@ -90,8 +90,7 @@ void Input::Submit()
 {
     UIRect* best = nullptr;
     for (UIRect* ui : scene.AllUIRects())
-        if (!ui->IsDestroyed() && ui->submitTarget && ui->isActiveAndEnabled() && (!best || ui->order >= best->order))
-            best = ui;
+        if (!ui->IsDestroyed() && ui->submitTarget && ui->isActiveAndEnabled() && (!best || ui->order >= best->order)) best = ui;
     if (best) Send(best->gameObject(), [](Component* c) { c->OnPointerClick(); });
 }
 
@@ -154,7 +153,8 @@ void Input::ProcessFrame()
     ApplyEdits();
     // a field holding the keyboard took Space as a character
     if (TextFocus()) keysDown &= ~(1u << static_cast<uint32_t>(KeyCode::Space));
-    if ((keysDown & ((1u << static_cast<uint32_t>(KeyCode::Return)) | (1u << static_cast<uint32_t>(KeyCode::Space)))) != 0) Submit();
+    if ((keysDown & ((1u << static_cast<uint32_t>(KeyCode::Return)) | (1u << static_cast<uint32_t>(KeyCode::Space)))) != 0)
+        Submit();
     std::vector<Event> batch;
     batch.swap(events);
     for (const Event& e : batch) {

@@ -27,6 +27,8 @@
 #include "shell/MenuSlide.h"
 #include "shell/SettingsManager.h"
 #include "shell/SpriteButton.h"
+#include "story/StageSelect_Left.h"
+#include "story/StageSelect_Right.h"
 
 namespace {
 
@@ -132,12 +134,14 @@ MiniMapExtension* MiniMap(Scene& scene, Transform* parent, glm::vec2 at)
         glm::vec2 at; // the same places the map's trail joins
         Ref<SpriteRenderer>* field;
     };
-    for (const Spot& s : {Spot{"Headquarters", "headquarters", {-205, 45}, &ext->Headquarters},
-                          Spot{"Meowntains", "meowntains", {-75, 90}, &ext->Meowntains},
-                          Spot{"CatnipForest", "catnip_forest", {-120, -80}, &ext->CatnipForest},
-                          Spot{"City", "city", {10, -25}, &ext->City}, Spot{"Catscades", "catscades", {115, 95}, &ext->Catscades},
-                          Spot{"Tropics", "tropics", {205, -75}, &ext->Tropics}, Spot{"Catrat", "catrat", {215, 50}, &ext->Catrat}}) {
-        GameObject* tile = Element(scene, s.name, map->transform(), s.at, {74.0f, 74.0f}, MenuOrder + 2, std::string("ui/map_") + s.art);
+    for (const Spot& s :
+         {Spot{"Headquarters", "headquarters", {-205, 45}, &ext->Headquarters},
+          Spot{"Meowntains", "meowntains", {-75, 90}, &ext->Meowntains},
+          Spot{"CatnipForest", "catnip_forest", {-120, -80}, &ext->CatnipForest}, Spot{"City", "city", {10, -25}, &ext->City},
+          Spot{"Catscades", "catscades", {115, 95}, &ext->Catscades}, Spot{"Tropics", "tropics", {205, -75}, &ext->Tropics},
+          Spot{"Catrat", "catrat", {215, 50}, &ext->Catrat}}) {
+        GameObject* tile =
+            Element(scene, s.name, map->transform(), s.at, {74.0f, 74.0f}, MenuOrder + 2, std::string("ui/map_") + s.art);
         Element(scene, "Mask", tile->transform(), {0.0f, 0.0f}, {104.0f, 104.0f}, MenuOrder + 1, "ui/map_mask");
         *s.field = tile->GetComponent<SpriteRenderer>();
     }
@@ -151,35 +155,46 @@ void BuildMultiplayerMenu(Scene& scene)
     Transform* h = holder->transform();
 
     GameObject* title = Element(scene, "MenuTitle", h, {0.0f, 292.0f}, {520.0f, 104.0f}, MenuOrder, "ui/ribbon");
-    Text(scene, "Label", title->transform(), {0.0f, 6.0f}, {440.0f, 80.0f}, MenuOrder, "Multiplayer", 54.0f, Cream)->outlineColor = Ink;
+    Text(scene, "Label", title->transform(), {0.0f, 6.0f}, {440.0f, 80.0f}, MenuOrder, "Multiplayer", 54.0f, Cream)
+        ->outlineColor = Ink;
 
     // the cat: its figure stands on the left; the picker sits under it
-    const glm::vec2 cat{-330.0f, -150.0f};
+    const glm::vec2 cat{-330.0f, -192.0f};
     GameObject* avatars = Node(scene, "AvatarSelection", h, cat);
     Element(scene, "NamePlate", avatars->transform(), {0.0f, 0.0f}, {330.0f, 84.0f}, MenuOrder, "ui/name_plate");
-    TextRenderer* avatarName = Text(scene, "AvatarName", h, cat + glm::vec2{0.0f, 4.0f}, {300.0f, 70.0f}, MenuOrder + 1, "", 32.0f);
+    TextRenderer* avatarName =
+        Text(scene, "AvatarName", h, cat + glm::vec2{0.0f, 4.0f}, {300.0f, 70.0f}, MenuOrder + 1, "", 32.0f);
 
     // the stage: the mini map and its picker on the right
-    MiniMapExtension* map = MiniMap(scene, h, {300.0f, 60.0f});
-    const glm::vec2 stage{300.0f, -150.0f};
+    MiniMapExtension* map = MiniMap(scene, h, {300.0f, 48.0f});
+    const glm::vec2 stage{300.0f, -192.0f};
     GameObject* stages = Node(scene, "StageSelection", h, stage);
     Element(scene, "NamePlate", stages->transform(), {0.0f, 0.0f}, {330.0f, 84.0f}, MenuOrder, "ui/name_plate");
-    TextRenderer* stageName = Text(scene, "StageName", h, stage + glm::vec2{0.0f, 4.0f}, {300.0f, 70.0f}, MenuOrder + 1, "", 32.0f);
+    TextRenderer* stageName =
+        Text(scene, "StageName", h, stage + glm::vec2{0.0f, 4.0f}, {300.0f, 70.0f}, MenuOrder + 1, "", 32.0f);
 
     auto* menu = holder->AddComponent<MultiplayerMenu>();
     Arrow(scene, "AvatarSelect_Left", avatars->transform(), {-215.0f, 0.0f}, false, [menu] { menu->AvatarLeft(); });
     Arrow(scene, "AvatarSelect_Right", avatars->transform(), {215.0f, 0.0f}, true, [menu] { menu->AvatarRight(); });
-    Arrow(scene, "StageSelect_Left", stages->transform(), {-215.0f, 0.0f}, false, [menu] { menu->StageLeftButton(); });
-    Arrow(scene, "StageSelect_Right", stages->transform(), {215.0f, 0.0f}, true, [menu] { menu->StageRightButton(); });
+    // the stage arrows are their own components (they keep the pause check themselves)
+    auto* left = Button(scene, "StageSelect_Left", stages->transform(), {-215.0f, 0.0f}, {84.0f, 84.0f}, MenuOrder + 1, "<",
+                        50.0f, "ui/round_button")
+                     ->AddComponent<StageSelect_Left>();
+    OnClick(left->gameObject(), [left] { left->OnClick(); });
+    auto* right = Button(scene, "StageSelect_Right", stages->transform(), {215.0f, 0.0f}, {84.0f, 84.0f}, MenuOrder + 1, ">",
+                         50.0f, "ui/round_button")
+                      ->AddComponent<StageSelect_Right>();
+    OnClick(right->gameObject(), [right] { right->OnClick(); });
 
     const glm::vec2 button{280.0f, 88.0f};
-    GameObject* publicMatch = Button(scene, "PublicMatchButton", h, {-465.0f, -290.0f}, button, MenuOrder, "Public Match", 34.0f);
+    GameObject* publicMatch = Button(scene, "PublicMatchButton", h, {-465.0f, -300.0f}, button, MenuOrder, "Public Match", 34.0f);
     publicMatch->AddComponent<OnlineButton>();
-    GameObject* privateMatch = Button(scene, "PrivateMatchButton", h, {-155.0f, -290.0f}, button, MenuOrder, "Private Match", 34.0f);
+    GameObject* privateMatch =
+        Button(scene, "PrivateMatchButton", h, {-155.0f, -300.0f}, button, MenuOrder, "Private Match", 34.0f);
     privateMatch->AddComponent<OnlineButton>()->IsPublicGame = false;
-    GameObject* join = Button(scene, "JoinMatchButton", h, {155.0f, -290.0f}, button, MenuOrder, "Join Match", 34.0f);
+    GameObject* join = Button(scene, "JoinMatchButton", h, {155.0f, -300.0f}, button, MenuOrder, "Join Match", 34.0f);
     join->AddComponent<JoinGameButton>();
-    GameObject* back = Button(scene, "BackButton", h, {465.0f, -290.0f}, button, MenuOrder, "Back", 34.0f);
+    GameObject* back = Button(scene, "BackButton", h, {465.0f, -300.0f}, button, MenuOrder, "Back", 34.0f);
     OnClick(back, [] {
         if (!SettingsManager::Paused() && MainMenu::instance) MainMenu::instance->ReturnToMainMenu();
     });
@@ -187,8 +202,8 @@ void BuildMultiplayerMenu(Scene& scene)
     menu->MenuTitle = title;
     menu->AvatarSelection = avatars;
     menu->AvatarName = avatarName;
-    menu->AvatarList = {Characters::Secret_Agent_Alfie, Characters::Lieutenant_Luna,    Characters::Major_Mittens,
-                        Characters::Private_Princess,   Characters::Special_Ops_Oscar,  Characters::Sergeant_Snowball,
+    menu->AvatarList = {Characters::Secret_Agent_Alfie, Characters::Lieutenant_Luna,   Characters::Major_Mittens,
+                        Characters::Private_Princess,   Characters::Special_Ops_Oscar, Characters::Sergeant_Snowball,
                         Characters::Captain_Cuddles,    Characters::Commander_Catrat};
     menu->MiniMap = map;
     menu->StageSelection = stages;
@@ -230,11 +245,11 @@ void BuildConnecting(Scene& scene)
     Transform* root = MakeCanvas(scene, "ConnectingCanvas")->transform();
     GameObject* holder = Node(scene, "ConnectingToMatchManager", root, {0.0f, 0.0f});
     auto* overlay = holder->AddComponent<ConnectingToMatchManager>();
-    GameObject* card = Element(scene, "ConnectingPanel", holder->transform(), {0.0f, 0.0f}, {560.0f, 330.0f}, ConnectingOrder,
-                               "ui/panel", true);
+    GameObject* card =
+        Element(scene, "ConnectingPanel", holder->transform(), {0.0f, 0.0f}, {560.0f, 330.0f}, ConnectingOrder, "ui/panel", true);
     Element(scene, "Badge", card->transform(), {0.0f, 85.0f}, {130.0f, 130.0f}, ConnectingOrder + 1, "ui/connecting");
-    overlay->connectingLabel =
-        Text(scene, "ConnectingLabel", card->transform(), {0.0f, -20.0f}, {520.0f, 60.0f}, ConnectingOrder + 1, "Connecting...", 40.0f);
+    overlay->connectingLabel = Text(scene, "ConnectingLabel", card->transform(), {0.0f, -20.0f}, {520.0f, 60.0f},
+                                    ConnectingOrder + 1, "Connecting...", 40.0f);
     TextRenderer* code =
         Text(scene, "RoomNameLabel", card->transform(), {0.0f, -110.0f}, {420.0f, 60.0f}, ConnectingOrder + 2, "", 40.0f);
     Element(scene, "CodePlate", code->transform(), {0.0f, -4.0f}, {420.0f, 76.0f}, ConnectingOrder + 1, "ui/name_plate");
@@ -248,17 +263,17 @@ void BuildGameOver(Scene& scene)
     GameObject* holder = Node(scene, "MultiplayerGameOverManager", root, {0.0f, 0.0f});
     auto* screen = holder->AddComponent<MultiplayerGameOverManager>();
     GameObject* card =
-        Element(scene, "GameOverPanel", holder->transform(), {0.0f, 0.0f}, {560.0f, 360.0f}, GameOverOrder, "ui/panel", true);
+        Element(scene, "GameOverPanel", holder->transform(), {0.0f, 0.0f}, {560.0f, 410.0f}, GameOverOrder, "ui/panel", true);
     Transform* c = card->transform();
     const int o = GameOverOrder + 1;
-    GameObject* ribbon = Element(scene, "Ribbon", c, {0.0f, 175.0f}, {460.0f, 92.0f}, o, "ui/ribbon");
+    GameObject* ribbon = Element(scene, "Ribbon", c, {0.0f, 200.0f}, {460.0f, 92.0f}, o, "ui/ribbon");
     screen->ResultLabel = Text(scene, "ResultLabel", ribbon->transform(), {0.0f, 6.0f}, {400.0f, 70.0f}, o + 1, "", 48.0f, Cream);
     screen->ResultLabel->outlineColor = Ink;
-    screen->ReasonLabel = Text(scene, "ReasonLabel", c, {0.0f, 50.0f}, {500.0f, 90.0f}, o, "", 34.0f);
-    GameObject* rematch = Button(scene, "RematchGameButton", c, {0.0f, -55.0f}, {400.0f, 92.0f}, o, "", 36.0f);
+    screen->ReasonLabel = Text(scene, "ReasonLabel", c, {0.0f, 85.0f}, {500.0f, 90.0f}, o, "", 34.0f);
+    GameObject* rematch = Button(scene, "RematchGameButton", c, {0.0f, -30.0f}, {400.0f, 92.0f}, o, "", 36.0f);
     auto* rematchButton = rematch->AddComponent<RematchGameButton>();
     rematchButton->label = Text(scene, "Label", rematch->transform(), {0.0f, 4.0f}, {370.0f, 80.0f}, o, "Rematch?", 36.0f, Cream);
-    GameObject* quit = Button(scene, "QuitOnlineButton", c, {0.0f, -150.0f}, {400.0f, 92.0f}, o, "Back to title", 36.0f);
+    GameObject* quit = Button(scene, "QuitOnlineButton", c, {0.0f, -130.0f}, {400.0f, 92.0f}, o, "Back to title", 36.0f);
     quit->AddComponent<QuitOnlineButton>();
 }
 
@@ -291,7 +306,7 @@ void BuildForfeitMenu(Scene& scene)
     Text(scene, "Question", p, {0.0f, 40.0f}, {900.0f, 80.0f}, o, "Leaving now gives the match to your opponent.", 40.0f);
     GameObject* confirm = Button(scene, "ConfirmForfeitButton", p, {-210.0f, -150.0f}, {360.0f, 110.0f}, o, "Forfeit", 54.0f);
     OnClick(confirm, [menu] { menu->ConfirmForfeitButton(); });
-    GameObject* keep = Button(scene, "KeepPlayingButton", p, {210.0f, -150.0f}, {360.0f, 110.0f}, o, "Keep Playing", 50.0f);
+    GameObject* keep = Button(scene, "KeepPlayingButton", p, {210.0f, -150.0f}, {360.0f, 110.0f}, o, "Keep Playing", 44.0f);
     keep->GetComponent<UIRect>()->submitTarget = true;
     OnClick(keep, [menu] { menu->KeepPlayingButton(); });
     menu->MenuSlide = slide;

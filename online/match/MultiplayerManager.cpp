@@ -8,10 +8,10 @@
 #include "online/match/PhotonExtensions.h"
 #include "online/menus/ConnectingToMatchManager.h"
 #include "online/menus/MultiplayerGameOverManager.h"
-#include "shell/MainMenu.h"
 #include "online/services/ConnectToPhoton.h"
 #include "online/services/Networking.h"
 #include "online/services/TurnManager.h"
+#include "shell/MainMenu.h"
 
 void MultiplayerManager::Awake()
 {

@@ -76,14 +76,14 @@ public:
         NotPossible = 4, // the opponent has left
     };
     [[nodiscard]] RematchRequestStatus RematchStatus() const { return rematchStatus; }
-    void AskForRematch();                       // event 0 to the other device
+    void AskForRematch();                        // event 0 to the other device
     void RespondToRematchRequest(bool isAccept); // event 1 or 2
-    void PromptForRematch();                    // event 0 arrived: the rematch menu opens
-    void OnRematchAnswer(bool accepted);        // event 1 (true) or 2 arrived
-    void RestartMatch();                        // a new match in the same room, the generators continuing
-    void QuitMatch();                           // leave for the title behind the curtain
-    void QuitMatchInternal();                   // leave the room for good and forget the match
-    void ForfeitMatch();                        // the penalty is the backend's; then QuitMatch
+    void PromptForRematch();                     // event 0 arrived: the rematch menu opens
+    void OnRematchAnswer(bool accepted);         // event 1 (true) or 2 arrived
+    void RestartMatch();                         // a new match in the same room, the generators continuing
+    void QuitMatch();                            // leave for the title behind the curtain
+    void QuitMatchInternal();                    // leave the room for good and forget the match
+    void ForfeitMatch();                         // the penalty is the backend's; then QuitMatch
     void OnPlayerLeftRoom(const RoomMember& member) override;
     // False during the penalty, and while the penalty cannot be read (user data not loaded).
     [[nodiscard]] bool CanStartNewMatch() const;

@@ -76,10 +76,9 @@ void MultiplayerManager::RestartMatch()
         const RoomMember* host = room->GetMember(Client->LocalPlayer().ActorNumber);
         const RoomMember* guest = host ? room->GetNext(host->ActorNumber) : nullptr;
         if (host && guest)
-            AnalyticsManager::instance->MultiplayerGameStarted(room->IsVisible, PhotonExtensions::GetCharacterType(*host),
-                                                               PhotonExtensions::GetStageType(*host),
-                                                               PhotonExtensions::GetCharacterType(*guest),
-                                                               PhotonExtensions::GetStageType(*guest), true);
+            AnalyticsManager::instance->MultiplayerGameStarted(
+                room->IsVisible, PhotonExtensions::GetCharacterType(*host), PhotonExtensions::GetStageType(*host),
+                PhotonExtensions::GetCharacterType(*guest), PhotonExtensions::GetStageType(*guest), true);
     }
     ResetState();
     // the snapshots and the generators carry on, so both devices keep counting alike

@@ -47,8 +47,8 @@ std::string MultiplayerMenu::Spaced(std::string_view name)
 
 void MultiplayerMenu::Show(bool show)
 {
-    for (const Ref<GameObject>* o : {&MenuTitle, &AvatarSelection, &StageSelection, &PublicMatchButton, &PrivateMatchButton,
-                                     &JoinMatchButton, &BackButton})
+    for (const Ref<GameObject>* o :
+         {&MenuTitle, &AvatarSelection, &StageSelection, &PublicMatchButton, &PrivateMatchButton, &JoinMatchButton, &BackButton})
         if (GameObject* g = o->Get()) g->SetActive(show);
     if (TextRenderer* t = AvatarName.Get()) t->gameObject()->SetActive(show);
     if (TextRenderer* t = StageName.Get()) t->gameObject()->SetActive(show);

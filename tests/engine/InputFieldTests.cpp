@@ -52,8 +52,7 @@ TEST(UIInputField, EditsFollowTheirRules)
     };
     const std::vector<Case> cases{
         {"typed text is appended as typed", "ab", [](UIInputField& f) { f.Type("C-d 1"); }, "abC-d 1"},
-        {"the limit counts characters and cuts a long paste", "alpha", [](UIInputField& f) { f.Paste("-rat-42"); },
-         "alpha-ra"},
+        {"the limit counts characters and cuts a long paste", "alpha", [](UIInputField& f) { f.Paste("-rat-42"); }, "alpha-ra"},
         {"a full field takes nothing more", "12345678", [](UIInputField& f) { f.Type("9"); }, "12345678"},
         {"backspace removes a whole two-byte character", "ca\xC3\xA9", [](UIInputField& f) { f.Backspace(); }, "ca"},
         {"backspace on an empty field does nothing", "", [](UIInputField& f) { f.Backspace(); }, ""},

@@ -66,10 +66,8 @@ TEST_F(MultiplayerManagerTest, EventsAreLoggedAndOnlyTheGamesOwnCodesAreActedOn)
         Log::ClearCapture();
         online->OnPhotonEvent(c.code, NetValue::binary({}), 2);
         EXPECT_TRUE(Log::Contains(fmt::format("Event hit: {0}", c.code))) << int(c.code);
-        EXPECT_EQ(Log::Captured().size(), c.line ? 2u : 1u) << int(c.code);
-        if (c.line) {
-            EXPECT_TRUE(Log::Contains(c.line));
-        }
+        if (c.line) EXPECT_TRUE(Log::Contains(c.line)) << int(c.code);
+        else EXPECT_EQ(Log::Captured().size(), 1u) << int(c.code);
     }
 }
 

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TextRenderer.h"
+#include "flow/BoardManager.h"
 #include "online/match/MultiplayerManager.h"
 #include "online/menus/MiniMapExtension.h"
 #include "online/menus/MultiplayerGameOverManager.h"
 #include "online/menus/MultiplayerMenu.h"
+#include "rules/battle/GameBoard.h"
+#include "shell/MainMenu.h"
 #include "shell/SettingsManager.h"
 #include "tests/online/OnlineFixture.h"
 #include "tests/shell/ShellWorld.h"
@@ -130,7 +134,7 @@ TEST(QuitOnlineButton, WaitsWhileARematchIsAskedOrAgreed)
         bool quits;
     };
     const std::vector<Case> cases{
-        {"nothing asked", [](MultiplayerManager&) { }, true},
+        {"nothing asked", [](MultiplayerManager&) {}, true},
         {"asked", [](MultiplayerManager& o) { o.AskForRematch(); }, false},
         {"agreed", [](MultiplayerManager& o) { o.RespondToRematchRequest(true); }, false},
         {"declined", [](MultiplayerManager& o) { o.OnRematchAnswer(false); }, true},
@@ -144,5 +148,55 @@ TEST(QuitOnlineButton, WaitsWhileARematchIsAskedOrAgreed)
         EXPECT_EQ(Log::Contains("Exiting to title"), c.quits) << c.what;
         EXPECT_EQ(m.two.a->InRoom(), !c.quits) << c.what;
         EXPECT_EQ(m.online.IsPlayingMultiplayer(), !c.quits) << c.what;
+    }
+}
+
+TEST(MultiplayerManager, TheOpponentLeavingEndsWhatIsRunningAndReadsNoMissingPlayer)
+{
+    enum class When { BeforeTheBoard, DuringTheMatch, AfterTheMatch };
+    for (When when : {When::BeforeTheBoard, When::DuringTheMatch, When::AfterTheMatch}) {
+        const int which = static_cast<int>(when);
+        Log::ClearCapture();
+        ShellWorld s;
+        TwoClients two;
+        two.MeetIn(7);
+        MultiplayerManager& online = *MultiplayerManager::instance;
+        online.Client = two.a;
+        online.PlayingMultiplayer = true;
+        MainMenu::instance->SlideMenuOut();
+        int32_t leaver = 2;
+        if (when == When::DuringTheMatch) {
+            // a board with both players, in a running phase
+            SettingsManager::instance->SetCampaignSelectedCharacter(Characters::Major_Mittens);
+            BoardManager::instance->GameType = GameStartEnum::Story;
+            BoardManager::instance->SetupGame();
+            s.w.Advance(3.5);
+            ASSERT_NE(BoardManager::instance->CurrentGamePhase(), GamePhases::EmptyBoard);
+            leaver = GameBoard::instance->Enemy->Id();
+        }
+        if (when == When::AfterTheMatch) MultiplayerGameOverManager::instance->Enable(true);
+
+        two.b->LeaveRoom();
+        two.Service();
+        online.OnPlayerLeftRoom(RoomMember{leaver, "PLAYERNAMEB", "B", false});
+        s.w.Frame();
+        two.Service();
+        EXPECT_TRUE(Log::Contains(fmt::format("Player disconnected: {0}", leaver))) << which;
+        EXPECT_EQ(online.RematchStatus(), Status::NotPossible) << which;
+        EXPECT_EQ(MultiplayerGameOverManager::instance->IsShown(), when != When::BeforeTheBoard) << which;
+        EXPECT_EQ(Log::Contains("Exiting to title"), when == When::BeforeTheBoard) << which;
+        EXPECT_EQ(two.a->InRoom(), when != When::BeforeTheBoard) << which;
+        if (when == When::DuringTheMatch) {
+            EXPECT_EQ(BoardManager::instance->CurrentGamePhase(), GamePhases::EmptyBoard);
+            EXPECT_EQ(TextOf(s.w.scene(), "ResultLabel"), "You win!");
+            EXPECT_EQ(TextOf(s.w.scene(), "ReasonLabel"), "Your opponent left the match.");
+        }
+        if (when == When::BeforeTheBoard) {
+            // the start that was under way finds the match left and builds nothing
+            online.NavigateToGameplay();
+            s.w.Advance(3.5);
+            EXPECT_EQ(BoardManager::instance->CurrentGamePhase(), GamePhases::EmptyBoard);
+            EXPECT_TRUE(MainMenu::instance->IsActive());
+        }
     }
 }

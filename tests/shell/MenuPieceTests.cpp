@@ -24,17 +24,24 @@ TEST(MenuManager, OnlyStoryCharacterSheetAndOptionsHavePanelsAndNoneSlidesTheTit
     }
 }
 
-TEST(ErrorMenu, TheMultiplayerButtonShowsWhyAndTheCloseButtonLogsAndHidesIt)
+TEST(ErrorMenu, WithoutTheRelayEveryMatchButtonSaysSoAndTheCloseButtonLogsAndHidesIt)
 {
     ShellWorld s;
     s.Click("MultiplayerButton");
-    s.w.Advance(0.5);
-    ASSERT_TRUE(s.Shown("ErrorPanel"));
-    EXPECT_FALSE(ErrorMenu::instance->errorLabel->text.empty());
-    s.Click("CloseButton");
-    s.w.Advance(0.5);
-    EXPECT_TRUE(Log::Contains("Closing error menu"));
-    EXPECT_FALSE(s.Shown("ErrorPanel"));
+    for (const char* button : {"PublicMatchButton", "PrivateMatchButton", "JoinMatchButton"}) {
+        Log::ClearCapture();
+        s.Click(button);
+        s.w.Advance(0.5);
+        ASSERT_TRUE(s.Shown("ErrorPanel")) << button;
+        EXPECT_EQ(ErrorMenu::instance->errorLabel->text, "Could not connect online.  Ensure you are connected to the internet.")
+            << button;
+        EXPECT_TRUE(Log::Contains("MulitplayerManager.IsReady = false, ConnectionState = ", LogLevel::Warning)) << button;
+        EXPECT_FALSE(s.Shown("JoinGamePanel")) << button;
+        s.Click("CloseButton");
+        s.w.Advance(0.5);
+        EXPECT_TRUE(Log::Contains("Closing error menu"));
+        EXPECT_FALSE(s.Shown("ErrorPanel"));
+    }
 }
 
 TEST(AnimateBlink, ShowsAfterTheDelayHidesAfterTheDisplayTimeAndLoopsAfterTheHideTime)

@@ -1176,7 +1176,7 @@ def ribbon():
                linear('r', '#ffb35c', DEEP, 0, 110))
 
 
-def name_plate():
+def picker_plate():
     return svg(360, 90, f'<rect x="5" y="5" width="350" height="80" rx="40" fill="{CREAM}" stroke="{INK}" stroke-width="6"/>'
                         f'<rect x="30" y="14" width="300" height="12" rx="6" fill="{ORANGE}" fill-opacity="0.3"/>')
 
@@ -1198,7 +1198,7 @@ def online_menus():
         write(f'ui/map_{kind}', map_tile(kind))
     write('ui/map_mask', map_mask())
     write('ui/ribbon', ribbon())
-    write('ui/name_plate', name_plate())
+    write('ui/name_plate', picker_plate())
     write('ui/text_field', text_field())
     write('ui/connecting', connecting_badge())
 
