@@ -169,7 +169,7 @@ TEST(MultiplayerManager, TheOpponentLeavingEndsWhatIsRunningAndReadsNoMissingPla
             // a board with both players, in a running phase
             SettingsManager::instance->SetCampaignSelectedCharacter(Characters::Major_Mittens);
             BoardManager::instance->GameType = GameStartEnum::Story;
-            BoardManager::instance->SetupGame();
+            BoardManager::instance->StartCampaign(); // the board straight away, without the story's talk
             s.w.Advance(3.5);
             ASSERT_NE(BoardManager::instance->CurrentGamePhase(), GamePhases::EmptyBoard);
             leaver = GameBoard::instance->Enemy->Id();
