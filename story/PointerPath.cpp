@@ -14,6 +14,13 @@ void PointerPath::Build()
     TweenRef travel = Tweens::Path(paw, rest, PassSeconds);
     travel->SetEase(PassEase);
     pass->Insert(0.0f, travel);
+    // at the end the paw presses down and lifts, as a finger taps the place
+    TweenRef press = Tweens::Scale(paw, glm::vec3(PressScale), PressSeconds);
+    press->SetEase(Ease::OutQuad);
+    TweenRef lift = Tweens::Scale(paw, glm::vec3(1.0f), PressSeconds);
+    lift->SetEase(Ease::OutBack);
+    pass->Insert(PassSeconds, press);
+    pass->Insert(PassSeconds + PressSeconds, lift);
     pass->AppendInterval(RestSeconds);
     // each pass begins at the first point again, not where the last one ended
     pass->SetLoops(-1, LoopType::Restart).SetAutoKill(false).SetLink(pointer);

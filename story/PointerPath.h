@@ -15,6 +15,8 @@ public:
     float PassSeconds = 1.4f;      // one pass along the whole path
     float RestSeconds = 0.5f;      // the paw waits at the end before the next pass
     Ease PassEase = Ease::InOutSine;
+    float PressScale = 0.86f;   // the paw's squash when it taps the end of the path
+    float PressSeconds = 0.12f; // down, and as long again back up
 
     void Restart();
     void Pause();
