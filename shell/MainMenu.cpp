@@ -4,6 +4,7 @@
 #include "board/UIManager.h"
 #include "flow/BoardManager.h"
 #include "flow/GlobalMessageQueue.h"
+#include "online/menus/JoinGameMenu.h"
 #include "online/menus/MultiplayerMenu.h"
 #include "shell/CameraManager.h"
 #include "shell/MusicManager.h"
@@ -77,6 +78,8 @@ void MainMenu::ReturnToMainMenu()
     if (PlayerMapUIManager::instance) PlayerMapUIManager::instance->Enable(false);
     if (SettingsMenu::instance) SettingsMenu::instance->CloseMenu();
     if (MultiplayerMenu::instance) MultiplayerMenu::instance->CloseMenu();
+    // the join panel pauses the game: left open behind the title, it would keep it paused
+    if (JoinGameMenu::instance) JoinGameMenu::instance->CloseMenu();
     if (CameraManager::instance) CameraManager::instance->FocusMainMenu();
     SlideMenuIn();
 }

@@ -9,6 +9,7 @@
 #include "engine/TextRenderer.h"
 #include "flow/BoardManager.h"
 #include "online/match/MultiplayerManager.h"
+#include "online/menus/JoinGameMenu.h"
 #include "online/menus/MiniMapExtension.h"
 #include "online/menus/MultiplayerGameOverManager.h"
 #include "online/menus/MultiplayerMenu.h"
@@ -199,4 +200,18 @@ TEST(MultiplayerManager, TheOpponentLeavingEndsWhatIsRunningAndReadsNoMissingPla
             EXPECT_TRUE(MainMenu::instance->IsActive());
         }
     }
+}
+
+TEST(JoinGameMenu, EscapeFromAnOpenJoinPanelReturnsToAnUnpausedTitle)
+{
+    ShellWorld s;
+    s.Click("MultiplayerButton");
+    JoinGameMenu::instance->OpenMenu();
+    s.w.Advance(0.5);
+    ASSERT_TRUE(SettingsManager::Paused());
+    s.Key(KeyCode::Escape);
+    s.w.Advance(0.5);
+    EXPECT_TRUE(MainMenu::instance->IsActive());
+    EXPECT_FALSE(JoinGameMenu::instance->IsShown());
+    EXPECT_FALSE(SettingsManager::Paused());
 }
