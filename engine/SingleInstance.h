@@ -13,6 +13,41 @@
 #include "engine/GameObject.h"
 
 #include <type_traits>
+#include <utility>
+#include <vector>
+
+// Every kind's single-instance slots, so that a process running two devices side by side (tests)
+// can save one device's instances and restore the other's before running its frame.
+class SingleInstanceSlots {
+public:
+    struct Slot {
+        void* (*Get)();
+        void (*Set)(void*);
+    };
+    // The values of every slot known so far.
+    using Values = std::vector<std::pair<const Slot*, void*>>;
+    static std::vector<Slot>& All()
+    {
+        static std::vector<Slot> slots;
+        return slots;
+    }
+    [[nodiscard]] static Values Save()
+    {
+        Values v;
+        for (const Slot& s : All()) v.emplace_back(&s, s.Get());
+        return v;
+    }
+    // Slots not in the values (kinds first claimed since) are emptied.
+    static void Restore(const Values& values)
+    {
+        for (const Slot& s : All()) {
+            void* value = nullptr;
+            for (const auto& [slot, saved] : values)
+                if (slot == &s) value = saved;
+            s.Set(value);
+        }
+    }
+};
 
 template <class T, class Base = Component>
 class SingleInstance : public Base {
@@ -32,6 +67,17 @@ protected:
     // True when this one is now the instance; false when it was a later one (its object goes).
     bool ClaimInstance()
     {
+        static const bool registered = [] {
+            // the registered value pairs the instance with its claim, which must travel together
+            SingleInstanceSlots::All().push_back(
+                {[]() -> void* { return claimed ? const_cast<SingleInstance*>(claimed) : nullptr; },
+                 [](void* v) {
+                     claimed = static_cast<const SingleInstance*>(v);
+                     instance = v ? static_cast<T*>(const_cast<SingleInstance*>(claimed)) : nullptr;
+                 }});
+            return true;
+        }();
+        (void)registered;
         T* self = static_cast<T*>(this);
         if (instance && instance != self && !instance->IsDestroyed()) {
             Component::Destroy(this->gameObject());

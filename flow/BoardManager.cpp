@@ -641,7 +641,7 @@ bool BoardManager::StepFlipCoin()
 {
     MultiplayerManager* online = OnlineController();
     if (!online || !online->HasFlippedCoin()) return false;
-    const bool localFirst = online->IsHost() == online->HostGoesFirst();
+    const bool localFirst = online->IsHost() == online->HostGoesFirst;
     if (GameBoard* board = Board()) board->CurrentPlayer = localFirst ? board->Player : board->Enemy;
     if (UIManager* ui = UI()) {
         ui->ShowPlayerCardsInPlayShimmer(localFirst, Tag::None);

@@ -12,9 +12,9 @@
 #include "online/services/AnalyticsManager.h"
 #include "online/services/NetworkingService.h"
 #include "rules/battle/GameBoard.h"
-#include "scene/TutorialPointers.h"
 #include "scene/CampaignMapScene.h"
 #include "scene/DialoguePanel.h"
+#include "scene/TutorialPointers.h"
 #include "shell/MusicManager.h"
 #include "shell/ScreenSizeManager.h"
 #include "shell/SettingsManager.h"
@@ -22,6 +22,7 @@
 #include "story/BackgroundManager.h"
 #include "story/CharacterManager.h"
 #include "story/DialogueManager.h"
+#include "story/PlayerMapUIManager.h"
 #include "story/StoryModeManager.h"
 #include "story/TutorialHelper.h"
 
@@ -37,6 +38,12 @@ Ref<AudioSource> Sound(Scene& scene, Transform* parent, const std::string& clip,
 }
 
 } // namespace
+
+MatchScene::OnlineCounts& MatchScene::Online()
+{
+    static OnlineCounts counts;
+    return counts;
+}
 
 void MatchScene::Build(Scene& scene)
 {
@@ -121,7 +128,10 @@ GameObject* MatchScene::BuildOnline(Scene& scene)
     Transform* root = online->transform();
     // first, so every other online component reads what arrived this frame
     scene.CreateObject("NetworkingService", root)->AddComponent<NetworkingService>();
-    scene.CreateObject("MultiplayerManager", root)->AddComponent<MultiplayerManager>();
+    auto* controller = scene.CreateObject("MultiplayerManager", root)->AddComponent<MultiplayerManager>();
+    controller->SecondsUntilPlayerTimeOutDuringIntialSetup = Online().InitialSetup;
+    controller->SecondsUntilPlayerTimeOut = Online().Turn;
+    controller->SecondsToWaitForOpponent = Online().WaitForOpponent;
     scene.CreateObject("AnalyticsManager", root)->AddComponent<AnalyticsManager>();
     return online;
 }

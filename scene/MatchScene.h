@@ -8,6 +8,15 @@ class Scene;
 
 class MatchScene {
 public:
+    // The online controller's counts as the scene sets them, in seconds: the opening placements,
+    // each later turn, and a new public room's wait for an opponent. Tools and tests shorten them.
+    struct OnlineCounts {
+        int InitialSetup = 90;
+        int Turn = 30;
+        int WaitForOpponent = 30;
+    };
+    static OnlineCounts& Online();
+
     static void Build(Scene& scene);
 
     static GameObject* BuildMatch(Scene& scene);  // BoardManager, GameBoard

@@ -13,7 +13,7 @@ void NewGameButton::OnClick()
     SettingsManager* settings = SettingsManager::instance;
     if (!settings || settings->IsPaused()) return;
     if (AnalyticsManager::instance) AnalyticsManager::instance->FirstInteraction(AnalyticsManager::InteractionType::Story);
-    if (MultiplayerManager::instance) MultiplayerManager::instance->PlayingMultiplayer = false;
+    if (MultiplayerManager::instance) MultiplayerManager::instance->SetIsPlayingMultiplayer(false);
     const Characters frontier = settings->CampaignProgressCharacter();
     if (frontier != Characters::None && frontier != Characters::Lieutenant_Luna) {
         const auto open = [] {

@@ -57,6 +57,23 @@ std::string OpponentNames()
     return out;
 }
 
+// "SETUP,TURN,WAIT", each a whole number of seconds from 1 to 3600.
+std::optional<MatchScene::OnlineCounts> ParseOnlineTimeouts(const std::string& text)
+{
+    int values[3] = {0, 0, 0};
+    size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        const size_t end = i < 2 ? text.find(',', at) : text.size();
+        if (end == std::string::npos || end == at || end - at > 4) return std::nullopt;
+        for (size_t k = at; k < end; ++k)
+            if (!std::isdigit(static_cast<unsigned char>(text[k]))) return std::nullopt;
+        values[i] = std::stoi(text.substr(at, end - at));
+        if (values[i] < 1 || values[i] > 3600) return std::nullopt;
+        at = end + 1;
+    }
+    return MatchScene::OnlineCounts{values[0], values[1], values[2]};
+}
+
 bool ParseOpponent(const std::string& text, Characters& out)
 {
     for (Characters c : Opponents) {
@@ -223,6 +240,10 @@ int Run(int argc, char** argv)
     app.add_option("--time-scale", timeScale, "With --online-driver: virtual seconds per real second, at most")
         ->check(CLI::Range(0.1, 1000.0))
         ->capture_default_str();
+    std::string onlineTimeouts;
+    app.add_option("--online-timeouts", onlineTimeouts,
+                   "Online match counts in seconds, SETUP,TURN,WAIT: the opening placements, each later turn and a "
+                   "public room's wait for an opponent (default 90,30,30)");
     app.add_option("--quit-after", quitAfter, "In a window: quit after this many seconds (0: play until closed)")
         ->check(CLI::Range(0.0, 86400.0))
         ->capture_default_str();
@@ -236,6 +257,13 @@ int Run(int argc, char** argv)
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         return Usage(fmt::format("{0} (see --help)", e.what()));
+    }
+    if (!onlineTimeouts.empty()) {
+        const std::optional<MatchScene::OnlineCounts> counts = ParseOnlineTimeouts(onlineTimeouts);
+        if (!counts)
+            return Usage(fmt::format("--online-timeouts: \"{0}\" is not three whole seconds from 1 to 3600, like 90,30,30",
+                                     onlineTimeouts));
+        MatchScene::Online() = *counts;
     }
     Characters opponent = Characters::Major_Mittens;
     if (!ParseOpponent(opponentName, opponent)) {

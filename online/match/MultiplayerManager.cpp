@@ -1,44 +1,161 @@
 #include "online/match/MultiplayerManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <exception>
 #include <memory>
 
+#include "board/CardExtensions.h"
+#include "board/CardFrontExtension.h"
+#include "board/CoinFlipAnimation.h"
+#include "board/MultiplayerExt.h"
+#include "board/PlayerExtensions.h"
+#include "board/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "flow/AnimationHelper.h"
 #include "flow/BoardManager.h"
 #include "online/match/PhotonExtensions.h"
 #include "online/menus/ConnectingToMatchManager.h"
 #include "online/menus/MultiplayerGameOverManager.h"
+#include "online/services/AnalyticsManager.h"
+#include "online/services/BackendClient.h"
 #include "online/services/ConnectToPhoton.h"
 #include "online/services/Networking.h"
-#include "online/services/TurnManager.h"
+#include "rules/ArgumentExceptions.h"
+#include "rules/BoardSlots.h"
+#include "rules/CardDeck.h"
+#include "rules/InsufficientCardsException.h"
+#include "rules/battle/GameBoard.h"
+#include "shell/ErrorMenu.h"
+#include "shell/LoadingUI.h"
 #include "shell/MainMenu.h"
+#include "shell/SettingsManager.h"
+
+namespace {
+
+float Now()
+{
+    return static_cast<float>(Time::time());
+}
+
+// A scheduled engine time has passed when it is below the current time.
+bool Passed(float at)
+{
+    return at != 0.0f && at < Now();
+}
+
+// Under the loading curtain when the scene has one; at once otherwise (tests, tools).
+void UnderCurtain(std::function<void()> action)
+{
+    if (LoadingUI::instance) LoadingUI::instance->ShowLoadScreen(std::move(action));
+    else action();
+}
+
+std::string MemberText(const RoomMember& m)
+{
+    return fmt::format("#{0:02} '{1}'", m.ActorNumber, m.NickName);
+}
+
+const char* TrueFalse(bool b)
+{
+    return b ? "True" : "False";
+}
+
+} // namespace
+
+// ---- MultiplayerEvent
+
+int MultiplayerEvent::Add(Handler h)
+{
+    handlers.emplace_back(next, std::move(h));
+    return next++;
+}
+
+void MultiplayerEvent::Remove(int id)
+{
+    std::erase_if(handlers, [id](const auto& e) { return e.first == id; });
+}
+
+void MultiplayerEvent::Invoke(MultiplayerManager& sender) const
+{
+    const auto copy = handlers;
+    for (const auto& [id, h] : copy)
+        if (h) h(sender);
+}
+
+// ---- lifecycle
 
 void MultiplayerManager::Awake()
 {
     if (!ClaimInstance()) return;
     turnManager = gameObject()->GetComponent<TurnManager>();
     if (!turnManager) turnManager = gameObject()->AddComponent<TurnManager>();
+    turnManager->TurnManagerListener = this;
+    HostGoesFirst = true;
+    // decks of a real online match use the online composition
+    CardDeck::IsPlayingMultiplayer = [] { return instance && instance->IsPlayingMultiplayer(); };
 }
 
 void MultiplayerManager::Start()
 {
+    if (instance != this) return;
     if (!Client) Client = Networking::Client();
-    if (!Client) return;
-    if (turnManager) turnManager->Attach(Client);
-    Client->AddCallbackTarget(this);
-    subscribedTo = Client.get();
-    eventSubscription = Client->AddEventCallback([this](const EventData& e) { OnPhotonEvent(e.Code, e.Content, e.Sender); });
-    if (!Client->IsConnected()) StartConnecting();
+    if (Client) {
+        if (turnManager) turnManager->Attach(Client);
+        Client->AddCallbackTarget(this);
+        subscribedTo = Client.get();
+        eventSubscription = Client->AddEventCallback([this](const EventData& e) { OnPhotonEvent(e.Code, e.Content, e.Sender); });
+        if (!Client->IsConnected()) StartConnecting();
+    }
+    if (UIManager* ui = UIManager::instance) {
+        for (MultiplayerExt* timer : {ui->PlayerMultiplayer(), ui->EnemyMultiplayer()})
+            if (timer) timer->gameObject()->SetActive(false);
+        if (CoinFlipAnimation* coin = ui->Coin()) coin->gameObject()->SetActive(false);
+    }
+    SubscribeToPhases(true);
 }
 
 void MultiplayerManager::OnDestroy()
 {
-    if (Client && subscribedTo == Client.get()) {
-        Client->RemoveCallbackTarget(this);
-        Client->RemoveEventCallback(eventSubscription);
+    if (instance == this) {
+        SubscribeToPhases(false);
+        if (Client && subscribedTo == Client.get()) {
+            Client->RemoveCallbackTarget(this);
+            Client->RemoveEventCallback(eventSubscription);
+        }
+        if (turnManager && turnManager->TurnManagerListener == this) turnManager->TurnManagerListener = nullptr;
+        CardDeck::IsPlayingMultiplayer = nullptr;
     }
     subscribedTo = nullptr;
     SingleInstance::OnDestroy();
+}
+
+void MultiplayerManager::SubscribeToPhases(bool subscribe)
+{
+    BoardManager* phases = BoardManager::instance;
+    if (!phases || phasesSubscribed == subscribe) return;
+    phasesSubscribed = subscribe;
+    using M = MultiplayerManager;
+    const auto hook = [this, subscribe](GamePhaseEvent& e, void (M::*op)()) {
+        if (subscribe) e.Subscribe(this, op);
+        else e.Unsubscribe(this, op);
+    };
+    hook(phases->OnGamePhaseEnter_InitialSetup, &M::OnInitialSetup);
+    hook(phases->OnGamePhaseExit_InitialSetup, &M::TakeSnapshot);
+    hook(phases->OnGamePhaseEnter_FlipCoin, &M::OnFlipCoinEnter);
+    hook(phases->OnGamePhaseExit_FlipCoin, &M::OnFlipCoinExit);
+    hook(phases->OnGamePhaseEnter_Player_DeployToBattle, &M::OnStartPlayerTimer);
+    hook(phases->OnGamePhaseEnter_Player_AttackOpponent, &M::OnStartPlayerTimer);
+    hook(phases->OnGamePhaseEnter_Enemy_DeployToBattle, &M::OnStartPlayerTimer);
+    hook(phases->OnGamePhaseEnter_Enemy_AttackOpponent, &M::OnStartPlayerTimer);
+    hook(phases->OnGamePhaseExit_Player_AttackOpponent, &M::TakeSnapshot);
+    hook(phases->OnGamePhaseExit_Enemy_AttackOpponent, &M::TakeSnapshot);
+    hook(phases->OnGamePhaseEnter_EmptyBoard, &M::OnEmptyBoard);
 }
 
 void MultiplayerManager::OnApplicationFocus(bool hasFocus)
@@ -54,9 +171,64 @@ void MultiplayerManager::StartConnecting()
     StartCoroutine(routine->Connect());
 }
 
+void MultiplayerManager::Update()
+{
+    if (instance != this) return;
+    if (Passed(timeToStart)) {
+        Log::Info("Navigating to gameplay");
+        timeToStart = 0.0f;
+        UnderCurtain([self = Ref<MultiplayerManager>(this)] {
+            if (MultiplayerManager* m = self.Get()) m->NavigateToGameplay();
+        });
+    }
+    // a move that has arrived is honoured before its side's time is judged
+    ServeInbox();
+    UpdateTurnTimer();
+    if (Passed(errorTime)) {
+        errorTime = 0.0f;
+        UnderCurtain([self = Ref<MultiplayerManager>(this)] {
+            if (MultiplayerManager* m = self.Get()) m->ReturnToMainMenuWithError();
+        });
+    }
+    if (Passed(quickmatchTimeout)) {
+        quickmatchTimeout = 0.0f;
+        errorMessage = "Failed to find an opponent! Try again soon.";
+        QuitMatchInternal();
+        UnderCurtain([self = Ref<MultiplayerManager>(this)] {
+            if (MultiplayerManager* m = self.Get()) m->ReturnToMainMenuWithError();
+        });
+    }
+}
+
+// ---- derived values
+
 bool MultiplayerManager::IsReady() const
 {
     return Client && Client->IsConnectedAndReady(); // in a room too: the end-of-match buttons act there
+}
+
+bool MultiplayerManager::IsHost() const
+{
+    if (!isPlayingMultiplayer) return true;
+    return Client && Client->IsMasterClient();
+}
+
+std::string MultiplayerManager::RoomName() const
+{
+    const Room* room = Client ? Client->CurrentRoom() : nullptr;
+    return room && !room->IsVisible ? room->Name : std::string();
+}
+
+bool MultiplayerManager::IsPublicRoom() const
+{
+    const Room* room = Client ? Client->CurrentRoom() : nullptr;
+    return room && room->IsVisible;
+}
+
+bool MultiplayerManager::HasFlippedCoin() const
+{
+    const CoinFlipAnimation* coin = UIManager::instance ? UIManager::instance->Coin() : nullptr;
+    return coin && coin->HasFlipped();
 }
 
 std::vector<MultiplayerManager::Participant> MultiplayerManager::ParticipantsFromLocal() const
@@ -73,50 +245,135 @@ std::vector<MultiplayerManager::Participant> MultiplayerManager::ParticipantsFro
     return out;
 }
 
-void MultiplayerManager::SendMove(const std::map<std::string, int32_t>& move, bool isTurnComplete)
+// ---- matchmaking
+
+RoomOptions MultiplayerManager::DefaultRoomOptions()
 {
-    if (!IsPlayingMultiplayer() || !turnManager) return;
-    turnManager->SendMove(NetValue(move), isTurnComplete);
+    RoomOptions options;
+    options.MaxPlayers = 2;
+    options.IsVisible = true;
+    options.IsOpen = true;
+    options.PlayerTtl = 60000;
+    std::uniform_int_distribution<int32_t> seed(0, 2147483646);
+    options.CustomRoomProperties = NetValue{{PhotonExtensions::SeedPropertyName, seed(generalRandom)}};
+    return options;
+}
+
+std::string MultiplayerManager::GenerateRoomName()
+{
+    std::uniform_int_distribution<size_t> prefix(0, RoomPrefix.size() - 1);
+    std::uniform_int_distribution<size_t> suffix(0, RoomSuffix.size() - 1);
+    std::uniform_int_distribution<int> number(10, 99);
+    const char* p = RoomPrefix[prefix(generalRandom)];
+    const char* s = RoomSuffix[suffix(generalRandom)];
+    return fmt::format("{0}-{1}-{2}", p, s, number(generalRandom));
+}
+
+std::string MultiplayerManager::GenerateUniqueRoomName()
+{
+    const std::vector<RoomInfo> none;
+    const std::vector<RoomInfo>& known = Client ? Client->CachedRoomList() : none;
+    // bounded: 7 x 11 x 90 names, and a lobby never lists that many rooms
+    for (int attempt = 0; attempt < 10000; ++attempt) {
+        std::string name = GenerateRoomName();
+        if (std::none_of(known.begin(), known.end(), [&name](const RoomInfo& r) { return r.Name == name; })) return name;
+    }
+    return GenerateRoomName();
 }
 
 void MultiplayerManager::FindMatch()
 {
     Log::Info("Connecting to game");
+    JoinOrCreateMatchInternal(false, "");
 }
 
 void MultiplayerManager::CreateMatch()
 {
     Log::Info("Creating game");
+    JoinOrCreateMatchInternal(true, GenerateUniqueRoomName());
 }
 
 void MultiplayerManager::JoinMatch(const std::string& roomName)
 {
     Log::Info("Joining private game: {0}", roomName);
+    JoinOrCreateMatchInternal(false, roomName);
 }
 
-std::string MultiplayerManager::RoomName() const
+void MultiplayerManager::JoinOrCreateMatchInternal(bool isNewGame, const std::string& roomName)
+{
+    ResetState();
+    if (Client) {
+        SettingsManager* settings = SettingsManager::instance;
+        const RoomMember& local = Client->LocalPlayer();
+        PhotonExtensions::SetCharacterType(local, settings ? settings->MultiplayerAvatar() : Characters::Secret_Agent_Alfie);
+        PhotonExtensions::SetStageType(local, settings ? settings->MultiplayerStage() : Stage{});
+        if (isNewGame) {
+            RoomOptions options = DefaultRoomOptions();
+            options.IsVisible = roomName.empty();
+            Client->JoinOrCreateRoom(roomName, options);
+        } else if (roomName.empty()) {
+            Client->JoinRandomRoom();
+        } else {
+            Client->JoinRoom(roomName);
+        }
+    }
+    isPlayingMultiplayer = true;
+    UnderCurtain([self = Ref<MultiplayerManager>(this)] {
+        if (MultiplayerManager* m = self.Get()) m->ShowConnectingScreen();
+    });
+}
+
+void MultiplayerManager::ShowConnectingScreen()
+{
+    if (ConnectingToMatchManager::instance) ConnectingToMatchManager::instance->Enable(true);
+}
+
+void MultiplayerManager::TryStartGame()
 {
     const Room* room = Client ? Client->CurrentRoom() : nullptr;
-    return room && !room->IsVisible ? room->Name : std::string();
+    if (!room || room->PlayerCount() != 2) return;
+    quickmatchTimeout = 0.0f;
+    timeToStart = Now() + delayBeforeTransitioningToGameplay;
+    snapshots.clear();
+    // a new room: whatever waits is of another match, and the opponent's moves follow
+    OpenInbox();
+    if (Client->IsMasterClient() && AnalyticsManager::instance) {
+        const RoomMember* host = room->GetMember(Client->LocalPlayer().ActorNumber);
+        const RoomMember* guest = host ? room->GetNext(host->ActorNumber) : nullptr;
+        if (host && guest) {
+            AnalyticsManager::instance->MultiplayerGameStarted(
+                room->IsVisible, PhotonExtensions::GetCharacterType(*host), PhotonExtensions::GetStageType(*host),
+                PhotonExtensions::GetCharacterType(*guest), PhotonExtensions::GetStageType(*guest), false);
+        }
+    }
+    Client->CloseRoom();
 }
 
 void MultiplayerManager::ResetState()
 {
     timeoutTime = 0.0;
     hasPlayerTimedOut = false;
+    timeToStart = 0.0f;
+    errorTime = 0.0f;
     quickmatchTimeout = 0.0f;
+    errorMessage.clear();
     rematchStatus = RematchRequestStatus::None;
 }
 
+// ---- navigation
+
 void MultiplayerManager::NavigateToGameplay()
 {
-    if (!IsPlayingMultiplayer()) return; // the match was left while the curtain came across
+    if (!isPlayingMultiplayer) return; // the match was left while the curtain came across
     if (ConnectingToMatchManager::instance) ConnectingToMatchManager::instance->Enable(false);
-    if (BoardManager* board = BoardManager::instance) {
-        board->GameType = GameStartEnum::Multiplayer;
-        board->StartMultiplayer();
-        board->SetupGame();
-    }
+    BoardManager* phases = BoardManager::instance;
+    if (!phases) return;
+    matchRunning = true;
+    opponentMovedOn = false;
+    movesApplied = 0;
+    phases->GameType = GameStartEnum::Multiplayer;
+    phases->StartMultiplayer();
+    phases->SetupGame();
 }
 
 void MultiplayerManager::ReturnToMainMenu()
@@ -126,35 +383,421 @@ void MultiplayerManager::ReturnToMainMenu()
     if (MainMenu::instance) MainMenu::instance->ReturnToMainMenu();
 }
 
+void MultiplayerManager::ReturnToMainMenuWithError()
+{
+    ReturnToMainMenu();
+    if (ErrorMenu::instance) ErrorMenu::instance->OpenMenu(errorMessage);
+}
+
+// ---- turn protocol: sending
+
+void MultiplayerManager::SendMove(const std::map<std::string, int32_t>& move, bool isTurnComplete)
+{
+    if (!isPlayingMultiplayer || !turnManager) return;
+    turnManager->SendMove(NetValue(move), isTurnComplete);
+    if (OnMove) {
+        if (const std::optional<BattleMove> sent = BattleMove::Decode(move)) OnMove(*sent, false);
+    }
+}
+
+// ---- turn protocol: receiving
+
+void MultiplayerManager::OnPlayerMove(const RoomMember& member, int32_t turn, const NetValue& move)
+{
+    const auto phase = move.is_object() && move.contains(PhotonExtensions::PhasePropertyName)
+        ? move[PhotonExtensions::PhasePropertyName].dump()
+        : std::string("none");
+    Log::Info("OnPlayerMove: {0} {1} {2}", MemberText(member), turn, phase);
+    if (member.IsLocal || (Client && member.ActorNumber == Client->LocalPlayer().ActorNumber)) return;
+    if (!acceptingMoves) {
+        Log::Warning("Move ignored: the match it belongs to is over");
+        return;
+    }
+    BattleMove::Wire wire;
+    std::string error;
+    std::optional<BattleMove> decoded;
+    try {
+        if (move.is_object()) {
+            for (const auto& [key, value] : move.items())
+                if (value.is_number_integer()) wire[key] = value.get<int32_t>();
+        }
+        decoded = BattleMove::Decode(wire, &error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    // both devices ignore it alike: a move that names no card cannot be replayed the same way
+    if (!decoded) {
+        Log::Error("Invalid move ignored: {0} {1}", error, move.dump());
+        return;
+    }
+    inbox.push_back(Inbound{*decoded});
+    ServeInbox();
+}
+
+bool MultiplayerManager::Applicable(const BattleMove& move) const
+{
+    const BoardManager* phases = BoardManager::instance;
+    const GameBoard* board = GameBoard::instance;
+    if (!matchRunning || !phases || !board || !board->Enemy) return false;
+    const GamePhases now = phases->CurrentGamePhase();
+    if (move.Phase == BattleMove::Kind::Attack) return now == GamePhases::Enemy_AttackOpponent;
+    // the opening placements land while the opponent still has empty slots; later ones in its deploy phase
+    return (now == GamePhases::InitialSetup && !board->AreEnemyBattleCardsPlaced()) || now == GamePhases::Enemy_DeployToBattle;
+}
+
+void MultiplayerManager::ServeInbox()
+{
+    while (!applying && !inbox.empty() && Applicable(inbox.front().Move)) {
+        const BattleMove move = inbox.front().Move;
+        inbox.pop_front();
+        applying = true;
+        const Ref<MultiplayerManager> self(this);
+        BoardManager::Decide(
+            BoardManager::instance->CurrentGamePhase(),
+            [self, move] {
+                if (MultiplayerManager* m = self.Get()) {
+                    m->applying = false;
+                    m->ApplyRemoteMove(move);
+                }
+            },
+            [self] {
+                if (MultiplayerManager* m = self.Get()) {
+                    m->applying = false;
+                    Log::Warning("Opponent's move dropped: the phase it was waiting in has ended");
+                }
+            });
+    }
+}
+
+void MultiplayerManager::ApplyRemoteMove(const BattleMove& move)
+{
+    if (move.Phase == BattleMove::Kind::Attack) ApplyRemoteAttack(move);
+    else ApplyRemoteDeploy(move);
+}
+
+void MultiplayerManager::ApplyRemoteAttack(const BattleMove& move)
+{
+    UIManager* ui = UIManager::instance;
+    GameBoard* board = GameBoard::instance;
+    if (!ui || !board) return;
+    const Tag attackerTag = move.AttackerOnReceiver();
+    const Tag defenderTag = move.DefenderOnReceiver();
+    CardExtensions* attacker = ui->GetBattleCardInstanceCardExtensions(attackerTag);
+    GameObject* defender = ui->GetBattleCardInstance(defenderTag);
+    if (!attacker || !defender) {
+        Log::Error("Invalid move ignored: no card in {0} or {1}", ::ToString(attackerTag), ::ToString(defenderTag));
+        return;
+    }
+    GameObject* attackerObj = attacker->gameObject();
+    AnimationHelper::QueueAnimateBattleCardUp(attackerObj, CardHighlightColor::Red, true);
+    AnimationHelper::QueueArrow(attacker->CardFront ? attacker->CardFront->gameObject() : attackerObj, defender);
+    AnimationHelper::QueueAnimateBattleCardUp(defender, CardHighlightColor::Red, true);
+    try {
+        board->AttackBattleCard(attackerTag, defenderTag);
+    } catch (const InsufficientCardsException&) {
+        // as on the sender: the attack did not happen and the phase stays
+        AnimationHelper::QueueAnimateBattleCardDown(defender, false, 0.0f, false);
+        return;
+    }
+    ++movesApplied;
+    if (OnMove) OnMove(move, true);
+    ui->PlayerCardSelected = Tag::None;
+    ui->ShowPlayerCardsInPlayShimmer(false, Tag::None);
+    ui->ShowEnemyCardsInPlayShine(false, Tag::None);
+    if (BoardManager::instance) BoardManager::instance->ProgressGamePhases();
+}
+
+void MultiplayerManager::ApplyRemoteDeploy(const BattleMove& move)
+{
+    UIManager* ui = UIManager::instance;
+    GameBoard* board = GameBoard::instance;
+    if (!ui || !board || !board->Enemy) return;
+    const std::vector<GameObject*> hand = ui->GetHandInstances(*board->Enemy);
+    const Tag slot = BoardSlots::BattleTag(true, move.CardOnBoardIndex);
+    if (move.CardInHandIndex >= static_cast<int32_t>(hand.size()) || ui->GetBattleCardInstance(slot)) {
+        Log::Error("Invalid move ignored: hand card {0} of {1} into {2}", move.CardInHandIndex, hand.size(), ::ToString(slot));
+        return;
+    }
+    GameObject* card = hand[static_cast<size_t>(move.CardInHandIndex)];
+    const std::string vacated = card->name;
+    // as the sender's finger does: the deal's slide may not have started yet and would carry the
+    // card back to the hand after it has been placed
+    if (scene()) scene()->Tweens().Kill(card);
+    const bool faceUp = BoardManager::instance && BoardManager::instance->CurrentGamePhase() != GamePhases::InitialSetup;
+    try {
+        board->Enemy->PlayMultiplayerMove(move.CardInHandIndex, move.CardOnBoardIndex, faceUp);
+    } catch (const ArgumentException& e) {
+        Log::Error("{0}", e.what());
+        return;
+    }
+    ++movesApplied;
+    board->ProcessAbilityCards();
+    ui->CloseHandGap(true, vacated);
+    if (OnMove) OnMove(move, true);
+}
+
+void MultiplayerManager::OpenInbox()
+{
+    inbox.clear();
+    acceptingMoves = true;
+}
+
+void MultiplayerManager::OnPlayerFinished(const RoomMember& member, int32_t turn, const NetValue& move)
+{
+    Log::Info("OnPlayerFinished: {0} {1} {2}", MemberText(member), turn, move.dump());
+}
+
+void MultiplayerManager::OnTurnBegins(int32_t turn)
+{
+    Log::Info("OnTurnBegins: {0}", turn);
+}
+
+void MultiplayerManager::OnTurnCompleted(int32_t turn)
+{
+    Log::Info("OnTurnCompleted: {0}", turn);
+}
+
+void MultiplayerManager::OnTurnTimeEnds(int32_t turn)
+{
+    Log::Info("OnTurnTimeEnds: {0}", turn);
+}
+
+// ---- the coin
+
+void MultiplayerManager::OnFlipCoinEnter()
+{
+    const int32_t r = PhotonExtensions::GetRoomRandom()->Next(0, 2);
+    HostGoesFirst = r == 0;
+    Log::Info("Flipped coin: {0}", TrueFalse(HostGoesFirst));
+    if (CoinFlipAnimation* coin = UIManager::instance ? UIManager::instance->Coin() : nullptr) {
+        coin->gameObject()->SetActive(true);
+        coin->Flip(HostGoesFirst);
+    }
+}
+
+void MultiplayerManager::OnFlipCoinExit()
+{
+    if (CoinFlipAnimation* coin = UIManager::instance ? UIManager::instance->Coin() : nullptr)
+        coin->gameObject()->SetActive(false);
+}
+
+// ---- turn timers
+
+void MultiplayerManager::UpdatePlayerTimers(int seconds, bool showPlayer, bool showEnemy)
+{
+    if (!isPlayingMultiplayer) return;
+    timeoutTime = seconds + (Client ? Client->ServerTime() : 0.0);
+    if (const GameBoard* board = GameBoard::instance) {
+        if (board->Player) PlayerExtensions::UpdateTimer(*board->Player, showPlayer, seconds);
+        if (board->Enemy) PlayerExtensions::UpdateTimer(*board->Enemy, showEnemy, seconds);
+    }
+}
+
+void MultiplayerManager::OnInitialSetup()
+{
+    UpdatePlayerTimers(SecondsUntilPlayerTimeOutDuringIntialSetup, true, true);
+}
+
+void MultiplayerManager::OnStartPlayerTimer()
+{
+    const GamePhases phase = BoardManager::instance ? BoardManager::instance->CurrentGamePhase() : GamePhases::EmptyBoard;
+    const bool mine = phase == GamePhases::Player_DeployToBattle || phase == GamePhases::Player_AttackOpponent;
+    UpdatePlayerTimers(SecondsUntilPlayerTimeOut, mine, !mine);
+}
+
+void MultiplayerManager::OnEmptyBoard()
+{
+    timeoutTime = 0.0;
+    if (!matchRunning) return;
+    matchRunning = false;
+    // the match is over here: moves of it still on their way are not replayed into the next,
+    // unless the opponent has already said it is past it
+    if (!opponentMovedOn) {
+        inbox.clear();
+        acceptingMoves = false;
+    }
+}
+
+void MultiplayerManager::UpdateTurnTimer()
+{
+    if (timeoutTime <= 0.0) return;
+    GameBoard* board = GameBoard::instance;
+    BoardManager* phases = BoardManager::instance;
+    if (!board || !phases || !board->Player || !board->Enemy) return;
+    const GamePhases phase = phases->CurrentGamePhase();
+    bool showPlayer = false, showEnemy = false;
+    std::shared_ptr<Player> winner;
+    std::vector<std::shared_ptr<Player>> losers;
+    switch (phase) {
+    case GamePhases::InitialSetup: {
+        showPlayer = !board->ArePlayerBattleCardsPlaced();
+        showEnemy = !board->AreEnemyBattleCardsPlaced();
+        if (showPlayer && !showEnemy) winner = board->Enemy;
+        if (showEnemy && !showPlayer) winner = board->Player;
+        // the losers are the sides that had not placed
+        if (showPlayer) losers.push_back(board->Player);
+        if (showEnemy) losers.push_back(board->Enemy);
+        break;
+    }
+    case GamePhases::Player_DeployToBattle:
+    case GamePhases::Player_AttackOpponent:
+        showPlayer = true;
+        winner = board->Enemy;
+        losers = {board->Player};
+        break;
+    case GamePhases::Enemy_DeployToBattle:
+    case GamePhases::Enemy_AttackOpponent:
+        showEnemy = true;
+        winner = board->Player;
+        losers = {board->Enemy};
+        break;
+    default:
+        break;
+    }
+    const double clock = Client ? Client->ServerTime() : 0.0;
+    const int remaining = static_cast<int>(std::floor(std::max(0.0, timeoutTime - clock)));
+    PlayerExtensions::UpdateTimer(*board->Player, showPlayer, remaining);
+    PlayerExtensions::UpdateTimer(*board->Enemy, showEnemy, remaining);
+    if (hasPlayerTimedOut || !(timeoutTime < clock)) return;
+    // the opponent's move came in time and waits only for this device's animations
+    if (applying || (!inbox.empty() && Applicable(inbox.front().Move))) return;
+    hasPlayerTimedOut = true;
+    Log::Info("Player did not move in time");
+    phases->ProgressGamePhases(0);
+    phases->PrepareForMultiplayerGameOver(BoardManager::GameOverReason::PlayerOutOfTime, winner, losers);
+}
+
+// ---- snapshots
+
+void MultiplayerManager::TakeSnapshot()
+{
+    if (BoardManager::instance && BoardManager::instance->CurrentGamePhase() == GamePhases::EmptyBoard) return;
+    Log::Info("Taking snapshot");
+    snapshots.push_back(GameplaySnapshot::Take(static_cast<int32_t>(snapshots.size())));
+    if (IsHost() && isPlayingMultiplayer && Client) {
+        Client->RaiseEvent(PhotonExtensions::CompareSnapshotEventCode, NetValue::binary(snapshots.back().ToChecksum()),
+                           RaiseEventOptions{}, true);
+    }
+}
+
+void MultiplayerManager::CompareSnapshots(const std::vector<uint8_t>& bytes)
+{
+    const std::optional<GameplaySnapshot> remote = GameplaySnapshot::FromChecksum(bytes);
+    if (!remote) {
+        // never read past the end: the counts promise more than arrived
+        Log::Error("Unreadable snapshot checksum: {0} bytes", bytes.size());
+        ++SnapshotResults.Unreadable;
+        return;
+    }
+    if (remote->Id >= static_cast<int32_t>(snapshots.size())) {
+        Log::Error("No corresponding snapshot found");
+        ++SnapshotResults.Behind;
+        SendPlayerEvent("client_behind_master");
+        return;
+    }
+    if (remote->Id < 0) {
+        Log::Error("Snapshot missing");
+        ++SnapshotResults.Missing;
+        SendPlayerEvent("client_missing_snapshot");
+        return;
+    }
+    const GameplaySnapshot& local = snapshots[static_cast<size_t>(remote->Id)];
+    if (local == *remote) {
+        Log::Info("Snapshots match. All quiet");
+        ++SnapshotResults.Matched;
+        return;
+    }
+    Log::Error("Remote and local snapshots do not match. Clients are out of sync.");
+    Log::Error("Local snapshot: {0}", local.Describe());
+    Log::Error("Remote snapshot: {0}", remote->Describe());
+    Log::Error("First difference (local vs remote): {0}", GameplaySnapshot::FirstDifference(local, *remote));
+    ++SnapshotResults.Mismatched;
+    SendPlayerEvent("client_master_disagree");
+}
+
+void MultiplayerManager::SendPlayerEvent(const std::string& name)
+{
+    if (WritePlayerEvent) WritePlayerEvent(name);
+    else if (BackendClient* backend = BackendClient::Current()) backend->WritePlayerEvent(name);
+}
+
+// ---- relay callbacks
+
 void MultiplayerManager::OnConnectedToMaster()
 {
     Log::Info("Connected to Photon successfully");
+    OnMultiplayerReady.Invoke(*this);
 }
 
 void MultiplayerManager::OnFailedToConnect(DisconnectCause cause)
 {
     Log::Error("Failed to connect to Photon: {0}", ToString(cause));
+    OnMultiplayerFailedToConnect.Invoke(*this);
 }
 
 void MultiplayerManager::OnDisconnected(DisconnectCause cause)
 {
     Log::Error("Disconnected from Photon: {0}", ToString(cause));
+    OnMultiplayerDisconnected.Invoke(*this);
 }
 
-void MultiplayerManager::OnPhotonEvent(uint8_t eventCode, const NetValue& /*content*/, int32_t /*senderId*/)
+void MultiplayerManager::OnJoinedRoom()
+{
+    Log::Info("Joined Photon room");
+    TryStartGame();
+}
+
+void MultiplayerManager::OnPlayerEnteredRoom(const RoomMember& /*member*/)
+{
+    Log::Info("Opponent joined room");
+    TryStartGame();
+}
+
+void MultiplayerManager::OnJoinRandomFailed(int32_t /*code*/, const std::string& /*message*/)
+{
+    Log::Info("Failed to join random Photon room");
+    Log::Info("Creating new Photon room");
+    quickmatchTimeout = Now() + static_cast<float>(SecondsToWaitForOpponent);
+    if (Client) Client->CreateRoom("", DefaultRoomOptions());
+}
+
+void MultiplayerManager::OnJoinRoomFailed(int32_t code, const std::string& message)
+{
+    Log::Info("Failed to join Photon room: {0} {1}", code, message);
+    errorMessage = "Failed to join private match. Room code didn't work!";
+    errorTime = Now() + 3.0f;
+}
+
+void MultiplayerManager::OnCreateRoomFailed(int32_t code, const std::string& message)
+{
+    Log::Error("Failed to create Photon room: {0} - {1}", code, message);
+    UnderCurtain([self = Ref<MultiplayerManager>(this)] {
+        if (MultiplayerManager* m = self.Get()) m->ReturnToMainMenu();
+    });
+}
+
+void MultiplayerManager::OnPhotonEvent(uint8_t eventCode, const NetValue& content, int32_t /*senderId*/)
 {
     Log::Info("Event hit: {0}", eventCode);
     if (eventCode > PhotonExtensions::CompareSnapshotEventCode) return; // the turn manager's moves, and codes not ours
-    // the rematch and snapshot answers come with the rest of the controller
     switch (eventCode) {
     case PhotonExtensions::PromptForRematchEventCode:
+        // the opponent is past its match: what it sends from now on is of the next one
+        opponentMovedOn = true;
+        OpenInbox();
         PromptForRematch();
         break;
     case PhotonExtensions::AcceptRematchEventCode:
+        opponentMovedOn = true;
+        OpenInbox();
         OnRematchAnswer(true);
         break;
     case PhotonExtensions::DeclineRematchEventCode:
         OnRematchAnswer(false);
+        break;
+    case PhotonExtensions::CompareSnapshotEventCode:
+        CompareSnapshots(content.is_binary() ? static_cast<const std::vector<uint8_t>&>(content.get_binary())
+                                             : std::vector<uint8_t>{});
         break;
     default:
         break;

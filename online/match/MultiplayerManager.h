@@ -1,24 +1,56 @@
 #pragma once
-// The online match controller, as far as it is built: the relay connection (started on the
-// first frame and again when focus returns while not connected), its connection callbacks, the
-// event callback, the room's members for the match and the moves sent through the turn manager.
-// Matchmaking and the turn protocol come with the rest of the controller; until then no online
-// match plays unless a test sets the state below, so the phase machine takes its campaign branches.
+// The online match controller, one for the whole run: the relay connection, finding or creating a
+// room for two devices, starting the match once both are in, the turn protocol (moves out through
+// the turn manager, the opponent's moves in through an inbox), the coin, the turn timers, the
+// board snapshots that detect two devices drifting apart, and the end of a match.
+//
+// Sections: vocabulary · settings · state · derived values · matchmaking · navigation · turn
+// protocol · snapshots · end of match (its own file) · relay callbacks · lifecycle
+//
+// A received move waits in the inbox, in arrival order, until this device's message queue is idle
+// and its phase machine is in the phase that mirrors the sender's (InitialSetup or
+// Enemy_DeployToBattle for a placement, Enemy_AttackOpponent for an attack): it then meets the same
+// rule state as on the sender, whatever the two devices' frame rates and however early it came.
+#include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/SingleInstance.h"
+#include "online/match/BattleMove.h"
+#include "online/match/GameplaySnapshot.h"
 #include "online/services/NetworkingCallbacks.h"
 #include "online/services/NetworkingClient.h"
+#include "online/services/TurnManager.h"
 #include "rules/Characters.h"
+#include "rules/GamePhases.h"
 
-class TurnManager;
+class MultiplayerManager;
 
-class MultiplayerManager : public SingleInstance<MultiplayerManager>, public NetworkingCallbacks {
+// Handlers raised with the controller; nothing in the game subscribes, tools may.
+class MultiplayerEvent {
 public:
+    using Handler = std::function<void(MultiplayerManager&)>;
+    int Add(Handler h);
+    void Remove(int id);
+    void Invoke(MultiplayerManager& sender) const;
+
+private:
+    std::vector<std::pair<int, Handler>> handlers;
+    int next = 1;
+};
+
+class MultiplayerManager : public SingleInstance<MultiplayerManager>, public NetworkingCallbacks, public TurnManagerCallbacks {
+public:
+    // vocabulary
+    static constexpr std::array<const char*, 7> RoomPrefix{"alpha", "bravo", "charlie", "omega", "delta", "echo", "foxtrot"};
+    static constexpr std::array<const char*, 11> RoomSuffix{"rat",  "tiger",  "rabbit",  "dragon", "snake", "horse",
+                                                            "goat", "monkey", "rooster", "dog",    "pig"};
     // One member of the room, as the match is built from it.
     struct Participant {
         Characters Character = Characters::None;
@@ -27,44 +59,88 @@ public:
         bool IsLocal = false;
     };
 
-    // lifecycle
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
-    void OnApplicationFocus(bool hasFocus) override;
+    // settings (the scene's; tests and the headless game shorten them)
+    int SecondsUntilPlayerTimeOutDuringIntialSetup = 90; // placing the first battle cards
+    int SecondsUntilPlayerTimeOut = 30;                  // each later deploy or attack phase
+    int SecondsToWaitForOpponent = 30;                   // a new public room waits this long
+    float delayBeforeTransitioningToGameplay = 1.0f;
 
-    // the room's state as the stand-in holds it
-    bool PlayingMultiplayer = false;
-    bool Host = false;
-    bool PublicRoom = false;
-    bool HostFirst = false;
-    bool CoinFlipped = false;
+    // state
+    float timeToStart = 0.0f; // engine time to go to the board; 0 = not scheduled
+    TurnManager* turnManager = nullptr;
+    MultiplayerEvent OnMultiplayerReady, OnMultiplayerDisconnected, OnMultiplayerFailedToConnect;
+    double timeoutTime = 0.0;       // relay-clock time the current turn timer runs out; 0 = no timer
+    bool hasPlayerTimedOut = false; // this match has been ended by a time-out or a departure
+    float errorTime = 0.0f;         // engine time to return to the title with errorMessage; 0 = none
+    float quickmatchTimeout = 0.0f; // engine time a public room stops waiting; 0 = none
+    std::string errorMessage;
+    std::vector<GameplaySnapshot> snapshots; // this device's, for the current room
+    bool HostGoesFirst = true;               // the coin's result
+    // The client this controller works with (the one Networking holds unless a test gives another).
+    std::shared_ptr<NetworkingClient> Client;
+    // Told of every move of the match: the local player's once sent, the opponent's once applied.
+    std::function<void(const BattleMove& move, bool remote)> OnMove;
+    // The source of room codes and room seeds, this device's own; tools seed it to repeat a match.
+    void SeedGeneralRandom(uint32_t seed) { generalRandom.seed(seed); }
+    // Where the backend player events of the snapshot comparison go; the backend client by default.
+    std::function<void(const std::string&)> WritePlayerEvent;
 
-    [[nodiscard]] bool IsPlayingMultiplayer() const { return PlayingMultiplayer; }
-    [[nodiscard]] bool IsHost() const { return Host; }
-    [[nodiscard]] bool IsPublicRoom() const { return PublicRoom; }
-    [[nodiscard]] bool HostGoesFirst() const { return HostFirst; }
-    [[nodiscard]] bool HasFlippedCoin() const { return CoinFlipped; }
-    // connected to the relay's master server and not in a transition
-    [[nodiscard]] bool IsReady() const;
+    // derived values
+    [[nodiscard]] bool IsPlayingMultiplayer() const { return isPlayingMultiplayer; }
+    void SetIsPlayingMultiplayer(bool value) { isPlayingMultiplayer = value; }
+    [[nodiscard]] bool IsReady() const;         // connected to the master server, no transition
+    [[nodiscard]] bool IsHost() const;          // true outside a match; else the room's master client
+    [[nodiscard]] std::string RoomName() const; // a private room's code; empty otherwise
+    [[nodiscard]] bool IsPublicRoom() const;    // in a visible room
+    [[nodiscard]] bool HasFlippedCoin() const;  // the coin animation has ended
     // The room's members starting with the local one, in the room's order; none outside a room.
     [[nodiscard]] std::vector<Participant> ParticipantsFromLocal() const;
-    // A decision of the local player for the other device; outside an online match nothing is sent.
-    void SendMove(const std::map<std::string, int32_t>& move, bool isTurnComplete);
-    // matchmaking (the stand-in until the controller's rewrite: it only says what was asked)
-    void FindMatch();
-    void CreateMatch();
-    void JoinMatch(const std::string& roomName);
-    // the private room's code while in one; empty otherwise
-    [[nodiscard]] std::string RoomName() const;
 
-    // the match's timers and flags, as far as the end of a match clears them
-    double timeoutTime = 0.0;       // relay-clock time the running turn timer ends; 0 = none
-    bool hasPlayerTimedOut = false; // this match already ended by a time-out or a departure
-    float quickmatchTimeout = 0.0f; // engine time a new public room stops waiting; 0 = none
+    // matchmaking
+    void FindMatch();                            // public: a random room, or a new public one
+    void CreateMatch();                          // private: a new hidden room with a generated code
+    void JoinMatch(const std::string& roomName); // private: the room with that code
+    [[nodiscard]] std::string GenerateRoomName();
+    [[nodiscard]] std::string GenerateUniqueRoomName();
+    [[nodiscard]] RoomOptions DefaultRoomOptions();
+    void TryStartGame();
     void ResetState();
+
+    // navigation
     void NavigateToGameplay();
     void ReturnToMainMenu();
+    void ReturnToMainMenuWithError();
+
+    // turn protocol
+    // A decision of the local player for the other device; outside an online match nothing is sent.
+    void SendMove(const std::map<std::string, int32_t>& move, bool isTurnComplete);
+    void OnPlayerMove(const RoomMember& member, int32_t turn, const NetValue& move) override;
+    void OnPlayerFinished(const RoomMember& member, int32_t turn, const NetValue& move) override;
+    void OnTurnBegins(int32_t turn) override;
+    void OnTurnCompleted(int32_t turn) override;
+    void OnTurnTimeEnds(int32_t turn) override;
+    [[nodiscard]] size_t MovesWaiting() const { return inbox.size(); }
+    [[nodiscard]] int MovesApplied() const { return movesApplied; } // the opponent's, this match
+    // phase subscribers
+    void OnInitialSetup();
+    void OnStartPlayerTimer();
+    void OnEmptyBoard();
+    void OnFlipCoinEnter();
+    void OnFlipCoinExit();
+    void UpdatePlayerTimers(int seconds, bool showPlayer, bool showEnemy);
+
+    // snapshots
+    void TakeSnapshot();
+    void CompareSnapshots(const std::vector<uint8_t>& bytes);
+    struct SnapshotCounts {
+        int Matched = 0;
+        int Mismatched = 0; // "client_master_disagree"
+        int Behind = 0;     // "client_behind_master"
+        int Missing = 0;    // "client_missing_snapshot"
+        int Unreadable = 0; // bytes shorter than their counts announce
+        [[nodiscard]] int Compared() const { return Matched + Mismatched; }
+    };
+    SnapshotCounts SnapshotResults; // this run's comparisons, on the guest
 
     // ==== end of a match (MultiplayerManagerEnd.cpp) =============================================
     // rematch, leaving, forfeit, the opponent leaving and the early-leaving penalty
@@ -93,16 +169,58 @@ public:
     void OnConnectedToMaster() override;
     void OnFailedToConnect(DisconnectCause cause) override;
     void OnDisconnected(DisconnectCause cause) override;
+    void OnJoinedRoom() override;
+    void OnJoinRoomFailed(int32_t code, const std::string& message) override;
+    void OnJoinRandomFailed(int32_t code, const std::string& message) override;
+    void OnCreateRoomFailed(int32_t code, const std::string& message) override;
+    void OnPlayerEnteredRoom(const RoomMember& member) override;
     void OnPhotonEvent(uint8_t eventCode, const NetValue& content, int32_t senderId);
 
-    // The client this controller works with (the one Networking holds unless a test gives another).
-    std::shared_ptr<NetworkingClient> Client;
+    // lifecycle
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
 
 private:
     void StartConnecting();
+    void JoinOrCreateMatchInternal(bool isNewGame, const std::string& roomName);
+    void ShowConnectingScreen();
+    void UpdateTurnTimer();
+    void SubscribeToPhases(bool subscribe);
+    // the inbox
+    struct Inbound {
+        BattleMove Move;
+    };
+    void ServeInbox();
+    [[nodiscard]] bool Applicable(const BattleMove& move) const;
+    void ApplyRemoteMove(const BattleMove& move);
+    void ApplyRemoteAttack(const BattleMove& move);
+    void ApplyRemoteDeploy(const BattleMove& move);
+    // A new match's moves follow; what waits is of a finished one.
+    void OpenInbox();
+    void SendPlayerEvent(const std::string& name);
 
     RematchRequestStatus rematchStatus = RematchRequestStatus::None;
-    TurnManager* turnManager = nullptr;
+    bool isPlayingMultiplayer = false;
+    std::deque<Inbound> inbox;
+    bool acceptingMoves = true;   // false between the end of a match and the opponent's next one
+    bool matchRunning = false;    // a match has been built on the board and not yet ended
+    bool opponentMovedOn = false; // the opponent asked for or accepted a rematch during this match
+    bool applying = false;        // a move waits for the queue inside BoardManager::Decide
+    int movesApplied = 0;
+    std::mt19937 generalRandom{std::random_device{}()}; // room names and seeds: this device's own
     NetworkingClient::Subscription eventSubscription = 0;
     NetworkingClient* subscribedTo = nullptr;
+    bool phasesSubscribed = false;
+
+    friend class MultiplayerManagerEnd;
+};
+
+template <>
+struct EnumNames<MultiplayerManager::RematchRequestStatus> {
+    static constexpr std::string_view TypeName = "RematchRequestStatus";
+    static constexpr std::array<std::string_view, 5> Names{"None", "RequestSent", "RequestAccepted", "RequestDeclined",
+                                                           "NotPossible"};
 };

@@ -108,8 +108,8 @@ void MultiplayerManager::QuitMatchInternal()
         for (MultiplayerExt* timer : {ui->PlayerMultiplayer(), ui->EnemyMultiplayer()})
             if (timer) timer->gameObject()->SetActive(false);
     timeoutTime = 0.0;
-    PlayingMultiplayer = false;
-    HostFirst = true;
+    isPlayingMultiplayer = false;
+    HostGoesFirst = true;
     quickmatchTimeout = 0.0f;
     if (Client && Client->InRoom()) Client->LeaveRoom();
     PhotonExtensions::FlushRandomCache();

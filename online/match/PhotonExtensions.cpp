@@ -15,6 +15,29 @@ struct Cached {
 std::map<int32_t, Cached> randoms; // by Player.Id
 Cached roomRandom;
 int32_t seed = 0;
+} // namespace
+
+struct PhotonExtensions::RandomCaches {
+    std::map<int32_t, Cached> randoms;
+    Cached roomRandom;
+    int32_t seed = 0;
+};
+
+std::shared_ptr<PhotonExtensions::RandomCaches> PhotonExtensions::SaveRandomCaches()
+{
+    return std::make_shared<RandomCaches>(RandomCaches{randoms, roomRandom, seed});
+}
+
+void PhotonExtensions::RestoreRandomCaches(const std::shared_ptr<RandomCaches>& caches)
+{
+    const RandomCaches fresh;
+    const RandomCaches& c = caches ? *caches : fresh;
+    randoms = c.randoms;
+    roomRandom = c.roomRandom;
+    seed = c.seed;
+}
+
+namespace {
 
 const Room* CurrentRoom()
 {

@@ -50,6 +50,12 @@ public:
     static void SetCharacterType(const RoomMember& member, Characters character);
     static void SetStageType(const RoomMember& member, Stage stage);
 
+    // A process that runs two devices side by side (tests) keeps each device's generators apart;
+    // the saved state shares the generator objects, so draws made after saving show in it.
+    struct RandomCaches;
+    [[nodiscard]] static std::shared_ptr<RandomCaches> SaveRandomCaches();
+    static void RestoreRandomCaches(const std::shared_ptr<RandomCaches>& caches); // null: empty caches
+
     // The caches (per player id, the room's, the last room seed seen) live in the source file
     // for the whole run.
 };

@@ -1,6 +1,8 @@
 #include "tests/flow/BoardManagerFixture.h"
 
+#include "board/CoinFlipAnimation.h"
 #include "online/match/MultiplayerManager.h"
+#include "tests/online/OnlineFixture.h"
 
 class BoardManagerOnlineTest : public BoardManagerTest {
 protected:
@@ -9,7 +11,7 @@ protected:
     {
         BoardManagerTest::SetUp();
         online = world.scene().CreateObject("MultiplayerManager")->AddComponent<MultiplayerManager>();
-        online->PlayingMultiplayer = true;
+        online->SetIsPlayingMultiplayer(true);
     }
     std::vector<GlobalMessageType> NormalTypes() const
     {
@@ -42,11 +44,18 @@ TEST_F(BoardManagerOnlineTest, TheLandedCoinGivesTheFirstTurnByWhoHostsAndWhoGoe
         {true, false, GamePhases::Enemy_AttackOpponent, false},
         {false, true, GamePhases::Enemy_AttackOpponent, false},
     };
+    TwoClients room; // a creates the room and hosts it, b joins
+    room.MeetIn(7);
+    GameObject* coinObject = world.scene().CreateObject("Coin");
+    coinObject->tag = "Coin";
+    auto* coin = coinObject->AddComponent<CoinFlipAnimation>();
+    coin->Flip(true);
+    world.Advance(5.0);
+    ASSERT_TRUE(online->HasFlippedCoin());
     FillBothSides();
     for (const Case& c : cases) {
-        online->Host = c.host;
-        online->HostFirst = c.hostFirst;
-        online->CoinFlipped = true;
+        online->Client = c.host ? room.a : room.b;
+        online->HostGoesFirst = c.hostFirst;
         phases->ProgressGamePhases(10);
         phases->FixedUpdate();
         EXPECT_EQ(phases->CurrentGamePhase(), c.phase) << c.host << c.hostFirst;

@@ -58,17 +58,20 @@ TEST_F(MultiplayerManagerTest, EventsAreLoggedAndOnlyTheGamesOwnCodesAreActedOn)
 {
     struct Case {
         uint8_t code;
-        const char* line; // what it leads to beyond the "Event hit" line
+        std::vector<const char*> lines; // what it leads to beyond the "Event hit" line
     };
     const Case cases[] = {
-        {0, "Rematch requested"}, {1, "Rematch accepted"}, {2, "Rematch declined"}, {11, nullptr}, {200, nullptr}};
+        {0, {"Rematch requested"}}, {1, {"Rematch accepted", "Restarting game"}}, {2, {"Rematch declined"}}, {11, {}}, {200, {}}};
     for (const Case& c : cases) {
         Log::ClearCapture();
         online->OnPhotonEvent(c.code, NetValue::binary({}), 2);
         EXPECT_TRUE(Log::Contains(fmt::format("Event hit: {0}", c.code))) << int(c.code);
-        if (c.line) EXPECT_TRUE(Log::Contains(c.line)) << int(c.code);
-        else EXPECT_EQ(Log::Captured().size(), 1u) << int(c.code);
+        if (c.lines.empty()) {
+            EXPECT_EQ(Log::Captured().size(), 1u) << int(c.code);
+        }
+        for (const char* line : c.lines) EXPECT_TRUE(Log::Contains(line)) << int(c.code) << line;
     }
+    EXPECT_EQ(online->RematchStatus(), MultiplayerManager::RematchRequestStatus::RequestDeclined);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ struct FinishedMatch {
     {
         two.MeetIn(7);
         online.Client = two.a;
-        online.PlayingMultiplayer = true;
+        online.SetIsPlayingMultiplayer(true);
         two.b->AddEventCallback([this](const EventData& e) { seenByB.push_back(e.Code); });
         MultiplayerGameOverManager::instance->Enable(true);
         s.w.Frame();
@@ -163,7 +163,7 @@ TEST(MultiplayerManager, TheOpponentLeavingEndsWhatIsRunningAndReadsNoMissingPla
         two.MeetIn(7);
         MultiplayerManager& online = *MultiplayerManager::instance;
         online.Client = two.a;
-        online.PlayingMultiplayer = true;
+        online.SetIsPlayingMultiplayer(true);
         MainMenu::instance->SlideMenuOut();
         int32_t leaver = 2;
         if (when == When::DuringTheMatch) {

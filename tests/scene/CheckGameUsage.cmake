@@ -2,7 +2,7 @@
 # standard error naming the switch, a bad option with status 2 and its complaint; a good name, by either spelling, starts the
 # battle (headless here, so no display is needed) and writes its screenshot.
 foreach(args "--battle;Nobody" "--battle;Lieutenant_Luna" "--opponent;Nobody" "--battle" "--frame-rate;0" "--nope" "--relay;http://127.0.0.1:7351"
-        "--screen;nowhere")
+        "--screen;nowhere" "--online-timeouts;90,30" "--online-timeouts;90,0,30" "--online-timeouts;9a,30,30")
   execute_process(COMMAND ${GAME} --data-dir ${WORK}/data ${args} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(STRIP "${err}" err)
   if(NOT status EQUAL 2 OR err STREQUAL "")
@@ -40,7 +40,7 @@ endforeach()
 execute_process(COMMAND ${GAME} --help RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 foreach(word Major_Mittens Private_Princess Special_Ops_Oscar Sergeant_Snowball Captain_Cuddles Commander_Catrat
         Lieutenant_Luna --data-dir --content --battle --opponent --screen settings --seed --headless --autoplay --verbose --screenshot --at
-        --quit-after --width --height --frame-rate --backend --relay)
+        --quit-after --width --height --frame-rate --backend --relay --online-timeouts)
   if(NOT status EQUAL 0 OR NOT out MATCHES "${word}")
     message(FATAL_ERROR "clawbrook --help: status ${status}, '${word}' missing from '${out}'")
   endif()

@@ -95,7 +95,7 @@ TEST(QuitGameButton, ActsBySituation)
             if (situation == Situation::CampaignBattle) StartBattle(s, Characters::Major_Mittens);
             if (situation == Situation::OnlineRound || situation == Situation::OnlineEmptyBoard) {
                 MainMenu::instance->SlideMenuOut();
-                online.PlayingMultiplayer = true;
+                online.SetIsPlayingMultiplayer(true);
                 if (situation == Situation::OnlineRound) BoardManager::instance->ProgressGamePhases(4);
             }
             if (escape) s.Key(KeyCode::Escape);

@@ -1,0 +1,194 @@
+// Whole online matches between two devices in one process, each playing its side through the
+// real gestures: they must stay identical move for move whatever their frame rates.
+#include <gtest/gtest.h>
+
+#include "board/MultiplayerExt.h"
+#include "engine/Log.h"
+#include "tests/online/TwoDevices.h"
+
+namespace {
+
+struct MatchRecord {
+    bool Finished = false;
+    int HostCards = -1, GuestCards = -1;
+    std::vector<int32_t> SnapshotHashes;        // the host's, in order
+    std::vector<std::string> HostSent, HostGot; // apart: the opening placements interleave by timing
+};
+
+void ExpectSameHands(const std::vector<HandCards>& sender, const std::vector<HandCards>& receiver, const std::string& label)
+{
+    ASSERT_EQ(sender.size(), receiver.size()) << label;
+    for (size_t i = 0; i < sender.size(); ++i) {
+        ASSERT_EQ(sender[i].size(), receiver[i].size()) << label << " placement " << i;
+        for (size_t k = 0; k < sender[i].size(); ++k)
+            EXPECT_EQ(sender[i][k].ToString(), receiver[i][k].ToString()) << label << " placement " << i << " card " << k;
+    }
+}
+
+MatchRecord PlayWholeMatch(int rateA, int rateB)
+{
+    const std::string label = std::to_string(rateA) + "-" + std::to_string(rateB) + " fps";
+    MatchRecord r;
+    TwoDevices t(rateA, rateB);
+    EXPECT_TRUE(t.MeetInPublicRoom(11, 12)) << label;
+    r.Finished = t.RunUntil([&] { return t.A.watcher->Ended > 0 && t.B.watcher->Ended > 0; }, 30 * 60.0);
+    EXPECT_TRUE(r.Finished) << label;
+    if (!r.Finished) return r;
+    for (const std::string& m : t.A.Moves) (m.starts_with("sent") ? r.HostSent : r.HostGot).push_back(m);
+    // A opened the room: A hosts
+    EXPECT_TRUE(t.With(t.A, [](MultiplayerManager& m) { return m.IsHost(); })) << label;
+    EXPECT_FALSE(t.With(t.B, [](MultiplayerManager& m) { return m.IsHost(); })) << label;
+
+    // the same end on both, each from its own side, by the rules
+    r.HostCards = t.A.watcher->PlayerCards;
+    r.GuestCards = t.A.watcher->EnemyCards;
+    EXPECT_EQ(t.B.watcher->PlayerCards, r.GuestCards) << label;
+    EXPECT_EQ(t.B.watcher->EnemyCards, r.HostCards) << label;
+    EXPECT_TRUE(r.HostCards == 0 || r.GuestCards == 0) << label;
+    const auto endOn = [&](OnlineDevice& d) {
+        return t.With(d, [](MultiplayerManager&) { return BoardManager::instance->LastMultiplayerGameOver; });
+    };
+    EXPECT_EQ(endOn(t.A).Reason, BoardManager::GameOverReason::PlayerDefeated) << label;
+    EXPECT_EQ(endOn(t.A).Winner, -endOn(t.B).Winner) << label; // one winner, seen from both sides
+
+    // the coin: the same on both devices, and exactly one of them opens
+    EXPECT_EQ(t.A.online->HostGoesFirst, t.B.online->HostGoesFirst) << label;
+    EXPECT_NE(t.A.watcher->FirstTurn, t.B.watcher->FirstTurn) << label;
+
+    // the same snapshot at every point, and the guest found them so
+    const auto& a = t.A.online->snapshots;
+    const auto& b = t.B.online->snapshots;
+    EXPECT_GT(a.size(), 4u) << label;
+    EXPECT_EQ(a.size(), b.size()) << label;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        EXPECT_EQ(GameplaySnapshot::FirstDifference(a[i], Mirrored(b[i])), "") << label << " snapshot " << i;
+        r.SnapshotHashes.push_back(a[i].GetHashCode());
+    }
+    const MultiplayerManager::SnapshotCounts& guest = t.B.online->SnapshotResults;
+    EXPECT_EQ(guest.Mismatched, 0) << label;
+    EXPECT_EQ(guest.Unreadable, 0) << label;
+    EXPECT_GT(guest.Matched, 0) << label;
+    EXPECT_EQ(t.A.online->SnapshotResults.Compared(), 0) << label; // the host never compares
+
+    // the opponent's hand on each device followed the sender's own, card for card, in order
+    EXPECT_GT(t.A.MovesSent, 3) << label;
+    ExpectSameHands(t.A.OwnHandAfterDeploy, t.B.OpponentHandAfterDeploy, label + " A's hand");
+    ExpectSameHands(t.B.OwnHandAfterDeploy, t.A.OpponentHandAfterDeploy, label + " B's hand");
+
+    // the opening placements arrive face down, every later one face up
+    for (OnlineDevice* d : {&t.A, &t.B}) {
+        const std::vector<bool>& faceUp = d->OpponentDeployFaceUp;
+        EXPECT_GT(faceUp.size(), 3u) << label;
+        for (size_t i = 0; i < faceUp.size(); ++i) EXPECT_EQ(faceUp[i], i >= 3) << label << " " << d->Name << " placement " << i;
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(OnlineMatch, TwoDevicesPlayTheSameMatchAtAnyPairOfFrameRates)
+{
+    const MatchRecord reference = PlayWholeMatch(60, 60);
+    ASSERT_TRUE(reference.Finished);
+    for (const auto& [a, b] : {std::pair{20, 144}, std::pair{144, 23}}) {
+        const MatchRecord other = PlayWholeMatch(a, b);
+        ASSERT_TRUE(other.Finished);
+        // the result is the rules' alone: the same seed gives the same match at any frame rates
+        EXPECT_EQ(other.HostCards, reference.HostCards);
+        EXPECT_EQ(other.GuestCards, reference.GuestCards);
+        EXPECT_EQ(other.SnapshotHashes, reference.SnapshotHashes);
+        EXPECT_EQ(other.HostSent, reference.HostSent);
+        EXPECT_EQ(other.HostGot, reference.HostGot);
+    }
+}
+
+TEST(OnlineMatch, ATurnTimerEndsTheMatchOnceOnBothDevicesNamingTheSameWinner)
+{
+    struct Case {
+        const char* what;
+        bool aPlays, bPlays; // which devices' players act
+        bool idleAfterSetup; // B stops only once the opening placements are done
+        int32_t winnerOnA;    // 1: A's player, -1: its opponent, 0: nobody
+    };
+    const Case cases[] = {
+        {"B never places", true, false, false, 1},
+        {"nobody places", false, false, false, 0},
+        {"B stops after the setup", true, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        TwoDevices t(60, 37);
+        for (OnlineDevice* d : {&t.A, &t.B}) {
+            d->online->SecondsUntilPlayerTimeOutDuringIntialSetup = 15;
+            d->online->SecondsUntilPlayerTimeOut = 10;
+        }
+        t.A.autoplayer->SetEnabled(c.aPlays);
+        t.B.autoplayer->SetEnabled(c.bPlays);
+        ASSERT_TRUE(t.MeetInPublicRoom(21, 22)) << c.what;
+        Log::ClearCapture();
+        if (c.idleAfterSetup) {
+            ASSERT_TRUE(t.RunUntil([&] { return t.B.watcher->FirstTurn != GamePhases::EmptyBoard; }, 60.0)) << c.what;
+            t.B.autoplayer->SetEnabled(false);
+        }
+        bool shownOnBoth = false; // the idle side's timer counts on both devices at once
+        ASSERT_TRUE(t.RunUntil(
+            [&] {
+                if (c.winnerOnA != 0) {
+                    MultiplayerExt* onA =
+                        t.With(t.A, [](MultiplayerManager&) { return UIManager::instance->EnemyMultiplayer(); });
+                    MultiplayerExt* onB =
+                        t.With(t.B, [](MultiplayerManager&) { return UIManager::instance->PlayerMultiplayer(); });
+                    shownOnBoth = shownOnBoth ||
+                        (onA->gameObject()->activeSelf() && onB->gameObject()->activeSelf() && onA->lastRecordedTime >= 0 &&
+                         onB->lastRecordedTime >= 0);
+                }
+                return t.A.watcher->Ended > 0 && t.B.watcher->Ended > 0;
+            },
+            120.0))
+            << c.what;
+        t.RunUntil([] { return false; }, 10.0); // nothing more happens afterwards
+        EXPECT_EQ(Log::Count("Player did not move in time"), 2) << c.what;
+        for (OnlineDevice* d : {&t.A, &t.B}) {
+            EXPECT_EQ(d->watcher->Ended, 1) << c.what << " " << d->Name;
+            const BoardManager::MultiplayerGameOver end =
+                t.With(*d, [](MultiplayerManager&) { return BoardManager::instance->LastMultiplayerGameOver; });
+            EXPECT_EQ(end.Reason, BoardManager::GameOverReason::PlayerOutOfTime) << c.what;
+            EXPECT_EQ(end.Winner, d == &t.A ? c.winnerOnA : -c.winnerOnA) << c.what << " " << d->Name;
+        }
+        if (c.winnerOnA != 0) {
+            EXPECT_TRUE(shownOnBoth) << c.what;
+        }
+    }
+}
+
+TEST(OnlineMatch, AMoveThatNamesNoCardIsLoggedAndIgnoredAlike)
+{
+    TwoDevices t(60, 60);
+    t.A.autoplayer->SetEnabled(false);
+    t.B.autoplayer->SetEnabled(false);
+    ASSERT_TRUE(t.MeetInPublicRoom(31, 32));
+    const BattleMove::Wire bad[] = {
+        {{"Phase", 0}, {"CardInHandIndex", -1}, {"CardOnBoardIndex", 0}},
+        {{"Phase", 0}, {"CardInHandIndex", 0}, {"CardOnBoardIndex", 3}},
+        {{"Phase", 1}, {"AttackerIndex", 5}, {"DefenderIndex", 0}},
+        {{"Phase", 7}},
+        {{"CardInHandIndex", 0}},
+    };
+    for (const BattleMove::Wire& wire : bad) {
+        Log::ClearCapture();
+        t.With(t.A, [&](MultiplayerManager& m) { m.SendMove(wire, false); });
+        t.RunUntil([] { return false; }, 0.5);
+        t.With(t.B, [&](MultiplayerManager& m) {
+            EXPECT_TRUE(Log::Contains("Invalid move ignored", LogLevel::Error));
+            EXPECT_EQ(m.MovesWaiting(), 0u);
+            EXPECT_EQ(m.MovesApplied(), 0);
+            EXPECT_EQ(HandOf(true).size(), 5u);
+            EXPECT_FALSE(GameBoard::instance->AreAnyEnemyBattleCardsPlaced());
+        });
+    }
+    // the sender's own echo changes nothing on the sender
+    t.With(t.A, [&](MultiplayerManager& m) {
+        m.SendMove(BattleMove::Deploy(0, Tag::PlayerCard1).Encode(), false);
+        EXPECT_EQ(m.MovesApplied(), 0);
+        EXPECT_EQ(HandOf(false).size(), 5u);
+    });
+}
