@@ -49,6 +49,8 @@ TEST_F(BoardManagerOnlineTest, TheLandedCoinGivesTheFirstTurnByWhoHostsAndWhoGoe
     GameObject* coinObject = world.scene().CreateObject("Coin");
     coinObject->tag = "Coin";
     auto* coin = coinObject->AddComponent<CoinFlipAnimation>();
+    world.Frame();
+    coinObject->SetActive(true); // as the coin phase shows it
     coin->Flip(true);
     world.Advance(5.0);
     ASSERT_TRUE(online->HasFlippedCoin());
