@@ -48,18 +48,14 @@ TEST_F(BoardManagerOnlineTest, TheLandedCoinGivesTheFirstTurnByWhoHostsAndWhoGoe
     room.MeetIn(7);
     GameObject* coinObject = world.scene().CreateObject("Coin");
     coinObject->tag = "Coin";
-    auto* coin = coinObject->AddComponent<CoinFlipAnimation>();
+    coinObject->AddComponent<CoinFlipAnimation>();
     world.Frame();
-    coinObject->SetActive(true); // as the coin phase shows it
-    coin->Flip(true);
-    world.Advance(5.0);
-    ASSERT_TRUE(online->HasFlippedCoin());
     FillBothSides();
     for (const Case& c : cases) {
         online->Client = c.host ? room.a : room.b;
+        phases->ProgressGamePhases(10); // the controller flips the coin
         online->HostGoesFirst = c.hostFirst;
-        phases->ProgressGamePhases(10);
-        phases->FixedUpdate();
+        ASSERT_TRUE(world.RunUntil([&] { return phases->CurrentGamePhase() != GamePhases::FlipCoin; }, 10.0));
         EXPECT_EQ(phases->CurrentGamePhase(), c.phase) << c.host << c.hostFirst;
         EXPECT_EQ(board->CurrentPlayer == board->Player, c.localTurn);
     }
