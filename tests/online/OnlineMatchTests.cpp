@@ -2,6 +2,8 @@
 // real gestures: they must stay identical move for move whatever their frame rates.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "board/MultiplayerExt.h"
 #include "engine/Log.h"
 #include "tests/online/TwoDevices.h"
@@ -108,7 +110,7 @@ TEST(OnlineMatch, ATurnTimerEndsTheMatchOnceOnBothDevicesNamingTheSameWinner)
         const char* what;
         bool aPlays, bPlays; // which devices' players act
         bool idleAfterSetup; // B stops only once the opening placements are done
-        int32_t winnerOnA;    // 1: A's player, -1: its opponent, 0: nobody
+        int32_t winnerOnA;   // 1: A's player, -1: its opponent, 0: nobody
     };
     const Case cases[] = {
         {"B never places", true, false, false, 1},
@@ -191,4 +193,66 @@ TEST(OnlineMatch, AMoveThatNamesNoCardIsLoggedAndIgnoredAlike)
         EXPECT_EQ(m.MovesApplied(), 0);
         EXPECT_EQ(HandOf(false).size(), 5u);
     });
+}
+
+TEST(OnlineMatch, APublicSearchWithNobodyToMeetGivesUpAfterItsWait)
+{
+    TwoDevices t(60, 60);
+    ASSERT_TRUE(t.RunUntil([&] { return t.A.online->IsReady(); }, 10.0));
+    t.With(t.A, [](MultiplayerManager& m) { m.FindMatch(); });
+    ASSERT_TRUE(t.RunUntil([&] { return t.A.client->InRoom(); }, 5.0));
+    EXPECT_TRUE(Log::Contains("Failed to join random Photon room"));
+    EXPECT_TRUE(t.A.client->CurrentRoom()->IsVisible);
+    t.RunUntil([] { return false; }, 29.0);
+    EXPECT_TRUE(t.A.client->InRoom()); // still waiting
+    t.RunUntil([] { return false; }, 2.0);
+    EXPECT_FALSE(t.A.client->InRoom());
+    EXPECT_FALSE(t.A.online->IsPlayingMultiplayer());
+    EXPECT_EQ(t.A.online->errorMessage, "Failed to find an opponent! Try again soon.");
+}
+
+TEST(OnlineMatch, APrivateRoomWaitsForItsCodeAndNoThirdDeviceGetsIn)
+{
+    TwoDevices t(60, 60);
+    t.A.autoplayer->SetEnabled(false);
+    t.B.autoplayer->SetEnabled(false);
+    ASSERT_TRUE(t.RunUntil([&] { return t.A.online->IsReady() && t.B.online->IsReady(); }, 10.0));
+    t.With(t.A, [](MultiplayerManager& m) { m.CreateMatch(); });
+    ASSERT_TRUE(t.RunUntil([&] { return t.A.client->InRoom(); }, 5.0));
+    const std::string code = t.With(t.A, [](MultiplayerManager& m) { return m.RoomName(); });
+    EXPECT_TRUE(std::regex_match(code,
+                                 std::regex("(alpha|bravo|charlie|omega|delta|echo|foxtrot)-"
+                                            "(rat|tiger|rabbit|dragon|snake|horse|goat|monkey|rooster|dog|pig)-[1-9][0-9]")))
+        << code;
+    t.RunUntil([] { return false; }, 120.0);
+    EXPECT_TRUE(t.A.client->InRoom()); // a private room has no time limit
+
+    // a wrong code: the title with its error, three seconds on
+    t.With(t.B, [](MultiplayerManager& m) { m.JoinMatch("omega-pig-00"); });
+    t.RunUntil([] { return false; }, 1.0);
+    EXPECT_TRUE(Log::Contains("Failed to join Photon room: "));
+    EXPECT_EQ(t.B.online->errorMessage, "Failed to join private match. Room code didn't work!");
+    EXPECT_NE(t.B.online->errorTime, 0.0f);
+    t.RunUntil([] { return false; }, 3.0);
+    EXPECT_EQ(t.B.online->errorTime, 0.0f);
+
+    t.With(t.B, [&](MultiplayerManager& m) { m.JoinMatch(code); });
+    ASSERT_TRUE(
+        t.RunUntil([&] { return t.Phase(t.A) == GamePhases::InitialSetup && t.Phase(t.B) == GamePhases::InitialSetup; }, 10.0));
+    // the room keeps its creator's seed, and it is closed to a third device
+    const Room* room = t.B.client->CurrentRoom();
+    ASSERT_TRUE(room);
+    EXPECT_EQ(PhotonExtensions::GetSeed(*room), PhotonExtensions::GetSeed(*t.A.client->CurrentRoom()));
+    EXPECT_FALSE(room->IsOpen);
+    auto third = std::make_shared<FakeNetworkingClient>(t.relay);
+    AuthenticationValues v;
+    v.AddAuthParameter("username", "C");
+    third->SetAuthValues(v);
+    third->ConnectUsingSettings(t.A.client->GameVersion());
+    third->Service();
+    ASSERT_TRUE(third->IsConnectedAndReady());
+    EXPECT_TRUE(third->JoinRoom(code));
+    third->Service();
+    EXPECT_FALSE(third->InRoom());
+    EXPECT_EQ(room->PlayerCount(), 2);
 }
