@@ -76,7 +76,7 @@ TEST(ForfeitMatch, CallsTheServerFunctionOnItsOwnObjectRereadsThePenaltyAndLeave
     });
     ASSERT_TRUE(p.world->StepUntil([&] { return p.poller->IsReady(); }, 2.0));
     const size_t loadsBefore = p.backend.Requests("/v1/user-data/read-only").size();
-    p.online->PlayingMultiplayer = true;
+    p.online->SetIsPlayingMultiplayer(true);
 
     p.online->ForfeitMatch();
     EXPECT_NE(p.world->scene().Find("ForfeitRequestGameObject"), nullptr);
