@@ -334,6 +334,7 @@ void MultiplayerManager::TryStartGame()
     if (!room || room->PlayerCount() != 2) return;
     quickmatchTimeout = 0.0f;
     timeToStart = Now() + delayBeforeTransitioningToGameplay;
+    ReportBehind();
     snapshots.clear();
     // a new room: whatever waits is of another match, and the opponent's moves follow
     OpenInbox();
@@ -368,6 +369,7 @@ void MultiplayerManager::NavigateToGameplay()
     if (ConnectingToMatchManager::instance) ConnectingToMatchManager::instance->Enable(false);
     BoardManager* phases = BoardManager::instance;
     if (!phases) return;
+    ReportBehind();
     matchRunning = true;
     opponentMovedOn = false;
     movesApplied = 0;
@@ -610,6 +612,7 @@ void MultiplayerManager::OnEmptyBoard()
     timeoutTime = 0.0;
     if (!matchRunning) return;
     matchRunning = false;
+    ReportBehind();
     // the match is over here: moves of it still on their way are not replayed into the next,
     // unless the opponent has already said it is past it
     if (!opponentMovedOn) {
@@ -674,6 +677,11 @@ void MultiplayerManager::TakeSnapshot()
     if (BoardManager::instance && BoardManager::instance->CurrentGamePhase() == GamePhases::EmptyBoard) return;
     Log::Info("Taking snapshot");
     snapshots.push_back(GameplaySnapshot::Take(static_cast<int32_t>(snapshots.size())));
+    while (!waitingChecksums.empty() && waitingChecksums.front().Id < static_cast<int32_t>(snapshots.size())) {
+        const GameplaySnapshot remote = waitingChecksums.front();
+        waitingChecksums.pop_front();
+        Compare(remote);
+    }
     if (IsHost() && isPlayingMultiplayer && Client) {
         Client->RaiseEvent(PhotonExtensions::CompareSnapshotEventCode, NetValue::binary(snapshots.back().ToChecksum()),
                            RaiseEventOptions{}, true);
@@ -690,29 +698,45 @@ void MultiplayerManager::CompareSnapshots(const std::vector<uint8_t>& bytes)
         return;
     }
     if (remote->Id >= static_cast<int32_t>(snapshots.size())) {
-        Log::Error("No corresponding snapshot found");
-        ++SnapshotResults.Behind;
-        SendPlayerEvent("client_behind_master");
+        if (waitingChecksums.size() >= MaxWaitingChecksums) ReportBehind();
+        waitingChecksums.push_back(*remote);
+        // outside a running match this device will not reach that point
+        if (!matchRunning) ReportBehind();
         return;
     }
-    if (remote->Id < 0) {
+    Compare(*remote);
+}
+
+void MultiplayerManager::Compare(const GameplaySnapshot& remote)
+{
+    if (remote.Id < 0) {
         Log::Error("Snapshot missing");
         ++SnapshotResults.Missing;
         SendPlayerEvent("client_missing_snapshot");
         return;
     }
-    const GameplaySnapshot& local = snapshots[static_cast<size_t>(remote->Id)];
-    if (local == *remote) {
+    const GameplaySnapshot& local = snapshots[static_cast<size_t>(remote.Id)];
+    if (local == remote) {
         Log::Info("Snapshots match. All quiet");
         ++SnapshotResults.Matched;
         return;
     }
     Log::Error("Remote and local snapshots do not match. Clients are out of sync.");
     Log::Error("Local snapshot: {0}", local.Describe());
-    Log::Error("Remote snapshot: {0}", remote->Describe());
-    Log::Error("First difference (local vs remote): {0}", GameplaySnapshot::FirstDifference(local, *remote));
+    Log::Error("Remote snapshot: {0}", remote.Describe());
+    Log::Error("First difference (local vs remote): {0}", GameplaySnapshot::FirstDifference(local, remote));
     ++SnapshotResults.Mismatched;
     SendPlayerEvent("client_master_disagree");
+}
+
+void MultiplayerManager::ReportBehind()
+{
+    for (size_t i = 0; i < waitingChecksums.size(); ++i) {
+        Log::Error("No corresponding snapshot found");
+        ++SnapshotResults.Behind;
+        SendPlayerEvent("client_behind_master");
+    }
+    waitingChecksums.clear();
 }
 
 void MultiplayerManager::SendPlayerEvent(const std::string& name)

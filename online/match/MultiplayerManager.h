@@ -131,7 +131,10 @@ public:
 
     // snapshots
     void TakeSnapshot();
+    // The host's checksum of a point this device has not reached yet waits for it (the opponent's
+    // move may still be in the inbox); it is reported behind only if the match ends first.
     void CompareSnapshots(const std::vector<uint8_t>& bytes);
+    static constexpr size_t MaxWaitingChecksums = 16;
     struct SnapshotCounts {
         int Matched = 0;
         int Mismatched = 0; // "client_master_disagree"
@@ -201,6 +204,9 @@ private:
     // A new match's moves follow; what waits is of a finished one.
     void OpenInbox();
     void SendPlayerEvent(const std::string& name);
+    void Compare(const GameplaySnapshot& remote);
+    void ReportBehind(); // every checksum still waiting
+    std::deque<GameplaySnapshot> waitingChecksums;
 
     RematchRequestStatus rematchStatus = RematchRequestStatus::None;
     bool isPlayingMultiplayer = false;

@@ -53,7 +53,7 @@ TEST_F(GameplaySnapshotTest, TheChecksumOfAKnownBoardHasItsBytesInPlace)
     EXPECT_EQ(IntAt(b, 51 + 2 * 13 + 1), 4);
     const size_t enemy = 51 + 3 * 13;
     EXPECT_EQ(IntAt(b, enemy), board->Enemy->TotalCardCount());
-    EXPECT_EQ(b[enemy + 4 + 2 * 13], 0); // enemy slot 3 holds the 7
+    EXPECT_EQ(b[enemy + 4 + 26], 0); // enemy slot 3 (two entries on) holds the 7
     EXPECT_EQ(IntAt(b, enemy + 4 + 39), 2);
 
     // the digest records default values only, not damage the animations have yet to show

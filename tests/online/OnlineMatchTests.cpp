@@ -69,6 +69,7 @@ MatchRecord PlayWholeMatch(int rateA, int rateB)
     const MultiplayerManager::SnapshotCounts& guest = t.B.online->SnapshotResults;
     EXPECT_EQ(guest.Mismatched, 0) << label;
     EXPECT_EQ(guest.Unreadable, 0) << label;
+    EXPECT_EQ(guest.Behind, 0) << label; // a checksum that came first waited for its point
     EXPECT_GT(guest.Matched, 0) << label;
     EXPECT_EQ(t.A.online->SnapshotResults.Compared(), 0) << label; // the host never compares
 
@@ -255,4 +256,37 @@ TEST(OnlineMatch, APrivateRoomWaitsForItsCodeAndNoThirdDeviceGetsIn)
     third->Service();
     EXPECT_FALSE(third->InRoom());
     EXPECT_EQ(room->PlayerCount(), 2);
+}
+
+TEST(OnlineMatch, ARematchInTheSameRoomStaysIdenticalAndNoMoveOfTheFirstMatchLandsInTheSecond)
+{
+    TwoDevices t(60, 31);
+    ASSERT_TRUE(t.MeetInPublicRoom(41, 42));
+    ASSERT_TRUE(t.RunUntil([&] { return t.A.watcher->Ended == 1 && t.B.watcher->Ended == 1; }, 30 * 60.0));
+    const size_t firstMatchSnapshots = t.A.online->snapshots.size();
+    const size_t firstMatchPlacements = t.A.OwnHandAfterDeploy.size();
+    // a move of the first match that comes late, after the end: not kept for the next one
+    t.With(t.A, [](MultiplayerManager& m) { m.SendMove(BattleMove::Deploy(0, Tag::PlayerCard1).Encode(), false); });
+    t.A.OwnHandAfterDeploy.pop_back();
+    ASSERT_TRUE(
+        t.RunUntil([] { return Log::Contains("Move ignored: the match it belongs to is over", LogLevel::Warning); }, 2.0));
+    t.With(t.A, [](MultiplayerManager& m) { m.AskForRematch(); });
+    ASSERT_TRUE(t.RunUntil([] { return Log::Contains("Rematch requested"); }, 5.0));
+    t.With(t.B, [](MultiplayerManager& m) {
+        m.RespondToRematchRequest(true); // as the prompt's accept button does
+        m.RestartMatch();
+    });
+    ASSERT_TRUE(t.RunUntil([&] { return t.A.watcher->Ended == 2 && t.B.watcher->Ended == 2; }, 30 * 60.0));
+
+    // the second match went on from the first: ids continue, and still the same on both devices
+    const auto& a = t.A.online->snapshots;
+    const auto& b = t.B.online->snapshots;
+    EXPECT_GT(a.size(), firstMatchSnapshots + 4);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(GameplaySnapshot::FirstDifference(a[i], Mirrored(b[i])), "") << i;
+    EXPECT_EQ(t.B.online->SnapshotResults.Mismatched, 0);
+    EXPECT_GT(t.A.OwnHandAfterDeploy.size(), firstMatchPlacements + 3);
+    ExpectSameHands(t.A.OwnHandAfterDeploy, t.B.OpponentHandAfterDeploy, "A's hand");
+    ExpectSameHands(t.B.OwnHandAfterDeploy, t.A.OpponentHandAfterDeploy, "B's hand");
+    EXPECT_FALSE(Log::Contains("Invalid move ignored"));
 }
