@@ -631,6 +631,7 @@ void MultiplayerManager::UpdateTurnTimer()
     bool showPlayer = false, showEnemy = false;
     std::shared_ptr<Player> winner;
     std::vector<std::shared_ptr<Player>> losers;
+    bool opponentsTime = false; // only the opponent is being waited for
     switch (phase) {
     case GamePhases::InitialSetup: {
         showPlayer = !board->ArePlayerBattleCardsPlaced();
@@ -640,6 +641,7 @@ void MultiplayerManager::UpdateTurnTimer()
         // the losers are the sides that had not placed
         if (showPlayer) losers.push_back(board->Player);
         if (showEnemy) losers.push_back(board->Enemy);
+        opponentsTime = showEnemy && !showPlayer;
         break;
     }
     case GamePhases::Player_DeployToBattle:
@@ -653,6 +655,7 @@ void MultiplayerManager::UpdateTurnTimer()
         showEnemy = true;
         winner = board->Player;
         losers = {board->Enemy};
+        opponentsTime = true;
         break;
     default:
         break;
@@ -661,7 +664,8 @@ void MultiplayerManager::UpdateTurnTimer()
     const int remaining = static_cast<int>(std::floor(std::max(0.0, timeoutTime - clock)));
     PlayerExtensions::UpdateTimer(*board->Player, showPlayer, remaining);
     PlayerExtensions::UpdateTimer(*board->Enemy, showEnemy, remaining);
-    if (hasPlayerTimedOut || !(timeoutTime < clock)) return;
+    const double deadline = timeoutTime + (opponentsTime ? OpponentGraceSeconds : 0);
+    if (hasPlayerTimedOut || !(deadline < clock)) return;
     // the opponent's move came in time and waits only for this device's animations
     if (applying || (!inbox.empty() && Applicable(inbox.front().Move))) return;
     hasPlayerTimedOut = true;

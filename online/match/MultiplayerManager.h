@@ -64,6 +64,10 @@ public:
     int SecondsUntilPlayerTimeOut = 30;                  // each later deploy or attack phase
     int SecondsToWaitForOpponent = 30;                   // a new public room waits this long
     float delayBeforeTransitioningToGameplay = 1.0f;
+    // Seconds more this device waits before it times out the opponent: the opponent's own
+    // deadline started later (it saw the previous move later) and a move made just in time there
+    // is still on its way here. The opponent's device, judging itself, always ends such a turn first.
+    int OpponentGraceSeconds = 10;
 
     // state
     float timeToStart = 0.0f; // engine time to go to the board; 0 = not scheduled

@@ -290,3 +290,29 @@ TEST(OnlineMatch, ARematchInTheSameRoomStaysIdenticalAndNoMoveOfTheFirstMatchLan
     ExpectSameHands(t.B.OwnHandAfterDeploy, t.A.OpponentHandAfterDeploy, "B's hand");
     EXPECT_FALSE(Log::Contains("Invalid move ignored"));
 }
+
+TEST(OnlineMatch, AMoveMadeInTheLastSecondOfItsTurnCountsOnBothDevices)
+{
+    TwoDevices t(60, 20); // B runs behind: its turn, and its own clock for it, start later than A sees
+    for (OnlineDevice* d : {&t.A, &t.B}) {
+        d->online->SecondsUntilPlayerTimeOutDuringIntialSetup = 15;
+        d->online->SecondsUntilPlayerTimeOut = 10;
+    }
+    ASSERT_TRUE(t.MeetInPublicRoom(51, 52));
+    ASSERT_TRUE(t.RunUntil([&] { return t.B.watcher->FirstTurn != GamePhases::EmptyBoard; }, 60.0));
+    t.B.autoplayer->SetEnabled(false);
+    // A's clock for B's turn has run out while B's own still runs: then B acts
+    const auto bStillInTime = [&] {
+        const bool aOut = t.A.online->timeoutTime > 0.0 && t.A.online->timeoutTime < t.relay->Now;
+        const bool bIn = t.B.online->timeoutTime > t.relay->Now;
+        return aOut && bIn;
+    };
+    ASSERT_TRUE(t.RunUntil([&] { return bStillInTime() || t.B.watcher->Ended > 0; }, 60.0));
+    ASSERT_EQ(t.B.watcher->Ended, 0);
+    t.B.autoplayer->SetEnabled(true);
+    const int movesBefore = t.A.online->MovesApplied();
+    t.RunUntil([&] { return t.A.online->MovesApplied() > movesBefore || t.A.watcher->Ended > 0; }, 20.0);
+    // B moved in its time: A took the move instead of ending the match by its own, earlier clock
+    EXPECT_EQ(t.A.watcher->Ended, 0);
+    EXPECT_GT(t.A.online->MovesApplied(), movesBefore);
+}
