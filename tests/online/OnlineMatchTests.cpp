@@ -32,7 +32,16 @@ MatchRecord PlayWholeMatch(int rateA, int rateB)
     const std::string label = std::to_string(rateA) + "-" + std::to_string(rateB) + " fps";
     MatchRecord r;
     TwoDevices t(rateA, rateB);
-    EXPECT_TRUE(t.MeetInPublicRoom(11, 12)) << label;
+    // Luna has no campaign deck of her own: only the online composition gives her cards
+    EXPECT_TRUE(t.MeetInPublicRoom(11, 12, Characters::Lieutenant_Luna)) << label;
+    for (OnlineDevice* d : {&t.A, &t.B}) {
+        t.With(*d, [&](MultiplayerManager&) {
+            const GameBoard& board = *GameBoard::instance;
+            EXPECT_EQ((d == &t.A ? board.Enemy : board.Player)->CharacterEnum(), Characters::Lieutenant_Luna) << label;
+            EXPECT_EQ(board.Player->TotalCardCount(), 30) << label;
+            EXPECT_EQ(board.Enemy->TotalCardCount(), 30) << label;
+        });
+    }
     r.Finished = t.RunUntil([&] { return t.A.watcher->Ended > 0 && t.B.watcher->Ended > 0; }, 30 * 60.0);
     EXPECT_TRUE(r.Finished) << label;
     if (!r.Finished) return r;

@@ -26,6 +26,7 @@
 #include "rules/battle/GameBoard.h"
 #include "scene/GameScene.h"
 #include "scene/MatchScene.h"
+#include "shell/SettingsManager.h"
 #include "tests/online/OnlineFixture.h"
 
 using HandCards = std::vector<GameplaySnapshot::CardDefinition>;
@@ -184,7 +185,7 @@ public:
     }
 
     // Both connected; A searches first (and opens a public room), then B finds it.
-    bool MeetInPublicRoom(uint32_t seedA, uint32_t seedB)
+    bool MeetInPublicRoom(uint32_t seedA, uint32_t seedB, Characters catOfB = Characters::None)
     {
         if (!RunUntil([this] { return A.online->IsReady() && B.online->IsReady(); }, 10.0)) return false;
         With(A, [&](MultiplayerManager& m) {
@@ -193,6 +194,7 @@ public:
         });
         if (!RunUntil([this] { return A.client->InRoom(); }, 10.0)) return false;
         With(B, [&](MultiplayerManager& m) {
+            if (catOfB != Characters::None) SettingsManager::instance->SetMultiplayerAvatar(catOfB);
             m.SeedGeneralRandom(seedB);
             m.FindMatch();
         });
