@@ -824,6 +824,11 @@ void MultiplayerManager::OnPhotonEvent(uint8_t eventCode, const NetValue& conten
         OnRematchAnswer(false);
         break;
     case PhotonExtensions::CompareSnapshotEventCode:
+        // only the guest compares: a checksum sent to the host is not its to judge or report
+        if (isPlayingMultiplayer && IsHost()) {
+            Log::Warning("Snapshot checksum ignored: the host does not compare");
+            break;
+        }
         CompareSnapshots(content.is_binary() ? static_cast<const std::vector<uint8_t>&>(content.get_binary())
                                              : std::vector<uint8_t>{});
         break;

@@ -81,6 +81,12 @@ MatchRecord PlayWholeMatch(int rateA, int rateB)
     EXPECT_EQ(guest.Behind, 0) << label; // a checksum that came first waited for its point
     EXPECT_GT(guest.Matched, 0) << label;
     EXPECT_EQ(t.A.online->SnapshotResults.Compared(), 0) << label; // the host never compares
+    t.With(t.B, [&](MultiplayerManager& m) {
+        m.Client->RaiseEvent(PhotonExtensions::CompareSnapshotEventCode, NetValue::binary(b.back().ToChecksum()),
+                             RaiseEventOptions{}, true);
+    });
+    t.RunUntil([] { return false; }, 0.5);
+    EXPECT_EQ(t.A.online->SnapshotResults.Compared(), 0) << label; // not even when the guest sends one
 
     // the opponent's hand on each device followed the sender's own, card for card, in order
     EXPECT_GT(t.A.MovesSent, 3) << label;
