@@ -71,7 +71,13 @@ bool OnlineDriver::Click(Scene& scene, GameObject* target)
         return false;
     }
     // only a press that reaches this button counts: a panel over it would take the click
-    if (scene.Pointer().HitAt(at) != target) return false;
+    bool reaches = false;
+    for (const GameObject* hit = scene.Pointer().HitAt(at); hit && !reaches;) {
+        reaches = hit == target;
+        const Transform* up = hit->transform()->parent();
+        hit = up ? up->gameObject() : nullptr;
+    }
+    if (!reaches) return false;
     scene.Pointer().PointerDown(at);
     scene.Pointer().PointerUp(at);
     return true;
@@ -200,10 +206,14 @@ void OnlineDriver::Observe()
     const Room* room = online && online->Client ? online->Client->CurrentRoom() : nullptr;
     const bool atTitle = MainMenu::instance && MainMenu::instance->IsActive();
 
-    if (atTitle && online && online->IsReady() && !online->IsPlayingMultiplayer()) {
-        if (!saidReady) Emit("ready");
-        saidReady = true;
-    }
+    const ErrorMenu* error = ErrorMenu::instance;
+    const ::MenuSlide* slide = error ? error->MenuSlide.Get() : nullptr;
+    const bool errorShown = slide && slide->AnimationVisible();
+    // said each time the title comes back, connected, with no panel over it
+    const bool ready = atTitle && online && online->IsReady() && !online->IsPlayingMultiplayer() && !errorShown;
+    if (ready && !saidReady) Emit("ready");
+    saidReady = ready;
+    if (!room) saidWaitingRoom.clear(); // a private code may come round again
     if (room && room->PlayerCount() == 1 && saidWaitingRoom != room->Name) {
         saidWaitingRoom = room->Name;
         Emit("waiting room=" + room->Name + " public=" + (room->IsVisible ? "yes" : "no"));
@@ -212,7 +222,6 @@ void OnlineDriver::Observe()
         phases->CurrentGamePhase() != GamePhases::EmptyBoard;
     if (playing && !inMatch) {
         inMatch = true;
-        saidReady = false;
         saidPrompt = saidDeclined = false;
         idle = false;
         idleAfter = -1;
@@ -233,16 +242,13 @@ void OnlineDriver::Observe()
         inMatch = false; // left by a forfeit: the title came back before any game over here
         Emit("over winner=opponent reason=Forfeit");
     }
-    const ErrorMenu* error = ErrorMenu::instance;
-    const ::MenuSlide* slide = error ? error->MenuSlide.Get() : nullptr;
     const TextRenderer* label = error ? error->errorLabel.Get() : nullptr;
-    if (slide && slide->AnimationVisible() && label && saidError != label->text) {
+    if (errorShown && label && saidError != label->text) {
         saidError = label->text;
         // with the multiplayer menu still up, the button refused; otherwise the title came back
         const GameObject* menu = FindPath(*scene(), "PublicMatchButton");
         Emit((Shown(menu) ? "refused text=" : "title error=") + OneLine(label->text));
-        saidReady = true;
-    } else if (!(slide && slide->AnimationVisible())) {
+    } else if (!errorShown) {
         saidError.clear();
     }
     const GameObject* prompt = FindPath(*scene(), "AcceptRematchButton");

@@ -161,6 +161,8 @@ public:
     }
 
     int Go();
+    // after a failure: every log of the run into the log folder, when there is one
+    void KeepLogs();
 
 private:
     void StartServers();
@@ -506,6 +508,22 @@ int Run::OneMatch(int k)
     return 0;
 }
 
+void Run::KeepLogs()
+{
+    if (options.LogDir.empty()) return;
+    std::error_code ec;
+    fs::create_directories(options.LogDir, ec);
+    for (const Device& d : devices) {
+        fs::copy_file(d.LogPath(), fs::path(options.LogDir) / ("device-" + d.Label + ".log"),
+                      fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(d.DataDir / "stderr.log", fs::path(options.LogDir) / ("device-" + d.Label + "-stderr.log"),
+                      fs::copy_options::overwrite_existing, ec);
+    }
+    for (const char* server : {"backend.log", "relay.log"})
+        fs::copy_file(root / server, fs::path(options.LogDir) / server, fs::copy_options::overwrite_existing, ec);
+    std::cerr << "clawbrook-dev online: the run's logs are in " << options.LogDir << '\n';
+}
+
 int Run::Go()
 {
     std::signal(SIGPIPE, SIG_IGN);
@@ -593,12 +611,15 @@ void RegisterOnlineCommand(CLI::App& app)
         const double scale = std::strtod(options->TimeScale.c_str(), nullptr);
         if (!(scale >= 0.1 && scale <= 1000)) throw CLI::ValidationError("--time-scale", "must be from 0.1 to 1000");
         int status = 1;
-        try {
+        {
             Run run(*options, scenario, seed, matches, scale);
-            status = run.Go();
-        } catch (const Failure& f) {
-            std::cout.flush();
-            std::cerr << "clawbrook-dev online: " << f.what() << '\n';
+            try {
+                status = run.Go();
+            } catch (const Failure& f) {
+                std::cout.flush();
+                std::cerr << "clawbrook-dev online: " << f.what() << '\n';
+                run.KeepLogs();
+            }
         }
         std::cout.flush();
         if (status != 0) std::exit(status); // the Run is gone: its processes are stopped and reaped
