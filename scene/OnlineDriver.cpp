@@ -71,13 +71,7 @@ bool OnlineDriver::Click(Scene& scene, GameObject* target)
         return false;
     }
     // only a press that reaches this button counts: a panel over it would take the click
-    bool reaches = false;
-    for (const GameObject* hit = scene.Pointer().HitAt(at); hit && !reaches;) {
-        reaches = hit == target;
-        const Transform* up = hit->transform()->parent();
-        hit = up ? up->gameObject() : nullptr;
-    }
-    if (!reaches) return false;
+    if (scene.Pointer().HitAt(at) != target) return false;
     scene.Pointer().PointerDown(at);
     scene.Pointer().PointerUp(at);
     return true;
