@@ -337,24 +337,27 @@ void Run::Report(int k, const std::string& room, bool isPublic, const std::strin
 
 Event Run::OpenRoom(Device& creator, bool isPublic, double penaltySeconds)
 {
+    // a refusal (the penalty) is answered by closing the panel and trying again a little later
     const auto until =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(penaltySeconds + 30));
     while (Clock::now() < until) {
         Send(creator, isPublic ? "public" : "private");
+        bool refused = false;
         const auto answerBy = Clock::now() + std::chrono::seconds(30);
-        while (Clock::now() < answerBy) {
+        while (!refused && Clock::now() < answerBy) {
             Pump();
             if (auto e = Take(creator, "waiting")) return *e;
             if (auto e = Take(creator, "refused")) {
                 if (e->Get("text") != PenaltyText) throw Failure("device " + creator.Label + " refused: " + e->Get("text"));
                 Send(creator, "close-error");
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                break;
+                refused = true;
             }
             if (auto e = Take(creator, "title"))
                 throw Failure("device " + creator.Label + " back at the title: " + e->Get("error"));
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        if (!refused) break;
     }
     throw Failure("device " + creator.Label + " opened no room (hang)");
 }
