@@ -319,7 +319,7 @@ void Run::Report(int k, const std::string& room, bool isPublic, const std::strin
     const std::string hostLog = ReadRange(host.LogPath(), host.LogMark, host.LogSize());
     const std::string guestLog = guest ? ReadRange(guest->LogPath(), guest->LogMark, guest->LogSize()) : std::string();
     const int mismatches = Count(guestLog, "Remote and local snapshots do not match") + Count(guestLog, "Snapshot missing") +
-        Count(guestLog, "checksum is shorter") + extraMismatches;
+        Count(guestLog, "Unreadable snapshot checksum") + extraMismatches;
     totalMismatches += mismatches;
     const std::string line =
         fmt::format("match={} room={} public={} winner={} reason={} moves={} snapshots={} compared={} mismatches={} behind={}", k,
