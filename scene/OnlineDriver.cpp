@@ -190,7 +190,7 @@ void OnlineDriver::PaceAutoplayer()
     }
     if (idleAfter == 0) idle = true;
     // the gesture in hand finishes; a new one waits for its thinking pause
-    p->SetEnabled(playing && !idle && (Time::time() >= resumeAt || p->Busy()));
+    p->SetEnabled(playing && ((!idle && Time::time() >= resumeAt) || p->Busy()));
 }
 
 void OnlineDriver::Observe()
