@@ -10,7 +10,6 @@
 #include "engine/Scene.h"
 #include "engine/TextRenderer.h"
 #include "engine/Time.h"
-#include "engine/UIInputField.h"
 #include "engine/UIRect.h"
 #include "flow/BoardManager.h"
 #include "online/match/MultiplayerManager.h"
@@ -127,8 +126,9 @@ void OnlineDriver::Command(const std::string& line)
         OpenMultiplayerMenu();
         PickCatAndStage();
         Queue(Step::Press, "JoinMatchButton");
-        Queue(Step::Type, "JoinGameMenu/RoomNameInputField", arg);
-        Queue(Step::Press, "TryJoinGameButton");
+        Queue(Step::Press, "RoomNameInputField"); // the field takes the keyboard
+        Queue(Step::Type, {}, arg);
+        Queue(Step::Key, "Return"); // Enter joins
     } else if (verb == "idle") {
         idleAfter = arg.empty() ? 0 : std::stoi(arg);
     } else if (verb == "rematch") {
@@ -161,15 +161,12 @@ bool OnlineDriver::RunStep(Step& step)
         GameObject* o = FindPath(s, step.target);
         return !Shown(o) || Click(s, o);
     }
-    case Step::Type: {
-        GameObject* o = FindPath(s, step.target);
-        UIInputField* field = Shown(o) ? o->GetComponent<UIInputField>() : nullptr;
-        if (!field) return false;
-        field->text = step.text;
+    case Step::Type:
+        // typed into whichever field holds the keyboard, as a window's text events are
+        s.Pointer().TextInput(step.text);
         return true;
-    }
     case Step::Key:
-        s.Pointer().KeyDown(KeyCode::Escape);
+        s.Pointer().KeyDown(step.target == "Return" ? KeyCode::Return : KeyCode::Escape);
         return true;
     case Step::Pause:
         return true;
@@ -244,6 +241,10 @@ void OnlineDriver::Observe()
         Emit((Shown(menu) ? "refused text=" : "title error=") + OneLine(label->text));
     } else if (!errorShown) {
         saidError.clear();
+    }
+    if (online && online->RematchStatus() == MultiplayerManager::RematchRequestStatus::RequestDeclined && !saidDeclined) {
+        saidDeclined = true;
+        Emit("declined");
     }
     const GameObject* prompt = FindPath(*scene(), "AcceptRematchButton");
     if (Shown(prompt) && !saidPrompt) Emit("prompt");
