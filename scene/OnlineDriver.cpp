@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TextRenderer.h"
 #include "engine/Time.h"
@@ -52,13 +53,13 @@ GameObject* OnlineDriver::FindPath(Scene& scene, const std::string& path)
     return parent ? FindBelow(parent->transform(), path.substr(slash + 1)) : nullptr;
 }
 
-bool OnlineDriver::Click(Scene& scene, GameObject* target)
+std::optional<glm::vec2> OnlineDriver::PressPoint(Scene& scene, GameObject* target)
 {
-    if (!Shown(target)) return false;
+    if (!Shown(target)) return std::nullopt;
     glm::vec2 at{0.0f};
     if (const UIRect* area = target->GetComponent<UIRect>()) {
         const std::optional<glm::vec4> r = area->ScreenRect();
-        if (!r) return false;
+        if (!r) return std::nullopt;
         at = {r->x + r->z * 0.5f, r->y + r->w * 0.5f};
     } else if (const Camera* cam = Camera::main()) {
         // a world-space sprite button: the centre of its collider as the camera sees it
@@ -67,12 +68,21 @@ bool OnlineDriver::Click(Scene& scene, GameObject* target)
         const glm::vec3 s = cam->WorldToScreenPoint(world);
         at = {s.x, s.y};
     } else {
-        return false;
+        return std::nullopt;
     }
     // only a press that reaches this button counts: a panel over it would take the click
-    if (scene.Pointer().HitAt(at) != target) return false;
-    scene.Pointer().PointerDown(at);
-    scene.Pointer().PointerUp(at);
+    if (scene.Pointer().HitAt(at) != target) return std::nullopt;
+    return at;
+}
+
+bool OnlineDriver::Press(Step& step, GameObject* target)
+{
+    const std::optional<glm::vec2> at = PressPoint(*scene(), target);
+    const bool still = at && step.seenAt && glm::distance(*at, *step.seenAt) < 0.5f;
+    step.seenAt = at;
+    if (!still) return false;
+    scene()->Pointer().PointerDown(*at);
+    scene()->Pointer().PointerUp(*at);
     return true;
 }
 
@@ -117,12 +127,10 @@ void OnlineDriver::Command(const std::string& line)
     std::string verb, arg;
     in >> verb >> arg;
     if (verb == "public" || verb == "private") {
-        saidError.clear();
         OpenMultiplayerMenu();
         PickCatAndStage();
         Queue(Step::Press, verb == "public" ? "PublicMatchButton" : "PrivateMatchButton");
     } else if (verb == "join") {
-        saidError.clear();
         OpenMultiplayerMenu();
         PickCatAndStage();
         Queue(Step::Press, "JoinMatchButton");
@@ -156,13 +164,15 @@ bool OnlineDriver::RunStep(Step& step)
     Scene& s = *scene();
     switch (step.kind) {
     case Step::Press:
-        return Click(s, FindPath(s, step.target));
+        return Press(step, FindPath(s, step.target));
     case Step::PressIfShown: {
         GameObject* o = FindPath(s, step.target);
-        return !Shown(o) || Click(s, o);
+        return !Shown(o) || Press(step, o);
     }
     case Step::Type:
-        // typed into whichever field holds the keyboard, as a window's text events are
+        // into whichever field holds the keyboard, as a window's key and text events go: what
+        // an earlier try left there is erased first
+        for (int i = 0; i < 40; ++i) s.Pointer().KeyDown(KeyCode::Backspace);
         s.Pointer().TextInput(step.text);
         return true;
     case Step::Key:
@@ -186,6 +196,13 @@ void OnlineDriver::PaceAutoplayer()
         if (idleAfter > 0 && --idleAfter == 0) idle = true;
     }
     if (idleAfter == 0) idle = true;
+    // two autoplayers can circle for ever (a last card neither side can finish): after a long
+    // match the guest stops, as a bored player would, and the turn timer ends it on both devices
+    const MultiplayerManager* online = MultiplayerManager::instance;
+    if (playing && online && !online->IsHost() && !idle && Time::time() - matchStarted > GiveUpAfter) {
+        idle = true;
+        Emit("gave-up");
+    }
     // the gesture in hand finishes; a new one waits for its thinking pause
     p->SetEnabled(playing && ((!idle && Time::time() >= resumeAt) || p->Busy()));
 }
@@ -200,10 +217,6 @@ void OnlineDriver::Observe()
     const ErrorMenu* error = ErrorMenu::instance;
     const ::MenuSlide* slide = error ? error->MenuSlide.Get() : nullptr;
     const bool errorShown = slide && slide->AnimationVisible();
-    // said each time the title comes back, connected, with no panel over it
-    const bool ready = atTitle && online && online->IsReady() && !online->IsPlayingMultiplayer() && !errorShown;
-    if (ready && !saidReady) Emit("ready");
-    saidReady = ready;
     if (!room) saidWaitingRoom.clear(); // a private code may come round again
     if (room && room->PlayerCount() == 1 && saidWaitingRoom != room->Name) {
         saidWaitingRoom = room->Name;
@@ -216,6 +229,7 @@ void OnlineDriver::Observe()
         saidPrompt = saidDeclined = false;
         idle = false;
         idleAfter = -1;
+        matchStarted = Time::time();
         Emit(std::string("started room=") + (room ? room->Name : "") + " public=" + (room && room->IsVisible ? "yes" : "no") +
              " host=" + (online->IsHost() ? "yes" : "no"));
     }
@@ -233,8 +247,14 @@ void OnlineDriver::Observe()
         inMatch = false; // left by a forfeit: the title came back before any game over here
         Emit("over winner=opponent reason=Forfeit");
     }
+    // said each time the title comes back, connected, with no panel over it (after a failed
+    // join the controller still counts as playing until the next match)
+    const bool ready = atTitle && online && online->IsReady() && !errorShown;
+    if (ready && !saidReady) Emit("ready");
+    saidReady = ready;
     const TextRenderer* label = error ? error->errorLabel.Get() : nullptr;
-    if (errorShown && label && saidError != label->text) {
+    // once each time the panel comes up (its label may be set a frame after it opens)
+    if (errorShown && label && !label->text.empty() && saidError.empty()) {
         saidError = label->text;
         // with the multiplayer menu still up, the button refused; otherwise the title came back
         const GameObject* menu = FindPath(*scene(), "PublicMatchButton");
@@ -260,6 +280,7 @@ void OnlineDriver::Update()
     const double now = Time::realtimeSinceStartup();
     if (step.started < 0) step.started = now;
     if (RunStep(step)) {
+        Log::Info("Driver step: {0} {1}", static_cast<int>(step.kind), step.target.empty() ? step.text : step.target);
         steps.pop_front();
         resumeAt = Time::time() + Think();
     } else if (now - step.started > ActionTimeout) {

@@ -7,14 +7,17 @@
 // Commands: public · private · join CODE · idle N (stop acting after N more gestures) · rematch
 // · accept · decline · quit (the game-over screen's quit) · forfeit · exit.
 // Events: ready · waiting room= public= · started room= public= host= · over winner=me|opponent|none
-// reason= · title [error=TEXT] · refused text= · prompt · declined · stuck action=.
+// reason= · title [error=TEXT] · refused text= · prompt · declined · gave-up · stuck action=.
 //
 // Sections: setup · commands · lifecycle
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -29,6 +32,7 @@ public:
     uint32_t Seed = 1;
     double ThinkMin = 0.1, ThinkMax = 1.0;       // virtual seconds between gestures and presses
     double ActionTimeout = 20.0;                 // real seconds a button may take to appear
+    double GiveUpAfter = 900.0;                  // virtual seconds of one match before the guest stops acting
     std::function<void(const std::string&)> Say; // one event line out
 
     // commands
@@ -37,9 +41,9 @@ public:
 
     // Finds an object by name, or by "Parent/Child" (a child anywhere below the named parent).
     [[nodiscard]] static GameObject* FindPath(Scene& scene, const std::string& path);
-    // Presses and releases an interface element or a world-space button at its centre; false
-    // when it is not shown.
-    static bool Click(Scene& scene, GameObject* target);
+    // Where a press on an interface element or a world-space button lands (its centre); none
+    // when it is not shown or something else would take the press.
+    [[nodiscard]] static std::optional<glm::vec2> PressPoint(Scene& scene, GameObject* target);
 
     // lifecycle
     void Start() override;
@@ -48,10 +52,13 @@ public:
 private:
     struct Step {
         enum Kind { Press, PressIfShown, Type, Key, Pause } kind;
-        std::string target;    // a FindPath path
-        std::string text;      // Type: the text
-        double started = -1.0; // real seconds, once the step is first tried
+        std::string target;              // a FindPath path
+        std::string text;                // Type: the text
+        double started = -1.0;           // real seconds, once the step is first tried
+        std::optional<glm::vec2> seenAt; // where the button was the frame before
     };
+    // A press once the button has stayed in one place for a frame (a panel sliding in has stopped).
+    bool Press(Step& step, GameObject* target);
     void Queue(Step::Kind kind, std::string target = {}, std::string text = {});
     void OpenMultiplayerMenu();
     void PickCatAndStage();
@@ -68,6 +75,7 @@ private:
     int64_t seenGestures = 0;
     int idleAfter = -1; // gestures left before going idle; -1: never
     bool idle = false;
+    double matchStarted = 0.0; // virtual
     bool exitRequested = false;
 
     // what has been reported, so each event is said once

@@ -33,6 +33,13 @@ constexpr const char* NobodyText = "Failed to find an opponent! Try again soon."
 constexpr const char* PenaltyText = "You're not allowed to start a new multiplayer game just yet. Because you dropped from your "
                                     "last game you must wait five minutes before starting a new game!";
 
+// SIGINT or SIGTERM: the run stops at its next wait and still stops its processes.
+volatile std::sig_atomic_t interrupted = 0;
+extern "C" void OnInterrupt(int)
+{
+    interrupted = 1;
+}
+
 // A failed expectation, a hang or a crash: the run stops and says which.
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -44,18 +51,18 @@ struct Scenario {
     int SetupSeconds = 90, TurnSeconds = 30, WaitSeconds = 600;
     int PenaltySeconds = 3;    // of the test backend
     int PlayerTtlMs = 60000;   // longest a dropped player stays in a room
-    double MatchSeconds = 120; // real seconds a match may take before it counts as hung
+    double MatchSeconds = 120; // real seconds a match may take before it counts as hung (beyond its timers)
 };
 
 Scenario ScenarioNamed(const std::string& name)
 {
     Scenario s;
     s.Name = name;
+    s.TurnSeconds = 10; // a match the guest gives up (see the driver) ends soon after
     if (name == "idle") {
         s.SetupSeconds = 4;
         s.TurnSeconds = 3;
     } else if (name == "drop") {
-        s.TurnSeconds = 8;
         s.PlayerTtlMs = 2000;
     } else if (name == "nobody") {
         s.WaitSeconds = 20;
@@ -140,6 +147,7 @@ struct Options {
     std::string Scenario = "normal";
     std::string LogDir;
     std::string TimeScale = "20";
+    bool Trace = false;
 };
 
 class Run {
@@ -262,12 +270,14 @@ void Run::StartDevice(Device& d)
 
 void Run::Pump()
 {
+    if (interrupted) throw Failure("interrupted");
     for (Device& d : devices) {
         if (!d.Process) continue;
         while (auto line = d.Process->ReadLine(0)) {
             if (auto e = ParseEvent(*line)) {
                 if (e->Name == "stuck")
                     throw Failure(fmt::format("device {} found no control for {}", d.Label, e->Get("action")));
+                if (options.Trace) std::cerr << "<- " << d.Label << ": " << *line << '\n';
                 d.Inbox.push_back(*e);
             }
         }
@@ -302,6 +312,7 @@ Event Run::WaitFor(Device& d, const std::string& name, double seconds, const std
 
 void Run::Send(Device& d, const std::string& command)
 {
+    if (options.Trace) std::cerr << "-> " << d.Label << ": " << command << '\n';
     if (!d.Process || !d.Process->WriteLine(command)) throw Failure(fmt::format("device {} takes no commands", d.Label));
 }
 
@@ -530,6 +541,8 @@ void Run::KeepLogs()
 int Run::Go()
 {
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
     {
         // the switch of the online counts, when this build of the game has it
         std::error_code ec;
@@ -607,6 +620,7 @@ void RegisterOnlineCommand(CLI::App& app)
         ->type_name("DIR");
     online->add_option("--time-scale", options->TimeScale, "Virtual seconds of the devices per real second, at most (default 20)")
         ->type_name("X");
+    online->add_flag("--trace", options->Trace, "Write every command sent and event seen to standard error");
     online->callback([options] {
         const Scenario scenario = ScenarioNamed(options->Scenario);
         const int32_t matches = Whole(options->Matches, "--matches", 1);
