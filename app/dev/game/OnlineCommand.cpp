@@ -146,7 +146,7 @@ struct Options {
     std::string Seed = "1";
     std::string Scenario = "normal";
     std::string LogDir;
-    std::string TimeScale = "20";
+    std::string TimeScale = "50";
     bool Trace = false;
 };
 
@@ -618,7 +618,7 @@ void RegisterOnlineCommand(CLI::App& app)
         ->type_name("NAME");
     online->add_option("--log-dir", options->LogDir, "Keep each device's log of match K as DIR/match-K-host.log and -guest.log")
         ->type_name("DIR");
-    online->add_option("--time-scale", options->TimeScale, "Virtual seconds of the devices per real second, at most (default 20)")
+    online->add_option("--time-scale", options->TimeScale, "Virtual seconds of the devices per real second, at most (default 50)")
         ->type_name("X");
     online->add_flag("--trace", options->Trace, "Write every command sent and event seen to standard error");
     online->callback([options] {
