@@ -631,7 +631,7 @@ void MultiplayerManager::UpdateTurnTimer()
     bool showPlayer = false, showEnemy = false;
     std::shared_ptr<Player> winner;
     std::vector<std::shared_ptr<Player>> losers;
-    bool opponentsTime = false; // only the opponent is being waited for
+    bool opponentsTime = false; // the opponent is being waited for
     switch (phase) {
     case GamePhases::InitialSetup: {
         showPlayer = !board->ArePlayerBattleCardsPlaced();
@@ -641,7 +641,9 @@ void MultiplayerManager::UpdateTurnTimer()
         // the losers are the sides that had not placed
         if (showPlayer) losers.push_back(board->Player);
         if (showEnemy) losers.push_back(board->Enemy);
-        opponentsTime = showEnemy && !showPlayer;
+        // the opponent's last placements may be on their way: its side is judged with the grace,
+        // and so is a match where neither side has finished
+        opponentsTime = showEnemy;
         break;
     }
     case GamePhases::Player_DeployToBattle:
