@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "online/menus/RematchGameButton.h"
 #include "story/CharacterManager.h"
 
 void MultiplayerGameOverManager::Awake()
@@ -14,6 +15,11 @@ void MultiplayerGameOverManager::Enable(bool enable)
 {
     shown = enable;
     for (Transform* child : transform()->Children()) child->gameObject()->SetActive(enable);
+    // a rematch button hidden when an earlier opponent left is shown again; it hides itself anew
+    // if this match's opponent has gone too
+    if (enable)
+        for (RematchGameButton* button : gameObject()->GetComponentsInChildren<RematchGameButton>(true))
+            button->gameObject()->SetActive(true);
     if (enable && CharacterManager::instance) CharacterManager::instance->ShowLunaMain(false);
 }
 

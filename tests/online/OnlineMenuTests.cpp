@@ -125,6 +125,13 @@ TEST(RematchGameButton, ADeclinedRequestReadsSoAndCannotBeAskedAgain)
     m.s.w.Frame();
     EXPECT_EQ(m.online.RematchStatus(), Status::NotPossible);
     EXPECT_EQ(m.s.w.scene().Find("RematchGameButton"), nullptr);
+
+    // the next match's game-over screen has it back
+    m.online.ResetState();
+    MultiplayerGameOverManager::instance->Enable(true);
+    m.s.w.Frame();
+    EXPECT_NE(m.s.w.scene().Find("RematchGameButton"), nullptr);
+    EXPECT_EQ(m.RematchLabel(), "Rematch?");
 }
 
 TEST(QuitOnlineButton, WaitsWhileARematchIsAskedOrAgreed)
