@@ -104,7 +104,11 @@ void OnlineDriver::Emit(const std::string& line)
 
 void OnlineDriver::Queue(Step::Kind kind, std::string target, std::string text)
 {
-    steps.push_back(Step{kind, std::move(target), std::move(text)});
+    Step step;
+    step.kind = kind;
+    step.target = std::move(target);
+    step.text = std::move(text);
+    steps.push_back(std::move(step));
 }
 
 void OnlineDriver::OpenMultiplayerMenu()
@@ -284,6 +288,19 @@ void OnlineDriver::Update()
         steps.pop_front();
         resumeAt = Time::time() + Think();
     } else if (now - step.started > ActionTimeout) {
+        // what stood in the way, for the log
+        GameObject* o = step.target.empty() ? nullptr : FindPath(*scene(), step.target);
+        const std::optional<glm::vec2> at = PressPoint(*scene(), o);
+        std::string why = !o ? "not found" : !Shown(o) ? "hidden" : at ? "moving" : "covered";
+        if (Shown(o) && !at) {
+            if (const UIRect* area = o->GetComponent<UIRect>()) {
+                if (const std::optional<glm::vec4> r = area->ScreenRect()) {
+                    const GameObject* hit = scene()->Pointer().HitAt({r->x + r->z * 0.5f, r->y + r->w * 0.5f});
+                    why += " by " + (hit ? hit->name : std::string("nothing"));
+                }
+            }
+        }
+        Log::Warning("Driver: {0} cannot be pressed: {1}", step.target, why);
         Emit("stuck action=" + step.target);
         steps.clear();
     }

@@ -51,7 +51,7 @@ public:
 
 private:
     struct Step {
-        enum Kind { Press, PressIfShown, Type, Key, Pause } kind;
+        enum Kind { Press, PressIfShown, Type, Key, Pause } kind = Press;
         std::string target;              // a FindPath path
         std::string text;                // Type: the text
         double started = -1.0;           // real seconds, once the step is first tried
