@@ -509,7 +509,9 @@ int Run::OneMatch(int k)
         together = false;
         return 0;
     }
-    const bool rematch = scenario.Name == "normal" && k < matches && std::uniform_int_distribution<int>(0, 2)(random) == 0;
+    // the first match always goes on to a rematch, so even a short run has one; later ones by chance
+    const bool rematch =
+        scenario.Name == "normal" && k < matches && (std::uniform_int_distribution<int>(0, 2)(random) == 0 || k == 1);
     if (rematch) {
         together = true;
     } else {
