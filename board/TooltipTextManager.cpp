@@ -1,14 +1,13 @@
 #include "board/TooltipTextManager.h"
 
+#include "engine/JsonItems.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "rules/ArgumentExceptions.h"
 #include "rules/EnumParser.h"
 
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 using json = nlohmann::json;
@@ -57,17 +56,8 @@ void TooltipTextManager::LoadFromXML(Language lang)
 
 void TooltipTextManager::Read(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error(fmt::format("cannot open {0}", path));
-    std::stringstream content;
-    content << file.rdbuf();
-
     // Items are taken as the parser completes them, so those before a syntax error are kept.
-    bool sawItems = false;
-    bool afterItemsKey = false;
-    bool inItems = false;
-    size_t index = 0;
-    auto take = [&](const json& item) {
+    ReadJsonItems(path, ItemsKey, "tooltip item", [&](const json& item, size_t index) {
         const std::string enumName = Member(item, "Enum", index);
         const std::string text = Member(item, "Text", index);
         const TooltipType type = EnumParser::StringToTooltipType(enumName);
@@ -80,33 +70,5 @@ void TooltipTextManager::Read(const std::string& path)
             throw std::runtime_error(fmt::format("tooltip item {0} ('{1}') is not a valid text: {2}", index, enumName, e.what()));
         }
         TooltipTypeLookup.emplace(type, std::move(shown));
-    };
-    json::parser_callback_t onElement = [&](int depth, json::parse_event_t event, json& parsed) {
-        using E = json::parse_event_t;
-        if (depth == 1) {
-            if (event == E::key) {
-                afterItemsKey = parsed == ItemsKey;
-                sawItems = sawItems || afterItemsKey;
-            } else if (event == E::array_start && afterItemsKey) {
-                inItems = true;
-            } else if (event == E::array_end) {
-                inItems = false;
-            } else if (afterItemsKey && (event == E::value || event == E::object_end)) {
-                throw std::runtime_error(fmt::format("\"{0}\" is not a list", ItemsKey));
-            }
-            return true;
-        }
-        if (depth == 2 && inItems) {
-            if (event == E::object_end) {
-                take(parsed);
-                ++index;
-                return false; // nothing of the document is kept beyond the lookup
-            }
-            if (event == E::value || event == E::array_end)
-                throw std::runtime_error(fmt::format("tooltip item {0} is not an object", index));
-        }
-        return true;
-    };
-    [[maybe_unused]] const json rest = json::parse(content.str(), onElement);
-    if (!sawItems) throw std::runtime_error(fmt::format("no \"{0}\" list", ItemsKey));
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/JsonItems.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/TextRenderer.h"
@@ -13,9 +14,7 @@
 #include "story/SpineCharacter.h"
 
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 using json = nlohmann::json;
@@ -67,15 +66,8 @@ void DialogueManager::LoadFromXML(Language lang)
 
 void DialogueManager::Read(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error(fmt::format("cannot open {0}", path));
-    std::stringstream content;
-    content << file.rdbuf();
-
-    // Characters are taken as the parser completes them, so those before a syntax error stay.
-    bool sawItems = false, afterItemsKey = false, inItems = false;
-    size_t index = 0;
-    auto take = [&](const json& item) {
+    // Items are taken as the parser completes them, so those before a syntax error are kept.
+    ReadJsonItems(path, ItemsKey, "character", [&](const json& item, size_t index) {
         const auto e = item.find("Enum");
         if (e == item.end() || !e->is_string())
             throw std::runtime_error(fmt::format("character {0} has no text member \"Enum\"", index));
@@ -105,35 +97,7 @@ void DialogueManager::Read(const std::string& path)
             }
         }
         CharacterDialogueList.emplace(c, std::move(entry));
-    };
-    json::parser_callback_t onElement = [&](int depth, json::parse_event_t event, json& parsed) {
-        using E = json::parse_event_t;
-        if (depth == 1) {
-            if (event == E::key) {
-                afterItemsKey = parsed == ItemsKey;
-                sawItems = sawItems || afterItemsKey;
-            } else if (event == E::array_start && afterItemsKey) {
-                inItems = true;
-            } else if (event == E::array_end) {
-                inItems = false;
-            } else if (afterItemsKey && (event == E::value || event == E::object_end)) {
-                throw std::runtime_error(fmt::format("\"{0}\" is not a list", ItemsKey));
-            }
-            return true;
-        }
-        if (depth == 2 && inItems) {
-            if (event == E::object_end) {
-                take(parsed);
-                ++index;
-                return false; // nothing of the document is kept beyond the lines
-            }
-            if (event == E::value || event == E::array_end)
-                throw std::runtime_error(fmt::format("character {0} is not an object", index));
-        }
-        return true;
-    };
-    [[maybe_unused]] const json rest = json::parse(content.str(), onElement);
-    if (!sawItems) throw std::runtime_error(fmt::format("no \"{0}\" list", ItemsKey));
+    });
 }
 
 std::string DialogueManager::ShowLine(const std::string& line, const std::string& alias)
