@@ -1,4 +1,5 @@
 #include "scene/CampaignMapScene.h"
+#include "scene/UiParts.h"
 
 #include <algorithm>
 #include <string>
@@ -23,6 +24,11 @@
 
 namespace {
 
+using UiParts::Cream;
+using UiParts::Element;
+using UiParts::Ink;
+using UiParts::Text;
+
 // The map is laid out 1280 units wide: a narrower picture (4:3) shows more paper above and below
 // instead of cutting off the first and last icons.
 class MapCanvasFit : public Component {
@@ -38,9 +44,6 @@ public:
     static constexpr float MapWidth = 1280.0f, MapHeight = 720.0f;
 };
 
-const Color Ink = Color::RGB(74, 44, 34);
-const Color Cream = Color::RGB(255, 244, 224);
-
 // icon centres in canvas units; tools/art/make_map_art.py draws the lands and trails around them
 constexpr glm::vec2 IconAt[] = {{-470.0f, -150.0f}, {-340.0f, 90.0f}, {-160.0f, -100.0f}, {10.0f, 120.0f},
                                 {180.0f, -110.0f},  {350.0f, 110.0f}, {510.0f, -60.0f}};
@@ -49,32 +52,6 @@ constexpr const char* PathArt[] = {"luna_mittens",  "mittens_princess", "princes
                                    "oscar_cuddles", "cuddles_snowball", "snowball_catrat"};
 constexpr const char* PathName[] = {"Luna_Mittens",  "Mittens_Princess", "Princess_Oscar",
                                     "Oscar_Cuddles", "Cuddles_Snowball", "Snowball_Catrat"};
-
-GameObject* Element(Scene& scene, const std::string& name, Transform* parent, glm::vec2 at, glm::vec2 size, int order,
-                    const std::string& sprite = "", bool clickable = false)
-{
-    GameObject* o = scene.CreateObject(name, parent);
-    o->transform()->localPosition = {at.x, at.y, 0.0f};
-    auto* area = o->AddComponent<UIRect>();
-    area->size = size;
-    area->order = order;
-    area->raycastTarget = clickable;
-    if (!sprite.empty()) o->AddComponent<SpriteRenderer>()->sprite = sprite;
-    return o;
-}
-
-TextRenderer* Label(Scene& scene, const std::string& name, Transform* parent, glm::vec2 at, glm::vec2 size, int order,
-                    const std::string& text, float fontSize, Color color)
-{
-    GameObject* o = Element(scene, name, parent, at, size, order);
-    auto* t = o->AddComponent<TextRenderer>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->bold = true;
-    t->color = color;
-    t->sortingOrder = 1;
-    return t;
-}
 
 // The frontier's pulse: the portrait swells a little while the halo behind it glows.
 TweenRef Pulse(Transform* art, SpriteRenderer* halo)
@@ -115,7 +92,7 @@ PlayerMapIconExtension* BuildIcon(Scene& scene, Transform* map, size_t step, Col
     Element(scene, "Touch", art->transform(), {0, 0}, {150.0f, 150.0f}, o + 4, "", true)->AddComponent<PlayerMapIconInteract>();
 
     GameObject* plate = Element(scene, "NamePlate", iconObject->transform(), {0.0f, -96.0f}, {150.0f, 42.0f}, o + 3, "map/plate");
-    Label(scene, "Name", plate->transform(), {0.0f, 2.0f}, {140.0f, 36.0f}, o + 3, name, 26.0f, Ink);
+    Text(scene, "Name", plate->transform(), {0.0f, 2.0f}, {140.0f, 36.0f}, o + 3, name, 26.0f, Ink);
 
     Transform* artTransform = art->transform();
     icon->ButtonAnimation = [artTransform, halo](PlayerMapIconExtension&) { return Pulse(artTransform, halo); };
@@ -134,7 +111,7 @@ void BuildBattleButton(Scene& scene, Transform* map, PlayerMapUIManager& ui)
     GameObject* shine =
         Element(scene, "StartBattleButtonShine", button->transform(), {0, 0}, {300.0f, 100.0f}, o + 1, "map/battle_button_shine");
     TextRenderer* label =
-        Label(scene, "StartBattleButtonText", button->transform(), {0.0f, 4.0f}, {270.0f, 80.0f}, o + 2, "Battle", 46.0f, Cream);
+        Text(scene, "StartBattleButtonText", button->transform(), {0.0f, 4.0f}, {270.0f, 80.0f}, o + 2, "Battle", 46.0f, Cream);
     label->outlineColor = Ink;
     ui.StartBattleButton = button->GetComponent<SpriteRenderer>();
     ui.StartBattleButtonShine = shine;
@@ -169,7 +146,7 @@ GameObject* CampaignMapScene::Build(Scene& scene)
     for (size_t i = 0; i < std::size(icons); ++i) *icons[i] = BuildIcon(scene, map, i, ui->Red);
 
     GameObject* title = Element(scene, "StageSelectTitle", map, {0.0f, 300.0f}, {500.0f, 98.0f}, MapOrder + 6, "map/title");
-    Label(scene, "TitleText", title->transform(), {0.0f, 12.0f}, {400.0f, 64.0f}, MapOrder + 7, "Mission Map", 48.0f, Cream)
+    Text(scene, "TitleText", title->transform(), {0.0f, 12.0f}, {400.0f, 64.0f}, MapOrder + 7, "Mission Map", 48.0f, Cream)
         ->outlineColor = Ink;
     ui->StageSelectTitle = title;
 

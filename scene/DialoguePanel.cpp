@@ -1,4 +1,5 @@
 #include "scene/DialoguePanel.h"
+#include "scene/UiParts.h"
 
 #include "engine/Canvas.h"
 #include "engine/Color.h"
@@ -19,8 +20,9 @@ constexpr int PanelOrder = 41;
 constexpr int PlateOrder = 42;
 constexpr int TextOrder = 43;
 
-const Color Ink = Color::RGB(74, 44, 34);
-const Color Cream = Color::RGB(255, 244, 224);
+using UiParts::Cream;
+using UiParts::Element;
+using UiParts::Ink;
 
 // canvas units over a picture 720 high, from its bottom centre: low enough that a character
 // sheet shown above it stays readable
@@ -34,19 +36,6 @@ constexpr glm::vec2 MarkerAt{486.0f, 46.0f};
 constexpr glm::vec2 MarkerSize{52.0f, 52.0f};
 // the tap area leaves the top strip free, where the settings and quit buttons stay reachable
 constexpr float TapTop = 600.0f;
-
-GameObject* Element(Scene& scene, const std::string& name, Transform* parent, glm::vec2 at, glm::vec2 size, int order,
-                    const std::string& sprite = "")
-{
-    GameObject* o = scene.CreateObject(name, parent);
-    o->transform()->localPosition = {at.x, at.y, 0.0f};
-    auto* area = o->AddComponent<UIRect>();
-    area->size = size;
-    area->order = order;
-    area->raycastTarget = false;
-    if (!sprite.empty()) o->AddComponent<SpriteRenderer>()->sprite = sprite;
-    return o;
-}
 
 TextRenderer* Text(GameObject* o, float fontSize, Color color)
 {

@@ -11,10 +11,11 @@
 #include "engine/UIButton.h"
 #include "engine/UIRect.h"
 #include "engine/UIToggle.h"
+#include "online/menus/MultiplayerMenuOpenButton.h"
 #include "scene/GameScene.h"
 #include "scene/MatchScene.h"
 #include "scene/OnlineMenuScene.h"
-#include "online/menus/MultiplayerMenuOpenButton.h"
+#include "scene/UiParts.h"
 #include "shell/BetaFeedbackButton.h"
 #include "shell/ErrorMenu.h"
 #include "shell/FadeManager.h"
@@ -39,6 +40,16 @@
 
 namespace {
 
+using UiParts::Button;
+using UiParts::Cream;
+using UiParts::Element;
+using UiParts::Ink;
+using UiParts::MakeCanvas;
+using UiParts::Node;
+using UiParts::OnClick;
+using UiParts::Panel;
+using UiParts::Text;
+
 // drawing orders of the interface, back to front
 constexpr int TitleOrder = 20;
 constexpr int SheetOrder = 25;
@@ -48,86 +59,9 @@ constexpr int SettingsOrder = 60;
 constexpr int ErrorOrder = 70;
 constexpr int CurtainOrder = 90;
 
-const Color Ink = Color::RGB(74, 44, 34);
-const Color Cream = Color::RGB(255, 244, 224);
-
 // corner buttons and panels are authored at the size the interface scale's values multiply
 constexpr float CornerUnit = 1.0f / 0.15f; // a corner group at the middle scale shows 1 unit as 0.15
 constexpr float PanelUnit = 1.0f / 0.6f;   // a panel at the middle scale shows 1 unit as 0.6
-
-GameObject* Node(Scene& scene, const std::string& name, Transform* parent, glm::vec2 at)
-{
-    GameObject* o = scene.CreateObject(name, parent);
-    o->transform()->localPosition = {at.x, at.y, 0.0f};
-    return o;
-}
-
-Canvas* MakeCanvas(Scene& scene, const std::string& name, glm::vec2 anchor, float referenceHeight = 720.0f)
-{
-    auto* canvas = scene.CreateObject(name)->AddComponent<Canvas>();
-    canvas->anchor = anchor;
-    canvas->referenceHeight = referenceHeight;
-    return canvas;
-}
-
-// an element of the interface: its area and, when given, its picture
-GameObject* Element(Scene& scene, const std::string& name, Transform* parent, glm::vec2 at, glm::vec2 size, int order,
-                    const std::string& sprite = "", bool clickable = false)
-{
-    GameObject* o = Node(scene, name, parent, at);
-    auto* area = o->AddComponent<UIRect>();
-    area->size = size;
-    area->order = order;
-    area->raycastTarget = clickable;
-    if (!sprite.empty()) o->AddComponent<SpriteRenderer>()->sprite = sprite;
-    return o;
-}
-
-TextRenderer* Text(Scene& scene, const std::string& name, Transform* parent, glm::vec2 at, glm::vec2 size, int order,
-                   const std::string& text, float fontSize, Color color = Ink)
-{
-    GameObject* o = Element(scene, name, parent, at, size, order);
-    auto* t = o->AddComponent<TextRenderer>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->bold = true;
-    t->color = color;
-    t->sortingOrder = 1;
-    return t;
-}
-
-// a pill button with a label that lights up under the pointer
-GameObject* Button(Scene& scene, const std::string& name, Transform* parent, glm::vec2 at, glm::vec2 size, int order,
-                   const std::string& label, float fontSize, const std::string& sprite = "ui/button")
-{
-    GameObject* b = Element(scene, name, parent, at, size, order, sprite, true);
-    b->AddComponent<SpriteButton>();
-    if (!label.empty()) Text(scene, "Label", b->transform(), {0.0f, size.y * 0.04f}, size * 0.9f, order, label, fontSize, Cream);
-    return b;
-}
-
-template <class F>
-UIButton* OnClick(GameObject* o, F&& f)
-{
-    auto* button = o->AddComponent<UIButton>();
-    button->OnClick.AddListener(std::forward<F>(f));
-    return button;
-}
-
-// A sliding panel: hidden below (or above) the picture, shown at the holder's centre.
-MenuSlide* Panel(Scene& scene, Transform* holder, const std::string& name, glm::vec2 size, int order, float hiddenY,
-                 const std::string& sprite = "ui/panel")
-{
-    GameObject* hidden = Node(scene, name + "Hidden", holder, {0.0f, hiddenY});
-    GameObject* shown = Node(scene, name + "Shown", holder, {0.0f, 0.0f});
-    GameObject* panel = Element(scene, name, holder, {0.0f, hiddenY}, size, order, sprite, true);
-    auto* slide = panel->AddComponent<MenuSlide>();
-    slide->StartLocation = hidden;
-    slide->EndLocation = shown;
-    panel->transform()->localScale = glm::vec3(0.6f);
-    panel->SetActive(false);
-    return slide;
-}
 
 // one volume row: label, on/off switch, down, eight pips, up
 void VolumeRow(Scene& scene, Transform* panel, SettingsMenu* menu, bool music, float y)
@@ -272,8 +206,8 @@ GameObject* MenuScene::BuildErrorMenu(Scene& scene)
     auto* menu = holder->AddComponent<ErrorMenu>();
     MenuSlide* slide = Panel(scene, holder->transform(), "ErrorPanel", glm::vec2{620.0f, 340.0f} * PanelUnit, ErrorOrder, 900.0f);
     Transform* panel = slide->transform();
-    Text(scene, "Title", panel, {0.0f, 190.0f}, {900.0f, 100.0f}, ErrorOrder + 1, "Oops!", 72.0f);
-    menu->errorLabel = Text(scene, "ErrorLabel", panel, {0.0f, 40.0f}, {900.0f, 160.0f}, ErrorOrder + 1, "", 48.0f);
+    Text(scene, "Title", panel, {0.0f, 200.0f}, {900.0f, 100.0f}, ErrorOrder + 1, "Oops!", 72.0f);
+    menu->errorLabel = Text(scene, "ErrorLabel", panel, {0.0f, 30.0f}, {900.0f, 160.0f}, ErrorOrder + 1, "", 42.0f);
     GameObject* close = Button(scene, "CloseButton", panel, {0.0f, -170.0f}, {340.0f, 110.0f}, ErrorOrder + 1, "OK", 54.0f);
     close->GetComponent<UIRect>()->submitTarget = true;
     OnClick(close, [menu] { menu->OnCloseButton(); });

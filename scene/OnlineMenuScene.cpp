@@ -23,6 +23,7 @@
 #include "online/menus/QuitOnlineButton.h"
 #include "online/menus/RematchGameButton.h"
 #include "online/menus/RematchMenu.h"
+#include "scene/UiParts.h"
 #include "shell/MainMenu.h"
 #include "shell/MenuSlide.h"
 #include "shell/SettingsManager.h"
@@ -32,6 +33,21 @@
 
 namespace {
 
+using UiParts::Button;
+using UiParts::Cream;
+using UiParts::Element;
+using UiParts::Ink;
+using UiParts::MakeCanvas;
+using UiParts::Node;
+using UiParts::OnClick;
+using UiParts::Text;
+
+// A sliding panel hidden below the picture and shown at the middle, like the error panel.
+MenuSlide* Panel(Scene& scene, Transform* holder, const std::string& name, glm::vec2 size, int order)
+{
+    return UiParts::Panel(scene, holder, name, size, order, -900.0f);
+}
+
 // drawing orders, between the title (20) and the curtain (90)
 constexpr int MenuOrder = 22;
 constexpr int GameOverOrder = 40;
@@ -39,57 +55,6 @@ constexpr int PromptOrder = 64;
 constexpr int ConnectingOrder = 80;
 
 constexpr float PanelUnit = 1.0f / 0.6f; // panels are drawn at 0.6 of their authored size
-
-const Color Ink = Color::RGB(74, 44, 34);
-const Color Cream = Color::RGB(255, 244, 224);
-
-GameObject* Node(Scene& scene, const std::string& name, Transform* parent, glm::vec2 at)
-{
-    GameObject* o = scene.CreateObject(name, parent);
-    o->transform()->localPosition = {at.x, at.y, 0.0f};
-    return o;
-}
-
-GameObject* Element(Scene& scene, const std::string& name, Transform* parent, glm::vec2 at, glm::vec2 size, int order,
-                    const std::string& sprite = "", bool clickable = false)
-{
-    GameObject* o = Node(scene, name, parent, at);
-    auto* area = o->AddComponent<UIRect>();
-    area->size = size;
-    area->order = order;
-    area->raycastTarget = clickable;
-    if (!sprite.empty()) o->AddComponent<SpriteRenderer>()->sprite = sprite;
-    return o;
-}
-
-TextRenderer* Text(Scene& scene, const std::string& name, Transform* parent, glm::vec2 at, glm::vec2 size, int order,
-                   const std::string& text, float fontSize, Color color = Ink)
-{
-    GameObject* o = Element(scene, name, parent, at, size, order);
-    auto* t = o->AddComponent<TextRenderer>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->bold = true;
-    t->color = color;
-    t->sortingOrder = 1;
-    t->box = {size.x, 0.0f};
-    return t;
-}
-
-GameObject* Button(Scene& scene, const std::string& name, Transform* parent, glm::vec2 at, glm::vec2 size, int order,
-                   const std::string& label, float fontSize, const std::string& sprite = "ui/button")
-{
-    GameObject* b = Element(scene, name, parent, at, size, order, sprite, true);
-    b->AddComponent<SpriteButton>();
-    if (!label.empty()) Text(scene, "Label", b->transform(), {0.0f, size.y * 0.04f}, size * 0.9f, order, label, fontSize, Cream);
-    return b;
-}
-
-template <class F>
-void OnClick(GameObject* o, F&& f)
-{
-    o->AddComponent<UIButton>()->OnClick.AddListener(std::forward<F>(f));
-}
 
 // an arrow of a picker: a sprite button that does nothing while a panel pauses the game
 template <class F>
@@ -100,28 +65,6 @@ GameObject* Arrow(Scene& scene, const std::string& name, Transform* parent, glm:
         if (!SettingsManager::Paused()) f();
     });
     return b;
-}
-
-// A sliding panel hidden below the picture and shown at the middle, like the error panel.
-MenuSlide* Panel(Scene& scene, Transform* holder, const std::string& name, glm::vec2 size, int order)
-{
-    GameObject* hidden = Node(scene, name + "Hidden", holder, {0.0f, -900.0f});
-    GameObject* shown = Node(scene, name + "Shown", holder, {0.0f, 0.0f});
-    GameObject* panel = Element(scene, name, holder, {0.0f, -900.0f}, size, order, "ui/panel", true);
-    auto* slide = panel->AddComponent<MenuSlide>();
-    slide->StartLocation = hidden;
-    slide->EndLocation = shown;
-    panel->transform()->localScale = glm::vec3(0.6f);
-    panel->SetActive(false);
-    return slide;
-}
-
-Canvas* MakeCanvas(Scene& scene, const std::string& name)
-{
-    auto* canvas = scene.CreateObject(name)->AddComponent<Canvas>();
-    canvas->anchor = {0.5f, 0.5f};
-    canvas->referenceHeight = 720.0f;
-    return canvas;
 }
 
 MiniMapExtension* MiniMap(Scene& scene, Transform* parent, glm::vec2 at)

@@ -8,8 +8,10 @@
 #include "engine/Screen.h"
 #include "engine/UIRect.h"
 #include "flow/BoardManager.h"
-#include "shell/LoadingUI.h"
+#include "online/menus/OnlineButton.h"
 #include "scene/OnlineScreens.h"
+#include "shell/ErrorMenu.h"
+#include "shell/LoadingUI.h"
 #include "shell/MainMenu.h"
 #include "shell/SettingsManager.h"
 #include "story/DialogueManager.h"
@@ -51,6 +53,13 @@ const std::vector<std::pair<std::string, std::function<bool(Scene&)>>>& Table()
         {"multiplayer", [](Scene& s) { return ScreenOpener::Click(s, "MultiplayerButton"); }},
         {"connecting", [](Scene&) { return OnlineScreens::ShowConnecting("charlie-tiger-27"); }},
         {"online-board", [](Scene& s) { return OnlineScreens::StartOnlineBoard(s); }},
+        // the error panel with its longest text, the online menu's refusal during a penalty
+        {"error",
+         [](Scene&) {
+             if (!ErrorMenu::instance) return false;
+             ErrorMenu::instance->OpenMenu(OnlineButton::PenaltyMessage);
+             return true;
+         }},
     };
     return table;
 }

@@ -83,7 +83,7 @@ if(NOT status EQUAL 1 OR NOT err MATCHES "^E No display")
 endif()
 
 # Without --battle the game starts on the title, through the first scene; --screen opens a screen from it.
-foreach(screen title settings sheet tutorial multiplayer connecting online-board)
+foreach(screen title settings sheet tutorial multiplayer connecting online-board error)
   file(REMOVE ${WORK}/${screen}.png)
   execute_process(COMMAND ${GAME} --data-dir ${WORK}/data --headless --screen ${screen} --at 1 --width 320 --height 180
                           --screenshot ${WORK}/${screen}.png
