@@ -184,6 +184,7 @@ private:
                 int extraMismatches);
     // the creator's search, retried while a penalty refuses it; the room it waits in
     Event OpenRoom(Device& creator, bool isPublic, double penaltySeconds);
+    void SearchAgainWhileRefused(Device& joiner);
     void Meet(Device& creator, Device& joiner, int k);
     int OneMatch(int k);
 
@@ -373,6 +374,26 @@ Event Run::OpenRoom(Device& creator, bool isPublic, double penaltySeconds)
     throw Failure("device " + creator.Label + " opened no room (hang)");
 }
 
+void Run::SearchAgainWhileRefused(Device& joiner)
+{
+    // Like the creator's, the joiner's search is refused with the penalty's text until its user
+    // data has loaded, which under a slow (sanitized, loaded) build can outlast its connection.
+    Send(joiner, "public");
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < until) {
+        Pump();
+        for (const Event& e : joiner.Inbox)
+            if (e.Name == "started") return; // left in the inbox for the match start's wait
+        if (auto e = Take(joiner, "refused")) {
+            if (e->Get("text") != PenaltyText) throw Failure("device " + joiner.Label + " refused: " + e->Get("text"));
+            Send(joiner, "close-error");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            Send(joiner, "public");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 void Run::Meet(Device& creator, Device& joiner, int k)
 {
     const bool isPublic = scenario.Name != "private";
@@ -394,7 +415,7 @@ void Run::Meet(Device& creator, Device& joiner, int k)
         }
         Send(joiner, "join " + room);
     } else {
-        Send(joiner, "public");
+        SearchAgainWhileRefused(joiner);
     }
     const Event a = WaitFor(creator, "started", 30, "match start");
     WaitFor(joiner, "started", 30, "match start");
