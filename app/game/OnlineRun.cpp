@@ -14,6 +14,10 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "flow/BoardManager.h"
+#include "online/match/MultiplayerManager.h"
 #include "scene/MenuScene.h"
 #include "scene/OnlineDriver.h"
 
@@ -61,6 +65,7 @@ void Say(const std::string& line)
 
 int RunOnlineHeadless(const OnlineRunOptions& options)
 {
+    Screen::SetSize(options.Width, options.Height);
     MenuScene::RegisterScenes();
     SceneManager::LoadScene(0);
     const double dt = 1.0 / static_cast<double>(options.FrameRate);
@@ -71,6 +76,8 @@ int RunOnlineHeadless(const OnlineRunOptions& options)
     Scene* driverScene = nullptr;
     std::vector<std::string> early; // commands that came before the title
     double virtualNow = 0.0;
+    double boardSince = -1.0; // virtual time the first match's board came up
+    bool shot = false;
     int status = 1;
     while (realSeconds() < options.MaxSeconds) {
         SceneManager::Frame(dt);
@@ -82,6 +89,21 @@ int RunOnlineHeadless(const OnlineRunOptions& options)
             d->Seed = options.Seed;
             d->Say = Say;
             driver = d;
+        }
+        if (!options.Screenshot.empty() && !shot && scene) {
+            const BoardManager* phases = BoardManager::instance;
+            const MultiplayerManager* online = MultiplayerManager::instance;
+            const bool onBoard =
+                phases && online && online->IsPlayingMultiplayer() && phases->CurrentGamePhase() != GamePhases::EmptyBoard;
+            if (onBoard && boardSince < 0) boardSince = virtualNow;
+            if (boardSince >= 0 && virtualNow - boardSince >= options.At) {
+                shot = true;
+                if (!SdlRenderer::RenderToPng(*scene, options.Width, options.Height, options.Screenshot)) {
+                    Log::Error("Could not write the screenshot {0}", options.Screenshot);
+                    break;
+                }
+                Log::Info("Wrote the screenshot {0}, {1:.2f} s into the first match", options.Screenshot, options.At);
+            }
         }
         for (std::string& line : input.Ready()) early.push_back(std::move(line));
         if (OnlineDriver* d = driver.Get()) {

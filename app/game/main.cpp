@@ -320,6 +320,10 @@ int Run(int argc, char** argv)
     driven.TimeScale = timeScale;
     driven.Seed = static_cast<uint32_t>(battleSeed);
     if (quitAfter > 0) driven.MaxSeconds = quitAfter;
+    driven.Screenshot = screenshot;
+    driven.At = at;
+    driven.Width = width;
+    driven.Height = height;
     const int status = onlineDriver ? RunOnlineHeadless(driven)
         : battle                    ? (headless ? Headless(opponent, at, screenshot, width, height, frameRate)
                                                 : Windowed(opponent, autoplay, width, height, quitAfter))

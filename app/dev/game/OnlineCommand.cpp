@@ -148,6 +148,8 @@ struct Options {
     std::string LogDir;
     std::string TimeScale = "50";
     bool Trace = false;
+    std::string Screenshot; // device a draws its first match there, At seconds after the board came up
+    std::string At = "5";
 };
 
 class Run {
@@ -207,6 +209,7 @@ private:
     std::optional<Event> openRoom; // a room a device already waits in, for the next match
     int openRoomDevice = 0;
     bool timeoutsSwitch = false; // the game takes --online-timeouts
+    bool screenshotAsked = false;
 };
 
 void Run::StartServers()
@@ -261,6 +264,11 @@ void Run::StartDevice(Device& d)
                                   fmt::format("{}", timeScale),
                                   "--quit-after",
                                   "3600"};
+    if (!options.Screenshot.empty() && &d == &devices[0] && !screenshotAsked) {
+        screenshotAsked = true; // a restarted device does not draw again
+        for (const std::string& a : {std::string("--screenshot"), options.Screenshot, std::string("--at"), options.At})
+            args.push_back(a);
+    }
     if (timeoutsSwitch) {
         args.push_back("--online-timeouts");
         args.push_back(fmt::format("{},{},{}", scenario.SetupSeconds, scenario.TurnSeconds, scenario.WaitSeconds));
@@ -644,12 +652,28 @@ void RegisterOnlineCommand(CLI::App& app)
     online->add_option("--time-scale", options->TimeScale, "Virtual seconds of the devices per real second, at most (default 50)")
         ->type_name("X");
     online->add_flag("--trace", options->Trace, "Write every command sent and event seen to standard error");
+    online
+        ->add_option("--screenshot", options->Screenshot,
+                     "Device a writes a frame of its first match to this .png file (for the docs)")
+        ->type_name("FILE.png");
+    online
+        ->add_option("--at", options->At, "With --screenshot: virtual seconds after the first match's board came up (default 5)")
+        ->type_name("S");
     online->callback([options] {
         const Scenario scenario = ScenarioNamed(options->Scenario);
         const int32_t matches = Whole(options->Matches, "--matches", 1);
         const uint32_t seed = static_cast<uint32_t>(Whole(options->Seed, "--seed", 0));
         const double scale = std::strtod(options->TimeScale.c_str(), nullptr);
         if (!(scale >= 0.1 && scale <= 1000)) throw CLI::ValidationError("--time-scale", "must be from 0.1 to 1000");
+        if (!options->Screenshot.empty()) {
+            if (fs::path(options->Screenshot).extension() != ".png")
+                throw CLI::ValidationError("--screenshot", "must name a .png file");
+            options->Screenshot = fs::absolute(options->Screenshot).string(); // the devices run elsewhere
+            char* end = nullptr;
+            const double at = std::strtod(options->At.c_str(), &end);
+            if (end == options->At.c_str() || *end != '\0' || !(at >= 0 && at <= 3600))
+                throw CLI::ValidationError("--at", "must be a number of seconds from 0 to 3600");
+        }
         int status = 1;
         {
             Run run(*options, scenario, seed, matches, scale);
