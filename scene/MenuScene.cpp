@@ -40,15 +40,8 @@
 
 namespace {
 
-using UiParts::Button;
-using UiParts::Cream;
-using UiParts::Element;
-using UiParts::Ink;
-using UiParts::MakeCanvas;
-using UiParts::Node;
-using UiParts::OnClick;
-using UiParts::Panel;
-using UiParts::Text;
+// the screens' shared building pieces (element, text, button, panel, canvas)
+using namespace UiParts;
 
 // drawing orders of the interface, back to front
 constexpr int TitleOrder = 20;

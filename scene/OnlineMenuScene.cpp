@@ -33,14 +33,8 @@
 
 namespace {
 
-using UiParts::Button;
-using UiParts::Cream;
-using UiParts::Element;
-using UiParts::Ink;
-using UiParts::MakeCanvas;
-using UiParts::Node;
-using UiParts::OnClick;
-using UiParts::Text;
+// the screens' shared building pieces (element, text, button, panel, canvas)
+using namespace UiParts;
 
 // A sliding panel hidden below the picture and shown at the middle, like the error panel.
 MenuSlide* Panel(Scene& scene, Transform* holder, const std::string& name, glm::vec2 size, int order)
