@@ -32,39 +32,9 @@ std::string_view ToString(ClientState state)
 
 std::string_view ToString(DisconnectCause cause)
 {
-    switch (cause) {
-    case DisconnectCause::None:
-        return "None";
-    case DisconnectCause::UnsupportedProtocol:
-        return "UnsupportedProtocol";
-    case DisconnectCause::AuthenticationFailed:
-        return "AuthenticationFailed";
-    case DisconnectCause::NotAuthenticated:
-        return "NotAuthenticated";
-    case DisconnectCause::MalformedFrame:
-        return "MalformedFrame";
-    case DisconnectCause::FrameTooLarge:
-        return "FrameTooLarge";
-    case DisconnectCause::RateLimited:
-        return "RateLimited";
-    case DisconnectCause::QueueOverflow:
-        return "QueueOverflow";
-    case DisconnectCause::AuthTimeout:
-        return "AuthTimeout";
-    case DisconnectCause::Replaced:
-        return "Replaced";
-    case DisconnectCause::ServerShutdown:
-        return "ServerShutdown";
-    case DisconnectCause::ConnectFailed:
-        return "ConnectFailed";
-    case DisconnectCause::ConnectionLost:
-        return "ConnectionLost";
-    case DisconnectCause::ClosedByClient:
-        return "ClosedByClient";
-    case DisconnectCause::BackgroundTimeout:
-        return "BackgroundTimeout";
-    }
-    return "Unknown";
+    // the relay's causes are named once, with the wire protocol
+    if (cause == DisconnectCause::BackgroundTimeout) return "BackgroundTimeout";
+    return relay::ToString(static_cast<relay::CloseCause>(cause));
 }
 
 const RoomMember* Room::GetMember(int32_t actor) const

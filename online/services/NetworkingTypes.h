@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/relay/RelayProtocol.h"
+
 // Property tables, move maps and event content: a JSON value (byte arrays as binary).
 using NetValue = nlohmann::json;
 
@@ -29,21 +31,24 @@ enum class ClientState : int32_t {
 };
 
 // Why a connection ended; the relay's close causes keep their numbers.
+// The relay's close causes keep their wire values (protocol/relay); the last is the game's own.
 enum class DisconnectCause : int32_t {
     None = 0,
-    UnsupportedProtocol = 1,  // the relay does not speak this client's protocol version
-    AuthenticationFailed = 2, // the token or user name was refused
-    NotAuthenticated = 3,     // spoke before authenticating
-    MalformedFrame = 4,
-    FrameTooLarge = 5,
-    RateLimited = 6,
-    QueueOverflow = 7, // did not read fast enough
-    AuthTimeout = 8,
-    Replaced = 9, // the same user connected again elsewhere
-    ServerShutdown = 10,
-    ConnectFailed = 100,     // the relay could not be reached
-    ConnectionLost = 101,    // the connection ended without a word
-    ClosedByClient = 102,    // on our own request
+    UnsupportedProtocol = static_cast<int32_t>(relay::CloseCause::UnsupportedProtocol), // not this client's version
+    AuthenticationFailed = static_cast<int32_t>(relay::CloseCause::AuthenticationFailed), // token or user refused
+    NotAuthenticated = static_cast<int32_t>(relay::CloseCause::NotAuthenticated), // spoke before authenticating
+    MalformedFrame = static_cast<int32_t>(relay::CloseCause::MalformedFrame),
+    FrameTooLarge = static_cast<int32_t>(relay::CloseCause::FrameTooLarge),
+    RateLimited = static_cast<int32_t>(relay::CloseCause::RateLimited),
+    QueueOverflow = static_cast<int32_t>(relay::CloseCause::QueueOverflow), // did not read fast enough
+    AuthTimeout = static_cast<int32_t>(relay::CloseCause::AuthTimeout),
+    Replaced = static_cast<int32_t>(relay::CloseCause::Replaced), // the same user connected again elsewhere
+    ServerShutdown = static_cast<int32_t>(relay::CloseCause::ServerShutdown),
+    Banned = static_cast<int32_t>(relay::CloseCause::Banned),       // the account is banned
+    OverLimit = static_cast<int32_t>(relay::CloseCause::OverLimit), // held more of the relay than an account may
+    ConnectFailed = static_cast<int32_t>(relay::CloseCause::ConnectFailed),   // the relay could not be reached
+    ConnectionLost = static_cast<int32_t>(relay::CloseCause::ConnectionLost), // ended without a word
+    ClosedByClient = static_cast<int32_t>(relay::CloseCause::ClosedByClient), // on our own request
     BackgroundTimeout = 103, // the game stayed in the background past the background time-out
 };
 
@@ -109,16 +114,5 @@ struct EventData {
     int32_t Sender = 0; // actor number, stamped by the relay
 };
 
-// Codes of failed room operations, as the relay reports them.
-enum class RoomErrorCode : int32_t {
-    InvalidRequest = 1,
-    NotInRoom = 2,
-    AlreadyInRoom = 3,
-    NotAllowed = 4,
-    RoomNotFound = 10,
-    RoomFull = 11,
-    RoomClosed = 12,
-    RoomNameTaken = 13,
-    NoRandomMatch = 14,
-    CacheFull = 15,
-};
+// Codes of failed room operations: the relay's own, defined once with its wire messages.
+using RoomErrorCode = relay::ErrorCode;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "online/services/relay/RelayProtocol.h"
+#include "protocol/relay/RelayProtocol.h"
 
 struct RelayRoom;
 

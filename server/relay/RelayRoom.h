@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "online/services/relay/RelayProtocol.h"
+#include "protocol/relay/RelayProtocol.h"
 #include "server/relay/RelayPeer.h"
 
 struct RelayMember {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "online/services/relay/RelayProtocol.h"
+#include "protocol/relay/RelayProtocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

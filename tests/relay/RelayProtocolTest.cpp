@@ -2,7 +2,7 @@
 // frames come back as nothing rather than a crash.
 #include <gtest/gtest.h>
 
-#include "online/services/relay/RelayProtocol.h"
+#include "protocol/relay/RelayProtocol.h"
 
 using namespace relay;
 

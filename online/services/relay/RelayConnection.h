@@ -20,7 +20,7 @@
 #include <variant>
 #include <vector>
 
-#include "online/services/relay/RelayProtocol.h"
+#include "protocol/relay/RelayProtocol.h"
 
 namespace boost::asio {
 class io_context;

@@ -2,7 +2,7 @@
 // The relay's wire messages (docs/RELAY_PROTOCOL.md): one encoder and one decoder per direction,
 // shared by the relay and every client, so the keys live in one place.
 //
-//   constants ....... ProtocolVersion, MessageType, CloseCause, ErrorCode
+//   constants ....... ProtocolVersion, MessageType, CloseCause, ErrorCode (the only definition of each)
 //   records ......... RoomOptionsData, RoomData, MemberData, LobbyRoom
 //   client → relay .. Authenticate ... Ping, ClientMessage
 //   relay → client .. Welcome ... Pong, ServerMessage
@@ -40,6 +40,7 @@ enum class MessageType : int32_t {
     SetPlayerProperties = 17,
     RaiseEvent = 18,
     GetRoomList = 19,
+    RemoveCachedEvents = 20, // the sender's own cached events leave the room's cache
     Ping = 30,
     // relay → client
     Welcome = 100,
@@ -71,6 +72,8 @@ enum class CloseCause : int32_t {
     AuthTimeout = 8,
     Replaced = 9,
     ServerShutdown = 10,
+    Banned = 11,    // the account is on the backend's ban list
+    OverLimit = 12, // the account held more of the relay than one account may
     // only the client library reports these
     ConnectFailed = 100,
     ConnectionLost = 101,
@@ -90,6 +93,9 @@ enum class ErrorCode : int32_t {
     RoomNameTaken = 13,
     NoRandomMatch = 14,
     CacheFull = 15,
+    TooManyJoins = 16, // joins by name come too fast from this account or address
+    RoomLimit = 17,    // this account created or holds as many rooms as it may
+    RelayFull = 18,    // the relay's memory budget is spent
 };
 [[nodiscard]] const char* ToString(ErrorCode code);
 
@@ -173,12 +179,14 @@ struct RaiseEvent {
     bool Cache = false;
 };
 struct GetRoomList { };
+struct RemoveCachedEvents { };
 struct Ping {
     double ClientTime = 0; // seconds, echoed
 };
 
 using ClientMessage = std::variant<Authenticate, SetNickName, CreateRoom, JoinRoom, JoinRandomRoom, JoinOrCreateRoom, LeaveRoom,
-                                   SetRoomProperties, SetRoomFlags, SetPlayerProperties, RaiseEvent, GetRoomList, Ping>;
+                                   SetRoomProperties, SetRoomFlags, SetPlayerProperties, RaiseEvent, GetRoomList, RemoveCachedEvents,
+                                   Ping>;
 
 // relay → client
 struct Welcome {

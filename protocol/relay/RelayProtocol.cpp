@@ -1,4 +1,4 @@
-#include "online/services/relay/RelayProtocol.h"
+#include "protocol/relay/RelayProtocol.h"
 
 #include <limits>
 
@@ -230,6 +230,10 @@ const char* ToString(CloseCause cause)
         return "Replaced";
     case CloseCause::ServerShutdown:
         return "ServerShutdown";
+    case CloseCause::Banned:
+        return "Banned";
+    case CloseCause::OverLimit:
+        return "OverLimit";
     case CloseCause::ConnectFailed:
         return "ConnectFailed";
     case CloseCause::ConnectionLost:
@@ -265,6 +269,12 @@ const char* ToString(ErrorCode code)
         return "NoRandomMatch";
     case ErrorCode::CacheFull:
         return "CacheFull";
+    case ErrorCode::TooManyJoins:
+        return "TooManyJoins";
+    case ErrorCode::RoomLimit:
+        return "RoomLimit";
+    case ErrorCode::RelayFull:
+        return "RelayFull";
     }
     return "Unknown";
 }
@@ -464,6 +474,8 @@ std::string Encode(const ClientMessage& message)
                 return o;
             } else if constexpr (std::is_same_v<T, GetRoomList>) {
                 return Typed(MessageType::GetRoomList);
+            } else if constexpr (std::is_same_v<T, RemoveCachedEvents>) {
+                return Typed(MessageType::RemoveCachedEvents);
             } else {
                 static_assert(std::is_same_v<T, Ping>);
                 Json o = Typed(MessageType::Ping);
@@ -610,6 +622,8 @@ std::optional<ClientMessage> DecodeClientMessage(std::string_view bytes)
     }
     case MessageType::GetRoomList:
         return ClientMessage{GetRoomList{}};
+    case MessageType::RemoveCachedEvents:
+        return ClientMessage{RemoveCachedEvents{}};
     case MessageType::Ping:
         return Checked<ClientMessage>(f, Ping{f.Float("c")});
     default:
