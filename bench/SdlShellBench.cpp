@@ -14,10 +14,10 @@
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/SoftwareCanvas.h"
 #include "flow/BoardManager.h"
+#include "menus/MainMenu.h"
 #include "scene/MenuScene.h"
 #include "scene/ScreenOpener.h"
 #include "shell/CameraManager.h"
-#include "shell/MainMenu.h"
 #include "shell/SettingsManager.h"
 
 #include <algorithm>

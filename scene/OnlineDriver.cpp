@@ -13,10 +13,10 @@
 #include "engine/Time.h"
 #include "engine/UIRect.h"
 #include "flow/BoardManager.h"
+#include "menus/MainMenu.h"
 #include "online/match/MultiplayerManager.h"
 #include "rules/EnumNames.h"
 #include "shell/ErrorMenu.h"
-#include "shell/MainMenu.h"
 #include "shell/MenuSlide.h"
 
 namespace {

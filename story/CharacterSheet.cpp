@@ -3,8 +3,8 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/SpriteRenderer.h"
+#include "menus/MenuManager.h"
 #include "rules/EnumNames.h"
-#include "shell/MenuManager.h"
 #include "shell/SoundFXManager.h"
 #include "story/CharacterManager.h"
 

@@ -1,9 +1,9 @@
 #include "story/NewGameButton.h"
 
+#include "menus/MainMenu.h"
 #include "online/match/MultiplayerManager.h"
 #include "online/services/AnalyticsManager.h"
 #include "shell/LoadingUI.h"
-#include "shell/MainMenu.h"
 #include "shell/SettingsManager.h"
 #include "story/PlayerMapUIManager.h"
 #include "story/StoryModeManager.h"

@@ -9,9 +9,9 @@
 #include "engine/Time.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
+#include "menus/MainMenu.h"
 #include "scene/MenuScene.h"
 #include "scene/ScreenOpener.h"
-#include "shell/MainMenu.h"
 
 #include <cstdio>
 

@@ -19,6 +19,7 @@
 #include "engine/Tween.h"
 #include "flow/AnimationHelper.h"
 #include "flow/BoardManager.h"
+#include "menus/MainMenu.h"
 #include "online/match/PhotonExtensions.h"
 #include "online/menus/ConnectingToMatchManager.h"
 #include "online/menus/MultiplayerGameOverManager.h"
@@ -33,7 +34,6 @@
 #include "rules/battle/GameBoard.h"
 #include "shell/ErrorMenu.h"
 #include "shell/LoadingUI.h"
-#include "shell/MainMenu.h"
 #include "shell/SettingsManager.h"
 
 namespace {

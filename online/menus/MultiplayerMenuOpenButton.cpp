@@ -1,8 +1,8 @@
 #include "online/menus/MultiplayerMenuOpenButton.h"
 
+#include "menus/MainMenu.h"
 #include "online/menus/MultiplayerMenu.h"
 #include "online/services/AnalyticsManager.h"
-#include "shell/MainMenu.h"
 #include "shell/SettingsManager.h"
 #include "story/CharacterManager.h"
 

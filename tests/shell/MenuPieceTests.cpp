@@ -1,9 +1,9 @@
 #include "engine/Log.h"
+#include "menus/MainMenu.h"
+#include "menus/MenuManager.h"
+#include "menus/SettingsMenu.h"
 #include "shell/AnimateBlink.h"
 #include "shell/ErrorMenu.h"
-#include "shell/MainMenu.h"
-#include "shell/MenuManager.h"
-#include "shell/SettingsMenu.h"
 #include "tests/shell/ShellWorld.h"
 
 TEST(MenuManager, OnlyStoryCharacterSheetAndOptionsHavePanelsAndNoneSlidesTheTitleOut)

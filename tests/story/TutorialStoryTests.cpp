@@ -1,7 +1,7 @@
 #include "board/UIManager.h"
 #include "engine/GameObject.h"
 #include "flow/BoardManager.h"
-#include "shell/MainMenu.h"
+#include "menus/MainMenu.h"
 #include "shell/SettingsManager.h"
 #include "story/DialogueManager.h"
 #include "story/TutorialHelper.h"

@@ -136,9 +136,9 @@ TEST(AnalyticsManager, ABatchTheBackendCouldNotTakeIsSentAgainLaterInOrder)
 } // namespace
 
 #include "engine/GameObject.h"
+#include "menus/SettingsMenu.h"
 #include "shell/MenuSlide.h"
 #include "shell/SettingsManager.h"
-#include "shell/SettingsMenu.h"
 #include "story/NewGameButton.h"
 #include "story/StoryModeManager.h"
 

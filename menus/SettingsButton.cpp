@@ -1,6 +1,6 @@
-#include "shell/SettingsButton.h"
+#include "menus/SettingsButton.h"
 
-#include "shell/SettingsMenu.h"
+#include "menus/SettingsMenu.h"
 #include "shell/SoundFXManager.h"
 
 void SettingsButton::OnPointerClick()

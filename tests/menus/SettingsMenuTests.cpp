@@ -1,9 +1,9 @@
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "menus/SettingsMenu.h"
 #include "shell/MusicManager.h"
 #include "shell/SettingsManager.h"
-#include "shell/SettingsMenu.h"
 #include "shell/SoundFXManager.h"
 #include "tests/shell/ShellWorld.h"
 

@@ -1,4 +1,4 @@
-#include "shell/SettingsMenu.h"
+#include "menus/SettingsMenu.h"
 
 #include "engine/Log.h"
 #include "engine/SceneManager.h"

@@ -1,7 +1,7 @@
-#include "shell/SpriteToggleManager.h"
+#include "menus/SpriteToggleManager.h"
 
+#include "menus/SettingsMenu.h"
 #include "shell/SettingsManager.h"
-#include "shell/SettingsMenu.h"
 #include "shell/SoundFXManager.h"
 
 void SpriteToggleManager::Start()

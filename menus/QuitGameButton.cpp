@@ -1,14 +1,14 @@
-#include "shell/QuitGameButton.h"
+#include "menus/QuitGameButton.h"
 
 #include "board/BattleResultPanel.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "flow/BoardManager.h"
-#include "online/menus/ForfeitMenu.h"
+#include "menus/MainMenu.h"
+#include "menus/SettingsMenu.h"
 #include "online/match/MultiplayerManager.h"
-#include "shell/MainMenu.h"
-#include "shell/SettingsMenu.h"
+#include "online/menus/ForfeitMenu.h"
 
 void QuitGameButton::Update()
 {

@@ -1,7 +1,7 @@
-#include "shell/MenuManager.h"
+#include "menus/MenuManager.h"
 
+#include "menus/MainMenu.h"
 #include "rules/EnumParser.h"
-#include "shell/MainMenu.h"
 
 void MenuManager::Awake()
 {

@@ -5,14 +5,14 @@
 #include "engine/SceneManager.h"
 #include "flow/BoardManager.h"
 #include "flow/GlobalMessageQueue.h"
-#include "online/menus/ForfeitMenu.h"
+#include "menus/MainMenu.h"
+#include "menus/SettingsMenu.h"
 #include "online/match/MultiplayerManager.h"
+#include "online/menus/ForfeitMenu.h"
 #include "shell/LoadingUI.h"
-#include "shell/MainMenu.h"
 #include "shell/MenuSlide.h"
 #include "shell/MusicManager.h"
 #include "shell/SettingsManager.h"
-#include "shell/SettingsMenu.h"
 #include "tests/shell/ShellWorld.h"
 
 #include <vector>

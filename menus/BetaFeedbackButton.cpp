@@ -1,4 +1,4 @@
-#include "shell/BetaFeedbackButton.h"
+#include "menus/BetaFeedbackButton.h"
 
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
