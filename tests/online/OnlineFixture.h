@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "online/services/FakeNetworkingClient.h"
 #include "online/services/Networking.h"
 #include "online/services/RelayTokenBackend.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/online/FakeNetworkingClient.h"
 
 class FakeTokenBackend : public RelayTokenBackend {
 public:

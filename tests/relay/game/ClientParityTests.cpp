@@ -6,9 +6,9 @@
 #include <thread>
 #include <tuple>
 
-#include "online/services/FakeNetworkingClient.h"
 #include "online/services/RelayNetworkingClient.h"
 #include "tests/relay/RelayTestSupport.h"
+#include "tests/support/online/FakeNetworkingClient.h"
 
 namespace {
 

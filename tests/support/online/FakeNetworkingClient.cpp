@@ -1,4 +1,4 @@
-#include "online/services/FakeNetworkingClient.h"
+#include "tests/support/online/FakeNetworkingClient.h"
 
 #include <fmt/format.h>
 
