@@ -1,11 +1,11 @@
 // Whole campaign battles, StartCampaign to game over, the local side played through gestures:
 // battles per real second on one core. Each iteration plays the six opponents in turn from the
 // same seed, so every iteration and every build plays the same six battles.
+#include "drivers/HeadlessCampaignBattle.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "rules/MyExtensions.h"
 #include "rules/RulesLog.h"
-#include "scene/HeadlessCampaignBattle.h"
 
 #include <benchmark/benchmark.h>
 

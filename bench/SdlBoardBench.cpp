@@ -2,11 +2,11 @@
 // hands are dealt: ten cards in the hands, battle cards placed, flips, slides, raises and bursts
 // as the autoplayer and the computer play. Reports the mean and the 99th percentile of the
 // drawing time per frame (target: under 8 ms on one core).
+#include "drivers/HeadlessCampaignBattle.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/sdl/SoftwareCanvas.h"
-#include "scene/HeadlessCampaignBattle.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -6,6 +6,7 @@
 //   - CameraMoveFrames: the frames while the camera moves between its views (the table's
 //     on-screen size changes every frame).
 // Each reports the mean and the 99th percentile of the drawing time per frame (target p99 < 6 ms).
+#include "drivers/ScreenOpener.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -16,7 +17,6 @@
 #include "flow/BoardManager.h"
 #include "menus/MainMenu.h"
 #include "scene/MenuScene.h"
-#include "scene/ScreenOpener.h"
 #include "shell/CameraManager.h"
 #include "shell/SettingsManager.h"
 

@@ -21,3 +21,10 @@ target_link_libraries(clawbrook_game PUBLIC clawbrook_relay_client)
 # the character sheet files are XML
 find_package(pugixml REQUIRED)
 target_link_libraries(clawbrook_game PUBLIC pugixml::pugixml)
+
+# The headless drivers: the autoplayer, the online driver, the screen opener and the headless
+# campaign battle press and drag as a player would. Only the executables, the benchmarks and the
+# tests link them; the game itself never calls them.
+file(GLOB driver_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/drivers/*.cpp)
+add_library(clawbrook_drivers STATIC ${driver_sources})
+target_link_libraries(clawbrook_drivers PUBLIC clawbrook_game)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "drivers/OnlineDriver.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -19,7 +20,6 @@
 #include "flow/BoardManager.h"
 #include "online/match/MultiplayerManager.h"
 #include "scene/MenuScene.h"
-#include "scene/OnlineDriver.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "app/game/TitleRun.h"
 
+#include "drivers/ScreenOpener.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -11,7 +12,6 @@
 #include "engine/sdl/SdlWindow.h"
 #include "menus/MainMenu.h"
 #include "scene/MenuScene.h"
-#include "scene/ScreenOpener.h"
 
 #include <cstdio>
 

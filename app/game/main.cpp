@@ -4,7 +4,9 @@
 // you play the bottom side with the mouse or a finger, headless the autoplayer plays it.
 #include "app/game/OnlineRun.h"
 #include "app/game/TitleRun.h"
-#include "board/Autoplayer.h"
+#include "drivers/Autoplayer.h"
+#include "drivers/HeadlessCampaignBattle.h"
+#include "drivers/ScreenOpener.h"
 #include "engine/Application.h"
 #include "engine/DataDirLock.h"
 #include "engine/GameObject.h"
@@ -22,9 +24,7 @@
 #include "rules/MyExtensions.h"
 #include "rules/RulesLog.h"
 #include "scene/GameScene.h"
-#include "scene/HeadlessCampaignBattle.h"
 #include "scene/MatchScene.h"
-#include "scene/ScreenOpener.h"
 #include "shell/SettingsManager.h"
 
 #include <CLI/CLI.hpp>

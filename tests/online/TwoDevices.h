@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "board/Autoplayer.h"
 #include "board/CardExtensions.h"
 #include "board/UIManager.h"
+#include "drivers/Autoplayer.h"
 #include "engine/Scene.h"
 #include "engine/SingleInstance.h"
 #include "engine/headless/HeadlessRunner.h"

@@ -1,7 +1,7 @@
 // The end of a battle as the player meets it: the result panel says who won, the log records
 // it, and the button, Escape or Return start the battle again.
-#include "board/Autoplayer.h"
 #include "board/BattleResultPanel.h"
+#include "drivers/Autoplayer.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"

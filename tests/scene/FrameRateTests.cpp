@@ -1,8 +1,8 @@
 // Two devices of a match run at different frame rates; a replay may run at a third. A battle
 // must come out the same at each, line for line in the rules' log.
+#include "drivers/HeadlessCampaignBattle.h"
 #include "engine/Log.h"
 #include "rules/MyExtensions.h"
-#include "scene/HeadlessCampaignBattle.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

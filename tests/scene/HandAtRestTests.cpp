@@ -2,6 +2,7 @@
 // with its numbers inside the picture, whatever the screen's aspect.
 #include "board/CardExtensions.h"
 #include "board/UIManager.h"
+#include "drivers/HeadlessCampaignBattle.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -11,7 +12,6 @@
 #include "flow/BoardManager.h"
 #include "rules/MyExtensions.h"
 #include "scene/BoardLayout.h"
-#include "scene/HeadlessCampaignBattle.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
-#include "board/Autoplayer.h"
 #include "board/CardExtensions.h"
 #include "board/UIManager.h"
+#include "drivers/Autoplayer.h"
+#include "drivers/HeadlessCampaignBattle.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "rules/MyExtensions.h"
 #include "rules/battle/GameBoard.h"
 #include "rules/battle/Player.h"
-#include "scene/HeadlessCampaignBattle.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "board/UIManager.h"
+#include "drivers/HeadlessCampaignBattle.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "flow/BoardManager.h"
 #include "rules/MyExtensions.h"
 #include "rules/battle/GameBoard.h"
 #include "rules/battle/Player.h"
-#include "scene/HeadlessCampaignBattle.h"
 #include "story/TutorialHelper.h"
 #include "tests/support/HeadlessWorld.h"
 

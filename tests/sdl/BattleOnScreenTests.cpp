@@ -1,8 +1,9 @@
 // The battle as the player sees it: a frame drawn mid-battle on the software renderer, and a
 // whole battle played through SDL's event queue into the window's pointer handling.
-#include "board/Autoplayer.h"
 #include "board/BattleResultPanel.h"
 #include "board/UIManager.h"
+#include "drivers/Autoplayer.h"
+#include "drivers/HeadlessCampaignBattle.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -19,7 +20,6 @@
 #include "rules/battle/GameBoard.h"
 #include "rules/battle/Player.h"
 #include "scene/GameScene.h"
-#include "scene/HeadlessCampaignBattle.h"
 #include "scene/MatchScene.h"
 #include "shell/SettingsManager.h"
 #include "tests/support/HeadlessWorld.h"

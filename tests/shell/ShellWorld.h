@@ -1,6 +1,7 @@
 #pragma once
 // The whole "Game" scene in a headless world, with helpers that click interface elements by
 // name and press keys, as a player would.
+#include "drivers/ScreenOpener.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -9,7 +10,6 @@
 #include "scene/GameScene.h"
 #include "scene/MatchScene.h"
 #include "scene/MenuScene.h"
-#include "scene/ScreenOpener.h"
 #include "story/DialogueManager.h"
 #include "tests/support/HeadlessWorld.h"
 

@@ -14,7 +14,7 @@
 
 #include <fmt/format.h>
 
-#include "board/Autoplayer.h"
+#include "drivers/Autoplayer.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"

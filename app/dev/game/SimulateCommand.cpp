@@ -14,13 +14,13 @@
 
 #include <fmt/format.h>
 
+#include "drivers/HeadlessCampaignBattle.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "rules/Characters.h"
 #include "rules/EnumNames.h"
 #include "rules/MyExtensions.h"
 #include "rules/RulesLog.h"
-#include "scene/HeadlessCampaignBattle.h"
 
 namespace {
 

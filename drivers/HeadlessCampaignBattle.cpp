@@ -1,9 +1,9 @@
-#include "scene/HeadlessCampaignBattle.h"
+#include "drivers/HeadlessCampaignBattle.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "board/Autoplayer.h"
+#include "drivers/Autoplayer.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessRunner.h"

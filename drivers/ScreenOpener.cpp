@@ -1,5 +1,6 @@
-#include "scene/ScreenOpener.h"
+#include "drivers/ScreenOpener.h"
 
+#include "drivers/OnlineScreens.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -10,7 +11,6 @@
 #include "flow/BoardManager.h"
 #include "menus/MainMenu.h"
 #include "online/menus/OnlineButton.h"
-#include "scene/OnlineScreens.h"
 #include "shell/ErrorMenu.h"
 #include "shell/LoadingUI.h"
 #include "shell/SettingsManager.h"

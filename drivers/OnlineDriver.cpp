@@ -1,8 +1,8 @@
-#include "scene/OnlineDriver.h"
+#include "drivers/OnlineDriver.h"
 
 #include <sstream>
 
-#include "board/Autoplayer.h"
+#include "drivers/Autoplayer.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"

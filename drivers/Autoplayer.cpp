@@ -1,4 +1,4 @@
-#include "board/Autoplayer.h"
+#include "drivers/Autoplayer.h"
 
 #include "board/CardExtensions.h"
 #include "board/HandCardDrag.h"

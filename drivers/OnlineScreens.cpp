@@ -1,4 +1,4 @@
-#include "scene/OnlineScreens.h"
+#include "drivers/OnlineScreens.h"
 
 #include "board/CoinFlipAnimation.h"
 #include "board/MultiplayerExt.h"
