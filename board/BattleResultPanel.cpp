@@ -7,6 +7,7 @@
 #include "engine/TextRenderer.h"
 #include "flow/BoardManager.h"
 #include "rules/EnumNames.h"
+#include "shell/ReturnToTitle.h"
 #include "shell/SettingsManager.h"
 
 #include <fmt/format.h>
@@ -18,6 +19,7 @@ const Color LossRibbon = Color::RGB(140, 150, 170);
 void BattleResultPanel::Awake()
 {
     if (!ClaimInstance()) return;
+    ReturnToTitle::Subscribe(TitleStep::ResultPanel, this, [this] { Hide(); });
     Hide();
 }
 

@@ -17,6 +17,7 @@
 #include "rules/battle/Player.h"
 #include "shell/CameraManager.h"
 #include "shell/MusicManager.h"
+#include "shell/ReturnToTitle.h"
 #include "shell/SettingsManager.h"
 #include "story/BackgroundManager.h"
 #include "story/CampaignOrder.h"
@@ -26,6 +27,20 @@
 #include "story/TutorialHelper.h"
 
 namespace {
+// Back at the title the board is empty and a tutorial left midway leaves neither its flag nor its
+// single slot to the next battle.
+void ClearForTitle(BoardManager& board)
+{
+    board.HideBoard();
+    board.DisableAllowPlay();
+    board.DestroyAllCardsInPlay();
+    board.ResetGamePhases();
+    board.IsTutorial = false;
+    if (UIManager* ui = UIManager::instance)
+        for (Transform* slot : {ui->PlayerCardSlot1(), ui->PlayerCardSlot2(), ui->PlayerCardSlot3()})
+            if (slot) slot->gameObject()->SetActive(true);
+}
+
 
 constexpr int IndexPlayerAttack = 4;
 constexpr int IndexEnemyAttack = 8;
@@ -394,6 +409,7 @@ void BoardManager::DestroyAllCardsInPlay()
 void BoardManager::Awake()
 {
     if (!ClaimInstance()) return;
+    ReturnToTitle::Subscribe(TitleStep::Board, this, [this] { ClearForTitle(*this); });
     EnemyCardsRevealed = false;
     IsTutorial = false;
     FreezeFixedUpdate = false;

@@ -11,6 +11,7 @@
 #include "rules/battle/GameBoard.h"
 #include "rules/battle/Player.h"
 #include "shell/CameraManager.h"
+#include "shell/ReturnToTitle.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ UIManager* Registry(const GlobalMessage& m)
 void GlobalMessageQueue::Awake()
 {
     if (!ClaimInstance()) return;
+    // what the battle had queued (a deal, the computer's move) must not run on the title
+    ReturnToTitle::Subscribe(TitleStep::MessageQueue, this, [this] { Clear(); });
 }
 
 void GlobalMessageQueue::Post(int priority, GlobalMessage message)

@@ -1,20 +1,6 @@
 #include "menus/MainMenu.h"
 
-#include "board/BattleResultPanel.h"
-#include "board/UIManager.h"
-#include "flow/BoardManager.h"
-#include "flow/GlobalMessageQueue.h"
-#include "menus/SettingsMenu.h"
-#include "online/menus/JoinGameMenu.h"
-#include "online/menus/MultiplayerMenu.h"
-#include "shell/CameraManager.h"
-#include "shell/MusicManager.h"
-#include "story/BackgroundManager.h"
-#include "story/CharacterManager.h"
-#include "story/CharacterSheet.h"
-#include "story/DialogueManager.h"
-#include "story/PlayerMapUIManager.h"
-#include "story/TutorialHelper.h"
+#include "shell/ReturnToTitle.h"
 
 namespace {
 void Show(const Ref<GameObject>& o, bool show)
@@ -26,6 +12,7 @@ void Show(const Ref<GameObject>& o, bool show)
 void MainMenu::Awake()
 {
     if (!ClaimInstance()) return;
+    ReturnToTitle::Subscribe(TitleStep::Title, this, [this] { SlideMenuIn(); });
     Show(StoryButton, true);
     Show(MultiplayerButton, true);
 }
@@ -54,32 +41,5 @@ void MainMenu::SlideMenuIn()
 
 void MainMenu::ReturnToMainMenu()
 {
-    if (CharacterManager* figures = CharacterManager::instance) figures->HidePlayer();
-    if (BackgroundManager::instance) BackgroundManager::instance->ChangeBackground(Characters::None);
-    if (CharacterManager* figures = CharacterManager::instance) figures->ChangeEnemyCharacter(Characters::None);
-    if (MusicManager::instance) MusicManager::instance->ChangeSong(Characters::None);
-    if (BoardManager* board = BoardManager::instance) {
-        board->HideBoard();
-        board->DisableAllowPlay();
-        board->DestroyAllCardsInPlay();
-        board->ResetGamePhases();
-        // a tutorial left midway must not leave its flag and its single slot to the next battle
-        board->IsTutorial = false;
-        if (UIManager* ui = UIManager::instance)
-            for (Transform* slot : {ui->PlayerCardSlot1(), ui->PlayerCardSlot2(), ui->PlayerCardSlot3()})
-                if (slot) slot->gameObject()->SetActive(true);
-    }
-    // what the battle had queued (a deal, the computer's move) must not run on the title
-    if (GlobalMessageQueue::instance) GlobalMessageQueue::instance->Clear();
-    if (BattleResultPanel::instance) BattleResultPanel::instance->Hide();
-    if (DialogueManager::instance) DialogueManager::instance->Reset();
-    if (CharacterSheet::instance) CharacterSheet::instance->HideCharacterSheet();
-    if (TutorialHelper::instance) TutorialHelper::instance->HideAllHelperIndicators();
-    if (PlayerMapUIManager::instance) PlayerMapUIManager::instance->Enable(false);
-    if (SettingsMenu::instance) SettingsMenu::instance->CloseMenu();
-    if (MultiplayerMenu::instance) MultiplayerMenu::instance->CloseMenu();
-    // the join panel pauses the game: left open behind the title, it would keep it paused
-    if (JoinGameMenu::instance) JoinGameMenu::instance->CloseMenu();
-    if (CameraManager::instance) CameraManager::instance->FocusMainMenu();
-    SlideMenuIn();
+    ReturnToTitle::Raise(*this);
 }

@@ -19,7 +19,8 @@ public:
     [[nodiscard]] bool IsActive() const; // the title logo is shown
     void SlideMenuOut();
     void SlideMenuIn();
-    // Rebuilds the title from any point: mid-battle, mid-dialogue, mid-tutorial, on the map.
+    // Rebuilds the title from any point: mid-battle, mid-dialogue, mid-tutorial, on the map
+    // (raises ReturnToTitle; every subsystem clears its own state).
     void ReturnToMainMenu();
     // the whole title menu object
     void DeactivateMainMenu() { gameObject()->SetActive(false); }

@@ -6,6 +6,7 @@
 #include "rules/EnumParser.h"
 #include "shell/FadeManager.h"
 #include "shell/MusicManager.h"
+#include "shell/ReturnToTitle.h"
 #include "shell/SettingsManager.h"
 #include "shell/SoundFXManager.h"
 
@@ -19,6 +20,7 @@ constexpr std::array<float, 9> Ladder{0.0f, 0.1f, 0.2f, 0.35f, 0.5f, 0.65f, 0.8f
 void SettingsMenu::Awake()
 {
     if (!ClaimInstance()) return;
+    ReturnToTitle::Subscribe(TitleStep::SettingsMenu, this, [this] { CloseMenu(); });
     loadingPrefs = false;
 }
 

@@ -1,10 +1,12 @@
 #include "shell/CameraManager.h"
 
 #include "engine/Tween.h"
+#include "shell/ReturnToTitle.h"
 
 void CameraManager::Awake()
 {
     if (!ClaimInstance()) return;
+    ReturnToTitle::Subscribe(TitleStep::Camera, this, [this] { FocusMainMenu(); });
     cam = gameObject()->GetComponent<Camera>();
 }
 

@@ -1,10 +1,12 @@
 #include "shell/MusicManager.h"
 
+#include "shell/ReturnToTitle.h"
 #include "shell/SettingsManager.h"
 
 void MusicManager::Awake()
 {
     if (!ClaimInstance()) return;
+    ReturnToTitle::Subscribe(TitleStep::Music, this, [this] { ChangeSong(Characters::None); });
     current = MainMusic;
 }
 

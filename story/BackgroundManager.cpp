@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
+#include "shell/ReturnToTitle.h"
 
 namespace {
 // drawn on the table, behind every board piece; large enough to fill the view wherever the
@@ -16,6 +17,7 @@ constexpr int BackdropOrder = 1;
 void BackgroundManager::Awake()
 {
     if (!ClaimInstance()) return;
+    ReturnToTitle::Subscribe(TitleStep::Backdrop, this, [this] { ChangeBackground(Characters::None); });
     if (!Title) BuildBackdrops();
     for (GameObject* o : {Title.Get(), Luna.Get(), Mittens.Get(), Catrat.Get(), Cuddles.Get(), Princess.Get(), Snowball.Get(),
                           Oscar.Get(), MultiplayerMenu.Get()})

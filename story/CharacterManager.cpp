@@ -1,6 +1,7 @@
 #include "story/CharacterManager.h"
 
 #include "engine/GameObject.h"
+#include "shell/ReturnToTitle.h"
 #include "story/Figures.h"
 
 namespace {
@@ -18,6 +19,8 @@ void SetShown(GameObject* o, bool shown)
 void CharacterManager::Awake()
 {
     if (!ClaimInstance()) return;
+    ReturnToTitle::Subscribe(TitleStep::PlayerFigure, this, [this] { HidePlayer(); });
+    ReturnToTitle::Subscribe(TitleStep::OpponentFigure, this, [this] { ChangeEnemyCharacter(Characters::None); });
     if (!CharactersLeft[Index(Characters::Lieutenant_Luna)]) BuildFigures();
     for (int i = 1; i < Count; ++i) {
         SetShown(CharactersLeft[i].Get(), false);

@@ -5,6 +5,7 @@
 #include "engine/SpriteRenderer.h"
 #include "menus/MenuManager.h"
 #include "rules/EnumNames.h"
+#include "shell/ReturnToTitle.h"
 #include "shell/SoundFXManager.h"
 #include "story/CharacterManager.h"
 
@@ -29,6 +30,7 @@ std::string Text(const pugi::xml_node& item, const char* child, size_t index)
 void CharacterSheet::Awake()
 {
     if (!ClaimInstance()) return;
+    ReturnToTitle::Subscribe(TitleStep::CharacterSheet, this, [this] { HideCharacterSheet(); });
     if (GameObject* p = Polaroid.Get()) PolaroidSprite = p->GetComponent<SpriteRenderer>();
     if (GameObject* c = Card.Get()) CardSprite = c->GetComponent<SpriteRenderer>();
     activeCharacter = Characters::Major_Mittens;

@@ -9,6 +9,7 @@
 #include "online/services/PlayFabUserSettings.h"
 #include "rules/EnumParser.h"
 #include "shell/LoadingUI.h"
+#include "shell/ReturnToTitle.h"
 #include "shell/SettingsManager.h"
 #include "shell/SoundFXManager.h"
 #include "story/SpineCharacter.h"
@@ -41,6 +42,7 @@ void SetActive(const Ref<GameObject>& o, bool active)
 void DialogueManager::Awake()
 {
     if (!ClaimInstance()) return;
+    ReturnToTitle::Subscribe(TitleStep::Dialogue, this, [this] { Reset(); });
     if (GameObject* text = _Dialogue.Get()) {
         DialogueTxt = text->GetComponent<TextRenderer>();
         if (DialogueTxt) DialogueTxt->text.clear();

@@ -1,6 +1,7 @@
 #include "story/PlayerMapUIManager.h"
 
 #include "engine/Transform.h"
+#include "shell/ReturnToTitle.h"
 #include "shell/SettingsManager.h"
 #include "story/CampaignOrder.h"
 #include "story/CharacterManager.h"
@@ -9,6 +10,7 @@
 void PlayerMapUIManager::Awake()
 {
     if (!ClaimInstance()) return;
+    ReturnToTitle::Subscribe(TitleStep::Map, this, [this] { Enable(false); });
     const Ref<PlayerMapIconExtension> icons[] = {Luna, Mittens, Princess, Oscar, Cuddles, Snowball, Catrat};
     for (size_t i = 0; i < CampaignOrder::Steps.size(); ++i) characterIconLookUp[CampaignOrder::Steps[i].Opponent] = icons[i];
     Enable(false);

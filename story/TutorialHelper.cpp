@@ -1,6 +1,7 @@
 #include "story/TutorialHelper.h"
 
 #include "flow/BoardManager.h"
+#include "shell/ReturnToTitle.h"
 #include "story/PointerPath.h"
 
 namespace {
@@ -11,6 +12,7 @@ constexpr const char* ShowAttack = "Show_Enemy2_PointAttack";
 void TutorialHelper::Awake()
 {
     if (!ClaimInstance()) return;
+    ReturnToTitle::Subscribe(TitleStep::TutorialPointers, this, [this] { HideAllHelperIndicators(); });
     for (GameObject* pointer : {Hand1_to_Slot2.Get(), Slot2_to_Enemey2.Get(), Enemy2_PointHealth.Get(), Enemy2_PointAttack.Get()})
         if (pointer) pointer->SetActive(false);
 }

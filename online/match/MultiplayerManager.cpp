@@ -19,7 +19,6 @@
 #include "engine/Tween.h"
 #include "flow/AnimationHelper.h"
 #include "flow/BoardManager.h"
-#include "menus/MainMenu.h"
 #include "online/match/PhotonExtensions.h"
 #include "online/menus/ConnectingToMatchManager.h"
 #include "online/menus/MultiplayerGameOverManager.h"
@@ -34,6 +33,7 @@
 #include "rules/battle/GameBoard.h"
 #include "shell/ErrorMenu.h"
 #include "shell/LoadingUI.h"
+#include "shell/ReturnToTitle.h"
 #include "shell/SettingsManager.h"
 
 namespace {
@@ -382,7 +382,7 @@ void MultiplayerManager::ReturnToMainMenu()
 {
     if (ConnectingToMatchManager::instance) ConnectingToMatchManager::instance->Enable(false);
     if (MultiplayerGameOverManager::instance) MultiplayerGameOverManager::instance->Enable(false);
-    if (MainMenu::instance) MainMenu::instance->ReturnToMainMenu();
+    ReturnToTitle::Raise(*this);
 }
 
 void MultiplayerManager::ReturnToMainMenuWithError()

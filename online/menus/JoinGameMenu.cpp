@@ -3,6 +3,14 @@
 #include "engine/Log.h"
 #include "online/match/MultiplayerManager.h"
 #include "online/menus/MultiplayerMenu.h"
+#include "shell/ReturnToTitle.h"
+
+void JoinGameMenu::Awake()
+{
+    if (!ClaimInstance()) return;
+    // the panel pauses the game: left open behind the title, it would keep it paused
+    ReturnToTitle::Subscribe(TitleStep::JoinMenu, this, [this] { CloseMenu(); });
+}
 
 std::string JoinGameMenu::RoomName() const
 {

@@ -10,7 +10,7 @@ class JoinGameMenu : public SingleInstance<JoinGameMenu, SlidingPanel> {
 public:
     Ref<UIInputField> roomNameInputField;
 
-    void Awake() override { ClaimInstance(); }
+    void Awake() override;
     [[nodiscard]] std::string RoomName() const;
     void OpenMenu(); // pauses the game; the field takes the keyboard
     void CloseMenu();

@@ -4,6 +4,7 @@
 
 #include "online/menus/MiniMapExtension.h"
 #include "rules/EnumNames.h"
+#include "shell/ReturnToTitle.h"
 #include "shell/SettingsManager.h"
 #include "story/CharacterManager.h"
 
@@ -19,6 +20,7 @@ int PositionOf(const std::vector<T>& list, T value)
 void MultiplayerMenu::Awake()
 {
     if (!ClaimInstance()) return;
+    ReturnToTitle::Subscribe(TitleStep::MultiplayerMenu, this, [this] { CloseMenu(); });
     Show(false);
 }
 
