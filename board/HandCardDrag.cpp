@@ -10,9 +10,8 @@
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "flow/AnimationHelper.h"
+#include "flow/BattleActions.h"
 #include "flow/BoardManager.h"
-#include "online/match/BattleMove.h"
-#include "online/match/MultiplayerManager.h"
 #include "rules/BoardSlots.h"
 #include "rules/battle/GameBoard.h"
 #include "shell/SettingsManager.h"
@@ -152,8 +151,7 @@ void HandCardDrag::HoldPlacement(Tag cardTag)
             if (!drag) return;
             drag->placementHeld = false;
             try {
-                if (UIManager::instance && UIManager::instance->GetBattleCardInstanceCard(cardTag)) drag->ReturnCardToHandSlot();
-                else drag->CardDroppedInEmptySlot(cardTag);
+                drag->CardDroppedInEmptySlot(cardTag);
             } catch (const std::exception& e) {
                 Log::Error("Exception in HandCardDrag.OnMouseUp(): {0}\n{1}", e.what(), typeid(e).name());
             }
@@ -181,25 +179,15 @@ void HandCardDrag::CardDroppedInEmptySlot(Tag cardTag)
         const auto it = std::find(hand.begin(), hand.end(), root);
         if (it != hand.end()) handIndex = static_cast<int>(it - hand.begin());
     }
-    Transform* slot = BoardSlots::IsBattleTag(cardTag, false) ? ui->GetCardSlotLocation(cardTag) : nullptr;
-    AnimationHelper::QueueAnimateCard(root, slot, AnimationType::CardSlide, 0.0f, false);
-    if (MultiplayerManager::instance)
-        MultiplayerManager::instance->SendMove(BattleMove::Deploy(handIndex, cardTag).Encode(), false);
-
-    view->State = CardState::Player_InBattle;
+    // the rules take the card, or refuse it (a slot taken meanwhile) and the card goes home
+    if (!BattleActions::Place(BattleSide::Player, handIndex, cardTag)) {
+        ReturnCardToHandSlot();
+        return;
+    }
     view->ShowShimmer(false);
     view->HighlightCard(false, CardHighlightColor::Yellow);
-
-    ui->CloseHandGap(false, root->name);
-
-    view->UpdateTag(cardTag);
-    root->name = ToString(cardTag);
     view->SetBaseSortOrder(0);
-    if (Transform* parent = ui->CardInstanceParent()) root->transform()->SetParent(parent, true);
-
     if (SoundFXManager::instance) SoundFXManager::instance->Play_HandCardPlace(0);
-    if (GameBoard::instance) GameBoard::instance->ProcessAbilityCards();
-    if (BoardManager::instance) BoardManager::instance->UnfreezeFixedUpdate();
     Component::Destroy(this);
 }
 

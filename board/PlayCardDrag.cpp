@@ -9,11 +9,9 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "flow/AnimationHelper.h"
+#include "flow/BattleActions.h"
 #include "flow/BoardManager.h"
-#include "online/match/BattleMove.h"
-#include "online/match/MultiplayerManager.h"
 #include "rules/BoardSlots.h"
-#include "rules/InsufficientCardsException.h"
 #include "rules/battle/GameBoard.h"
 #include "shell/SettingsManager.h"
 #include "shell/SoundFXManager.h"
@@ -34,12 +32,6 @@ std::optional<Tag> TagNamed(const std::string& text)
 GameObject* CardAt(Tag t)
 {
     return UIManager::instance ? UIManager::instance->GetBattleCardInstance(t) : nullptr;
-}
-
-std::string CardText(Tag t)
-{
-    auto card = UIManager::instance ? UIManager::instance->GetBattleCardInstanceCard(t) : nullptr;
-    return card ? card->ToString() : std::string("null");
 }
 
 } // namespace
@@ -80,12 +72,7 @@ bool PlayCardDrag::Accepting() const
 
 Tag PlayCardDrag::GetEnemyScratcherCard()
 {
-    if (!UIManager::instance) return Tag::None;
-    for (const Tag t : BoardSlots::EnemyBattleTags) {
-        auto card = UIManager::instance->GetBattleCardInstanceCard(t);
-        if (card && card->Suit == CardSuit::ScratchingPost && !card->Exhausted()) return t;
-    }
-    return Tag::None;
+    return BattleActions::ScratchingPostOf(BattleSide::Enemy);
 }
 
 // ---- gesture
@@ -170,22 +157,7 @@ void PlayCardDrag::OnMouseUp()
 
 void PlayCardDrag::CommitAttack(Tag attacker, Tag target)
 {
-    UIManager* ui = UIManager::instance;
-    if (!ui) return;
-    Log::Info("Attack: \tPlayer:{0} -> Enemy:{1}\n", CardText(attacker), CardText(target));
-    GameObject* targetRoot = CardAt(target);
-    try {
-        AnimationHelper::QueueAnimateBattleCardUp(targetRoot, 0, true);
-        if (MultiplayerManager::instance)
-            MultiplayerManager::instance->SendMove(BattleMove::Attack(attacker, target).Encode(), false);
-        if (GameBoard::instance) GameBoard::instance->AttackBattleCard(attacker, target);
-    } catch (const InsufficientCardsException&) {
-        // the attack did not happen: the target goes down, the selection and the phase stay
-        AnimationHelper::QueueAnimateBattleCardDown(targetRoot, false, 0.0f, false);
-        return;
-    }
-    ui->PlayerCardSelected = Tag::None;
-    ui->ShowPlayerCardsInPlayShimmer(false, Tag::None);
-    ui->ShowEnemyCardsInPlayShine(false, Tag::None);
-    if (BoardManager::instance) BoardManager::instance->ProgressGamePhases();
+    // refused (the target gone meanwhile, say): the selection goes down and the phase stays
+    if (!BattleActions::Attack(BattleSide::Player, attacker, target) && UIManager::instance)
+        UIManager::instance->ClearSelectedPlayerBattleCard();
 }

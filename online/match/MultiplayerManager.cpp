@@ -18,6 +18,7 @@
 #include "engine/Time.h"
 #include "engine/Tween.h"
 #include "flow/AnimationHelper.h"
+#include "flow/BattleActions.h"
 #include "flow/BoardManager.h"
 #include "online/match/PhotonExtensions.h"
 #include "online/menus/ConnectingToMatchManager.h"
@@ -99,6 +100,10 @@ void MultiplayerManager::Awake()
     HostGoesFirst = true;
     // decks of a real online match use the online composition
     CardDeck::IsPlayingMultiplayer = [] { return instance && instance->IsPlayingMultiplayer(); };
+    decisionSubscription = BattleActions::OnLocalDecision.Add([self = Ref<MultiplayerManager>(this)](const BattleDecision& d) {
+        // two devices may share one process (tests): a decision is this device's when its controller is the current one
+        if (MultiplayerManager* m = self.Get(); m && m == instance) m->SendDecision(d);
+    });
 }
 
 void MultiplayerManager::Start()
@@ -131,6 +136,8 @@ void MultiplayerManager::OnDestroy()
         if (turnManager && turnManager->TurnManagerListener == this) turnManager->TurnManagerListener = nullptr;
         CardDeck::IsPlayingMultiplayer = nullptr;
     }
+    BattleActions::OnLocalDecision.Remove(decisionSubscription);
+    decisionSubscription = 0;
     subscribedTo = nullptr;
     SingleInstance::OnDestroy();
 }
@@ -402,6 +409,15 @@ void MultiplayerManager::SendMove(const std::map<std::string, int32_t>& move, bo
     }
 }
 
+void MultiplayerManager::SendDecision(const BattleDecision& decision)
+{
+    // only the local player's own decisions travel; the opponent's came from the other device
+    if (decision.Side != BattleSide::Player) return;
+    const BattleMove move = decision.Type == BattleDecision::Kind::Place ? BattleMove::Deploy(decision.HandIndex, decision.Slot)
+                                                                          : BattleMove::Attack(decision.Attacker, decision.Defender);
+    SendMove(move.Encode(), false);
+}
+
 // ---- turn protocol: receiving
 
 void MultiplayerManager::OnPlayerMove(const RoomMember& member, int32_t turn, const NetValue& move)
@@ -479,62 +495,21 @@ void MultiplayerManager::ApplyRemoteMove(const BattleMove& move)
 
 void MultiplayerManager::ApplyRemoteAttack(const BattleMove& move)
 {
-    UIManager* ui = UIManager::instance;
-    GameBoard* board = GameBoard::instance;
-    if (!ui || !board) return;
-    const Tag attackerTag = move.AttackerOnReceiver();
-    const Tag defenderTag = move.DefenderOnReceiver();
-    CardExtensions* attacker = ui->GetBattleCardInstanceCardExtensions(attackerTag);
-    GameObject* defender = ui->GetBattleCardInstance(defenderTag);
-    if (!attacker || !defender) {
-        Log::Error("Invalid move ignored: no card in {0} or {1}", ::ToString(attackerTag), ::ToString(defenderTag));
+    if (!BattleActions::Attack(BattleSide::Enemy, move.AttackerOnReceiver(), move.DefenderOnReceiver(), DecisionSource::Received))
         return;
-    }
-    GameObject* attackerObj = attacker->gameObject();
-    AnimationHelper::QueueAnimateBattleCardUp(attackerObj, CardHighlightColor::Red, true);
-    AnimationHelper::QueueArrow(attacker->CardFront ? attacker->CardFront->gameObject() : attackerObj, defender);
-    AnimationHelper::QueueAnimateBattleCardUp(defender, CardHighlightColor::Red, true);
-    try {
-        board->AttackBattleCard(attackerTag, defenderTag);
-    } catch (const InsufficientCardsException&) {
-        // as on the sender: the attack did not happen and the phase stays
-        AnimationHelper::QueueAnimateBattleCardDown(defender, false, 0.0f, false);
-        return;
-    }
     ++movesApplied;
     if (OnMove) OnMove(move, true);
-    ui->PlayerCardSelected = Tag::None;
-    ui->ShowPlayerCardsInPlayShimmer(false, Tag::None);
-    ui->ShowEnemyCardsInPlayShine(false, Tag::None);
-    if (BoardManager::instance) BoardManager::instance->ProgressGamePhases();
 }
 
 void MultiplayerManager::ApplyRemoteDeploy(const BattleMove& move)
 {
-    UIManager* ui = UIManager::instance;
-    GameBoard* board = GameBoard::instance;
-    if (!ui || !board || !board->Enemy) return;
-    const std::vector<GameObject*> hand = ui->GetHandInstances(*board->Enemy);
-    const Tag slot = BoardSlots::BattleTag(true, move.CardOnBoardIndex);
-    if (move.CardInHandIndex >= static_cast<int32_t>(hand.size()) || ui->GetBattleCardInstance(slot)) {
-        Log::Error("Invalid move ignored: hand card {0} of {1} into {2}", move.CardInHandIndex, hand.size(), ::ToString(slot));
-        return;
-    }
-    GameObject* card = hand[static_cast<size_t>(move.CardInHandIndex)];
-    const std::string vacated = card->name;
-    // as the sender's finger does: the deal's slide may not have started yet and would carry the
-    // card back to the hand after it has been placed
-    if (scene()) scene()->Tweens().Kill(card);
+    // the opening placements arrive face down and are revealed with the rest; later ones face up
     const bool faceUp = BoardManager::instance && BoardManager::instance->CurrentGamePhase() != GamePhases::InitialSetup;
-    try {
-        board->Enemy->PlayMultiplayerMove(move.CardInHandIndex, move.CardOnBoardIndex, faceUp);
-    } catch (const ArgumentException& e) {
-        Log::Error("{0}", e.what());
+    const CardArrival arrival{AnimationType::CardSlide, 0.0f, false, faceUp, true};
+    if (!BattleActions::Place(BattleSide::Enemy, move.CardInHandIndex, BoardSlots::BattleTag(true, move.CardOnBoardIndex),
+                              DecisionSource::Received, arrival))
         return;
-    }
     ++movesApplied;
-    board->ProcessAbilityCards();
-    ui->CloseHandGap(true, vacated);
     if (OnMove) OnMove(move, true);
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/SingleInstance.h"
+#include "flow/BattleActions.h"
 #include "online/match/BattleMove.h"
 #include "online/match/GameplaySnapshot.h"
 #include "online/services/NetworkingCallbacks.h"
@@ -201,6 +202,7 @@ private:
         BattleMove Move;
     };
     void ServeInbox();
+    void SendDecision(const BattleDecision& decision); // the local player's, announced by BattleActions
     [[nodiscard]] bool Applicable(const BattleMove& move) const;
     void ApplyRemoteMove(const BattleMove& move);
     void ApplyRemoteAttack(const BattleMove& move);
@@ -224,6 +226,7 @@ private:
     NetworkingClient::Subscription eventSubscription = 0;
     NetworkingClient* subscribedTo = nullptr;
     bool phasesSubscribed = false;
+    int decisionSubscription = 0; // in BattleActions::OnLocalDecision
 
     friend class MultiplayerManagerEnd;
 };

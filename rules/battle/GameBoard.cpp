@@ -1,5 +1,6 @@
 #include "rules/battle/GameBoard.h"
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/AnimationHelper.h"
+#include "flow/BattleActions.h"
 #include "flow/GlobalMessage.h"
 #include "flow/GlobalMessageQueue.h"
 #include "online/match/PhotonExtensions.h"
@@ -58,6 +60,17 @@ GameObject* ObjectOf(const CardExtensions* view)
 bool HandEmpty(const std::shared_ptr<Player>& p)
 {
     return p == nullptr || Registry() == nullptr || Registry()->GetHandInstances(*p).empty();
+}
+
+// The card's position among its owner's hand cards in name order, the index a placement names.
+int32_t HandIndexOf(const Player& p, const CardExtensions* view)
+{
+    if (Registry() == nullptr || view == nullptr) {
+        return -1;
+    }
+    const std::vector<GameObject*> hand = Registry()->GetHandInstances(p);
+    const auto it = std::find(hand.begin(), hand.end(), view->gameObject());
+    return it != hand.end() ? static_cast<int32_t>(it - hand.begin()) : -1;
 }
 
 bool AllOccupied(const std::array<Tag, 3>& tags)
@@ -380,28 +393,6 @@ void GameBoard::processAbilityCards_ApplyEffectToAllCards(const std::vector<Card
 
 // computer opponent
 
-void GameBoard::PlaceCardInEnemySlot(CardExtensions* view, Tag slotTag, AnimationType animation, float delay, bool synchronous,
-                                     bool faceUp, bool markInBattle)
-{
-    const StoreTransform pose = PoseOf(slotTag, faceUp);
-    if (view == nullptr) {
-        return;
-    }
-    GameObject* cardObj = view->gameObject();
-    cardObj->tag = ::ToString(slotTag);
-    cardObj->name = ::ToString(slotTag);
-    if (Registry() != nullptr) {
-        cardObj->transform()->SetParent(Registry()->CardInstanceParent(), true);
-    }
-    GameObject* marker = SlotMarker(slotTag, faceUp);
-    pose.ApplyTo(*marker->transform());
-    AnimationHelper::PostRequest(AnimationRequest(cardObj, animation, marker->transform(), delay), synchronous);
-    if (markInBattle) {
-        view->State = CardState::Enemy_InBattle;
-        Log::Info("EnemyCardPlaced: {0} -> {1}", slotTag, CardOf(view) != nullptr ? CardOf(view)->ToString() : std::string());
-    }
-}
-
 void GameBoard::PlaceAIBattleCards(const std::shared_ptr<::Player>& p, float delay, bool faceUp, bool synchronous)
 {
     const AnimationType animation = faceUp ? AnimationType::CardFlipWest : AnimationType::CardSlide;
@@ -409,8 +400,11 @@ void GameBoard::PlaceAIBattleCards(const std::shared_ptr<::Player>& p, float del
         Log::Info("PlaceAIBattleCards: No cards in hand, skip.");
         return;
     }
+    // the side's own row: the opponent's normally, the local player's when the computer plays it
+    const bool enemy = p != Player;
+    const BattleSide side = enemy ? BattleSide::Enemy : BattleSide::Player;
     for (std::size_t i = 0; i < 3; ++i) {
-        const Tag tag = EnemyBattleTags[i];
+        const Tag tag = BoardSlots::BattleTags(enemy)[i];
         if (CardIn(tag) != nullptr) {
             continue;
         }
@@ -419,7 +413,8 @@ void GameBoard::PlaceAIBattleCards(const std::shared_ptr<::Player>& p, float del
             Log::Info("!!! EnemyCardSlot{0}: no cards in hand", i + 1);
             continue;
         }
-        PlaceCardInEnemySlot(view, tag, animation, delay, synchronous, faceUp, true);
+        BattleActions::Place(side, HandIndexOf(*p, view), tag, DecisionSource::Computer,
+                             {animation, delay, synchronous, faceUp, true});
         if (!faceUp) {
             delay += 0.2f; // face-down placements are staggered
         }
@@ -431,8 +426,12 @@ void GameBoard::PlaceAIFirstHandBattleCards(float delay, bool /*faceUp*/, bool s
     if (Enemy == nullptr) {
         return;
     }
+    if (HandEmpty(Enemy)) {
+        return;
+    }
     // the tutorial's opening card keeps its face-up turn and its hand state
-    PlaceCardInEnemySlot(Enemy->GetHandMove(0), Tag::EnemyCard2, AnimationType::CardFlipWest, delay, synchronous, true, false);
+    BattleActions::Place(BattleSide::Enemy, 0, Tag::EnemyCard2, DecisionSource::Computer,
+                         {AnimationType::CardFlipWest, delay, synchronous, true, false});
 }
 
 void GameBoard::PlayBattleMove()
@@ -445,13 +444,7 @@ void GameBoard::PlayBattleMove()
     if (choice.Target == Tag::None) {
         return;
     }
-    CardExtensions* attacker = ViewIn(choice.Attacker);
-    CardExtensions* target = ViewIn(choice.Target);
-    AnimationHelper::QueueAnimateBattleCardUp(ObjectOf(attacker), CardHighlightColor::Red, true);
-    GameObject* face = attacker->CardFront != nullptr ? attacker->CardFront->gameObject() : ObjectOf(attacker);
-    AnimationHelper::QueueArrow(face, ObjectOf(target));
-    AnimationHelper::QueueAnimateBattleCardUp(ObjectOf(target), CardHighlightColor::Red, true);
-    AttackBattleCard(choice.Attacker, choice.Target);
+    BattleActions::Attack(BattleSide::Enemy, choice.Attacker, choice.Target, DecisionSource::Computer);
 }
 
 GameObject* GameBoard::SlotMarker(Tag slotTag, bool faceUp)
@@ -464,6 +457,45 @@ GameObject* GameBoard::SlotMarker(Tag slotTag, bool faceUp)
     }
     return cached.Get();
 }
+
+// ==== placement ==================================================================================
+// The rule change of every placement, the local player's, a received one, the computer's and the
+// tutorial's: BattleActions::Place, which has checked the decision, is its only caller.
+
+void GameBoard::PlaceBattleCard(CardExtensions* view, Tag slotTag, AnimationType animation, float delay, bool synchronous,
+                                bool faceUp, bool markInBattle)
+{
+    if (view == nullptr) {
+        return;
+    }
+    const bool enemy = BoardSlots::IsBattleTag(slotTag, true);
+    GameObject* cardObj = view->gameObject();
+    // tagged with the slot, the card is a battle card and no longer a hand card
+    cardObj->tag = ::ToString(slotTag);
+    cardObj->name = ::ToString(slotTag);
+    if (Registry() != nullptr) {
+        cardObj->transform()->SetParent(Registry()->CardInstanceParent(), true);
+    }
+    if (enemy) {
+        const StoreTransform pose = PoseOf(slotTag, faceUp);
+        GameObject* marker = SlotMarker(slotTag, faceUp);
+        pose.ApplyTo(*marker->transform());
+        AnimationHelper::PostRequest(AnimationRequest(cardObj, animation, marker->transform(), delay), synchronous);
+    } else {
+        Transform* slot = Registry() != nullptr ? Registry()->GetCardSlotLocation(slotTag) : nullptr;
+        AnimationHelper::QueueAnimateCard(cardObj, slot, animation, delay, synchronous);
+    }
+    if (!markInBattle) {
+        return;
+    }
+    if (enemy) {
+        view->State = CardState::Enemy_InBattle;
+        Log::Info("EnemyCardPlaced: {0} -> {1}", slotTag, CardOf(view) != nullptr ? CardOf(view)->ToString() : std::string());
+    } else {
+        view->State = CardState::Player_InBattle;
+    }
+}
+// ==== end of placement ===========================================================================
 
 // text
 

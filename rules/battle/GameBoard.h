@@ -4,7 +4,7 @@
 // sleeping cards and send them home, and the computer's card placement. Every visible consequence
 // is posted to the message queue in the order the rules produce it.
 //
-// Sections: players · slots · attack · turn · abilities · computer opponent · text
+// Sections: players · slots · attack · turn · abilities · computer opponent · placement · text
 //
 // Slots are named by their card tags (PlayerCard1-3, EnemyCard1-3, BoardSlots) and reached through
 // the board registry; an attack's two tags must name occupied slots. The board reads no other
@@ -94,11 +94,16 @@ public:
     [[nodiscard]] static bool IsAbilityCard(const Card* c) { return BattleChoices::IsAbilityCard(c); }
     // The computer's attack; Player::PlayBattleMove lands here.
     void PlayBattleMove();
-    // Moves a hand card into an enemy battle slot: tag and name of the slot, under the card-instance
-    // parent, an animation to the slot's pose (face down keeps the back up). markInBattle sets the
-    // view's state and logs the placement.
-    void PlaceCardInEnemySlot(CardExtensions* view, Tag slotTag, AnimationType animation, float delay, bool synchronous,
-                              bool faceUp, bool markInBattle);
+
+    // ==== placement ==============================================================================
+    // The rule change of a placement, on either side: the hand card becomes the battle card of
+    // slotTag (its tag and name, under the card-instance parent) and is shown travelling there (an
+    // opposing card to the slot's pose, face down keeping its back up). markInBattle sets the
+    // view's state (and logs an opposing placement). Reached only through BattleActions::Place,
+    // which checks the decision first: slotTag is an empty battle slot of the card's owner.
+    void PlaceBattleCard(CardExtensions* view, Tag slotTag, AnimationType animation, float delay, bool synchronous, bool faceUp,
+                         bool markInBattle);
+    // ==== end of placement =======================================================================
 
     // text
     [[nodiscard]] std::string ToString() const;

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "flow/AnimationHelper.h"
+#include "flow/BattleActions.h"
 #include "online/match/PhotonExtensions.h"
 #include "rules/ArgumentExceptions.h"
 #include "rules/BattleChoices.h"
@@ -215,12 +216,9 @@ void Player::PlayMultiplayerMove(int32_t cardIndexInHand, int32_t cardIndexOnBoa
     if (cardIndexOnBoard < 0 || cardIndexOnBoard > 2) {
         throw ArgumentException(fmt::format("Unknown index for card on board: {0}", cardIndexOnBoard), "");
     }
-    if (GameBoard::instance == nullptr || GameBoard::instance->Enemy == nullptr) {
-        return;
-    }
-    GameBoard::instance->PlaceCardInEnemySlot(GameBoard::instance->Enemy->GetHandMove(cardIndexInHand),
-                                              BoardSlots::BattleTag(true, cardIndexOnBoard), AnimationType::CardSlide, 0.0f,
-                                              false, faceUp, true);
+    // the opponent's move takes the road of every received move
+    BattleActions::Place(BattleSide::Enemy, cardIndexInHand, BoardSlots::BattleTag(true, cardIndexOnBoard),
+                         DecisionSource::Received, {AnimationType::CardSlide, 0.0f, false, faceUp, true});
 }
 
 std::string Player::ToString() const

@@ -64,8 +64,9 @@ public:
     // The hand card at index in name order, or null; -1 draws the index from MyExtensions::Random().
     [[nodiscard]] CardExtensions* GetHandMove(int32_t index) const;
     void PlayBattleMove(); // the computer's attack for this turn
-    // Places the remote player's hand card into its battle slot 0-2; ArgumentException for any
-    // other slot; a hand index outside the hand changes nothing.
+    // Places the remote player's hand card into its battle slot 0-2 as a received move
+    // (BattleActions::Place); ArgumentException for any other slot; a hand index outside the hand
+    // or a slot taken is refused, logged, and changes nothing.
     void PlayMultiplayerMove(int32_t cardIndexInHand, int32_t cardIndexOnBoard, bool faceUp);
 
     // text and equality
