@@ -262,7 +262,10 @@ void OnlineDriver::Observe()
         saidError = label->text;
         // with the multiplayer menu still up, the button refused; otherwise the title came back
         const GameObject* menu = FindPath(*scene(), "PublicMatchButton");
-        Emit((Shown(menu) ? "refused text=" : "title error=") + OneLine(label->text));
+        const bool refused = Shown(menu);
+        Emit((refused ? "refused text=" : "title error=") + OneLine(label->text));
+        // the rest of a refused command (the join panel's field and key) was for a panel that did not open
+        if (refused) steps.clear();
     } else if (!errorShown) {
         saidError.clear();
     }

@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "online/match/MultiplayerManager.h"
 #include "online/menus/MultiplayerMenu.h"
+#include "online/menus/OnlineButton.h"
+#include "shell/ErrorMenu.h"
 #include "shell/ReturnToTitle.h"
 
 void JoinGameMenu::Awake()
@@ -35,9 +37,16 @@ void JoinGameMenu::TryJoinGameButton()
 {
     const std::string name = RoomName();
     if (name.empty()) return;
+    MultiplayerManager* online = MultiplayerManager::instance;
+    // the penalty may have begun while the panel was open (the user data is read again now and then)
+    if (online && !online->CanStartNewMatch()) {
+        CloseMenu();
+        if (ErrorMenu::instance) ErrorMenu::instance->OpenMenu(OnlineButton::PenaltyMessage);
+        return;
+    }
     Log::Info("Trying to join private room");
     CloseMenu();
-    if (MultiplayerManager::instance) MultiplayerManager::instance->JoinMatch(name);
+    if (online) online->JoinMatch(name);
     if (MultiplayerMenu::instance) MultiplayerMenu::instance->CloseMenu();
 }
 

@@ -276,6 +276,8 @@ LocalServer LocalServices::Backend()
     s.Name = "backend";
     s.Executable = "clawbrook-backend";
     s.Scheme = "http";
+    // it stops by itself once no game has used it for a while; the next game starts it again
+    s.ExtraArguments = [] { return std::vector<std::string>{"--idle-exit-seconds", std::to_string(IdleExitSeconds)}; };
     s.Answers = [](const std::string& url) { return BackendAnswers(url); };
     return s;
 }

@@ -26,6 +26,8 @@ struct LocalServer {
 class LocalServices {
 public:
     static constexpr double StartTimeoutSeconds = 15.0;
+    // the servers a game starts stop after this long unused
+    static constexpr int IdleExitSeconds = 600;
 
     // $XDG_RUNTIME_DIR/clawbrook, else /tmp/clawbrook-<uid>; made 0700; none when it is not a
     // folder of this user's own.

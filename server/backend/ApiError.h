@@ -18,6 +18,9 @@ enum class ErrorCode : int32_t {
     MalformedRequest = 1101,
     UnknownRoute = 1102,
     RequestTooLarge = 1103,
+    TooManyRequests = 1104, // the route's tries per minute are spent for this account or address
+    Busy = 1105,            // the work is queued full; try again in a moment
+    InvalidRelayKey = 1106, // a relay report without the relay's key
     Internal = 1200,
 };
 

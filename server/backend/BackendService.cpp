@@ -1,5 +1,6 @@
 #include "server/backend/BackendService.h"
 
+#include "server/backend/LogText.h"
 #include "server/backend/Secrets.h"
 #include "server/backend/TimeText.h"
 #include "server/backend/Validation.h"
@@ -26,7 +27,12 @@ int HttpStatusOf(ErrorCode code)
         return 403;
     case ErrorCode::WrongUsernameOrPassword:
     case ErrorCode::InvalidTicket:
+    case ErrorCode::InvalidRelayKey:
         return 401;
+    case ErrorCode::TooManyRequests:
+        return 429;
+    case ErrorCode::Busy:
+        return 503;
     case ErrorCode::RequestTooLarge:
         return 413;
     case ErrorCode::Internal:
@@ -50,6 +56,13 @@ constexpr size_t MaxEventNameChars = 64;
 constexpr size_t MaxFunctionNameChars = 128;
 constexpr size_t MaxAnalyticsBatch = 100;
 constexpr size_t MaxPropsChars = 4096;
+constexpr size_t MaxRoomChars = 128;
+constexpr const char* UsernamePath = "/v1/account/username";
+
+std::string_view PathOf(const Request& request)
+{
+    return std::string_view(request.Target).substr(0, request.Target.find('?'));
+}
 
 ApiError Missing(const std::string& field)
 {
@@ -108,7 +121,9 @@ json ParseBody(const Request& request)
 } // namespace
 
 BackendService::BackendService(Storage& store, relay_token::KeyPair pair, ServiceSettings values, std::function<int64_t()> now)
-    : storage(store), keys(pair), settings(std::move(values)), clock(now ? std::move(now) : std::function<int64_t()>(NowMs))
+    : storage(store), keys(pair), settings(std::move(values)), clock(now ? std::move(now) : std::function<int64_t()>(NowMs)),
+      passwordTriesPerAccount(settings.PasswordTriesPerAccount), passwordTriesPerAddress(settings.PasswordTriesPerAddress),
+      hashing(std::max<size_t>(1, settings.HashThreads), settings.HashQueue)
 {
 }
 
@@ -124,39 +139,78 @@ Response BackendService::ErrorResponse(ErrorCode code, const std::string& messag
 
 Response BackendService::Handle(const Request& request)
 {
+    enum class Caller { Anyone, Player, Relay };
     struct Route {
         const char* Method;
         const char* Path;
         Handler Run;
-        bool NeedsTicket;
+        Caller Who;
     };
     static const Route Routes[] = {
-        {"GET", "/v1/health", &BackendService::Health, false},
-        {"POST", "/v1/login", &BackendService::Login, false},
-        {"POST", "/v1/profile", &BackendService::Profile, true},
-        {"POST", "/v1/account/username", &BackendService::AddUsername, true},
-        {"POST", "/v1/relay-token", &BackendService::RelayToken, true},
-        {"POST", "/v1/user-data/read-only", &BackendService::ReadOnlyData, true},
-        {"POST", "/v1/function", &BackendService::Function, true},
-        {"POST", "/v1/player-event", &BackendService::PlayerEvent, true},
-        {"POST", "/v1/analytics", &BackendService::Analytics, true},
+        {"GET", "/v1/health", &BackendService::Health, Caller::Anyone},
+        {"POST", "/v1/login", &BackendService::Login, Caller::Anyone},
+        {"POST", "/v1/profile", &BackendService::Profile, Caller::Player},
+        {"POST", UsernamePath, &BackendService::AddUsername, Caller::Player},
+        {"POST", "/v1/relay-token", &BackendService::RelayToken, Caller::Player},
+        {"POST", "/v1/user-data/read-only", &BackendService::ReadOnlyData, Caller::Player},
+        {"POST", "/v1/function", &BackendService::Function, Caller::Player},
+        {"POST", "/v1/player-event", &BackendService::PlayerEvent, Caller::Player},
+        {"POST", "/v1/analytics", &BackendService::Analytics, Caller::Player},
+        {"GET", "/v1/relay/banned", &BackendService::RelayBanned, Caller::Relay},
+        {"POST", "/v1/relay/dropped", &BackendService::RelayDropped, Caller::Relay},
     };
     try {
-        const std::string_view path = std::string_view(request.Target).substr(0, request.Target.find('?'));
+        const std::string_view path = PathOf(request);
         const Route* route = nullptr;
         for (const auto& r : Routes)
             if (path == r.Path && request.Method == r.Method) route = &r;
         if (!route) throw ApiError(ErrorCode::UnknownRoute, fmt::format("no route {} {}", request.Method, path));
         if (request.Body.size() > MaxBodyBytes) throw ApiError(ErrorCode::RequestTooLarge, "the request body is too large");
+        // the relay's key is checked before anything of the request is read
+        if (route->Who == Caller::Relay && !SameKey(request.RelayKey, settings.RelayReportKey))
+            throw ApiError(ErrorCode::InvalidRelayKey, "this route is the relay's and needs its key");
 
         Context c{request, route->Method == std::string_view("POST") ? ParseBody(request) : json::object(), {}, clock()};
-        if (route->NeedsTicket) c.PlayFabId = Authenticate(request, c.NowMs);
+        if (route->Who == Caller::Player) c.PlayFabId = Authenticate(request, c.NowMs);
         return {200, (this->*route->Run)(c)};
     } catch (const ApiError& error) {
         return ErrorResponse(error.Code, error.what(), error.Details);
     } catch (const std::exception& error) {
-        spdlog::error("request {} {} failed: {}", request.Method, request.Target.substr(0, 64), error.what());
+        spdlog::error("request {} {} failed: {}", LogText(request.Method, 16), LogText(request.Target, 64), LogText(error.what()));
         return ErrorResponse(ErrorCode::Internal, "internal error");
+    }
+}
+
+void BackendService::Handle(const Request& request, std::function<void(Response)> done)
+{
+    if (request.Method != "POST" || PathOf(request) != UsernamePath) {
+        done(Handle(request));
+        return;
+    }
+    // everything that costs no hash is answered here; only a name that can be taken waits for one
+    try {
+        if (request.Body.size() > MaxBodyBytes) throw ApiError(ErrorCode::RequestTooLarge, "the request body is too large");
+        Context c{request, ParseBody(request), {}, clock()};
+        c.PlayFabId = Authenticate(request, c.NowMs);
+        auto wanted = std::make_shared<UsernameRequest>(CheckUsernameRequest(c));
+        auto answer = std::make_shared<std::function<void(Response)>>(std::move(done));
+        const bool queued = hashing.TrySubmit([this, wanted, answer, id = c.PlayFabId] {
+            try {
+                (*answer)({200, FinishUsername(id, *wanted)});
+            } catch (const ApiError& error) {
+                (*answer)(ErrorResponse(error.Code, error.what(), error.Details));
+            } catch (const std::exception& error) {
+                spdlog::error("setting a user name failed: {}", LogText(error.what()));
+                (*answer)(ErrorResponse(ErrorCode::Internal, "internal error"));
+            }
+        });
+        if (!queued)
+            (*answer)(ErrorResponse(ErrorCode::Busy, "too many accounts are being registered at once; try again in a moment"));
+    } catch (const ApiError& error) {
+        done(ErrorResponse(error.Code, error.what(), error.Details));
+    } catch (const std::exception& error) {
+        spdlog::error("setting a user name failed: {}", LogText(error.what()));
+        done(ErrorResponse(ErrorCode::Internal, "internal error"));
     }
 }
 
@@ -209,8 +263,7 @@ std::string BackendService::Login(Context& c)
 
 bool BackendService::HandleAsync(const Request& request, std::function<void(Response)> done)
 {
-    const std::string_view path = std::string_view(request.Target).substr(0, request.Target.find('?'));
-    if (request.Method != "POST" || path != "/v1/login") return false;
+    if (request.Method != "POST" || PathOf(request) != "/v1/login") return false;
     PreparedLogin prepared;
     try {
         if (request.Body.size() > MaxBodyBytes) throw ApiError(ErrorCode::RequestTooLarge, "the request body is too large");
@@ -220,7 +273,7 @@ bool BackendService::HandleAsync(const Request& request, std::function<void(Resp
         done(ErrorResponse(error.Code, error.what(), error.Details));
         return true;
     } catch (const std::exception& error) {
-        spdlog::error("login failed: {}", error.what());
+        spdlog::error("login failed: {}", LogText(error.what()));
         done(ErrorResponse(ErrorCode::Internal, "internal error"));
         return true;
     }
@@ -233,7 +286,7 @@ bool BackendService::HandleAsync(const Request& request, std::function<void(Resp
                                  } catch (const ApiError& error) {
                                      done(ErrorResponse(error.Code, error.what(), error.Details));
                                  } catch (const std::exception& error) {
-                                     spdlog::error("login failed: {}", error.what());
+                                     spdlog::error("login failed: {}", LogText(error.what()));
                                      done(ErrorResponse(ErrorCode::Internal, "internal error"));
                                  }
                              });
@@ -248,24 +301,13 @@ std::string BackendService::Profile(Context& c)
     return Dump({{"playFabId", id}, {"displayName", *name}});
 }
 
-std::string BackendService::AddUsername(Context& c)
-{
-    const std::string username = *FindString(c.Body, "username", "Username", true);
-    const std::string email = *FindString(c.Body, "email", "Email", true);
-    const std::string password = *FindString(c.Body, "password", "Password", true);
-    if (!IsValidUsername(username))
-        throw ApiError(ErrorCode::InvalidUsername,
-                       fmt::format("a user name has {} to {} letters, digits, '_', '-' or '.'", UsernameMin, UsernameMax),
-                       {{"Username", {"invalid user name"}}});
-    ErrorDetails invalid;
-    if (!IsValidEmail(email)) invalid["Email"] = {"invalid e-mail address"};
-    if (!IsValidPassword(password))
-        invalid["Password"] = {fmt::format("a password has {} to {} characters", PasswordMin, PasswordMax)};
-    if (!invalid.empty()) throw ApiError(ErrorCode::InvalidParameters, "invalid input parameters", invalid);
+namespace {
 
-    switch (storage.SetUsername(c.PlayFabId, username, email, HashPassword(password))) {
+void ThrowUsernameStatus(UsernameStatus status)
+{
+    switch (status) {
     case UsernameStatus::Ok:
-        break;
+        return;
     case UsernameStatus::Taken:
         throw ApiError(ErrorCode::InvalidParameters, "the user name is taken", {{"Username", {"user name not available"}}});
     case UsernameStatus::AlreadySet:
@@ -274,7 +316,44 @@ std::string BackendService::AddUsername(Context& c)
     case UsernameStatus::NotFound:
         throw ApiError(ErrorCode::NotFound, "no such player");
     }
-    return Dump({{"username", username}});
+}
+
+} // namespace
+
+BackendService::UsernameRequest BackendService::CheckUsernameRequest(Context& c)
+{
+    UsernameRequest wanted{*FindString(c.Body, "username", "Username", true), *FindString(c.Body, "email", "Email", true),
+                           *FindString(c.Body, "password", "Password", true)};
+    if (!IsValidUsername(wanted.Username))
+        throw ApiError(ErrorCode::InvalidUsername,
+                       fmt::format("a user name has {} to {} letters, digits, '_', '-' or '.'", UsernameMin, UsernameMax),
+                       {{"Username", {"invalid user name"}}});
+    ErrorDetails invalid;
+    if (!IsValidEmail(wanted.Email)) invalid["Email"] = {"invalid e-mail address"};
+    if (!IsValidPassword(wanted.Password))
+        invalid["Password"] = {fmt::format("a password has {} to {} characters", PasswordMin, PasswordMax)};
+    if (!invalid.empty()) throw ApiError(ErrorCode::InvalidParameters, "invalid input parameters", invalid);
+    // an account that has its name, or a name that is taken, is refused without a hash
+    ThrowUsernameStatus(storage.CheckUsername(c.PlayFabId, wanted.Username));
+    // only tries that would cost a hash count against the limits
+    if (!passwordTriesPerAccount.Allow(c.PlayFabId, c.NowMs))
+        throw ApiError(ErrorCode::TooManyRequests, "too many tries for this account; wait a minute");
+    if (!c.Req.Peer.empty() && !passwordTriesPerAddress.Allow(c.Req.Peer, c.NowMs))
+        throw ApiError(ErrorCode::TooManyRequests, "too many tries from this address; wait a minute");
+    return wanted;
+}
+
+std::string BackendService::FinishUsername(const std::string& playFabId, const UsernameRequest& wanted)
+{
+    // the store checks again: another request may have taken the name while this one hashed
+    ThrowUsernameStatus(storage.SetUsername(playFabId, wanted.Username, wanted.Email, HashPassword(wanted.Password)));
+    return Dump({{"username", wanted.Username}});
+}
+
+std::string BackendService::AddUsername(Context& c)
+{
+    // a caller that waits on a thread of its own (the fuzz target's door) hashes on that thread
+    return FinishUsername(c.PlayFabId, CheckUsernameRequest(c));
 }
 
 std::string BackendService::RelayToken(Context& c)
@@ -307,6 +386,28 @@ std::string BackendService::Function(Context& c)
     const int64_t end = c.NowMs + settings.PenaltySeconds * 1000;
     storage.SetReadOnlyData(c.PlayFabId, TimeDisconnectedKey, std::to_string(end), c.NowMs);
     return Dump({{"name", name}, {"error", nullptr}});
+}
+
+std::string BackendService::RelayBanned(Context&)
+{
+    return Dump({{"Banned", storage.BannedPlayers()}});
+}
+
+std::string BackendService::RelayDropped(Context& c)
+{
+    const std::string id = RequiredString(c.Body, "PlayerId", "PlayerId", 16);
+    if (id.size() != 16 || id.find_first_not_of("0123456789ABCDEF") != std::string::npos)
+        throw ApiError(ErrorCode::InvalidParameters, "PlayerId must be 16 hex digits", {{"PlayerId", {"not a player id"}}});
+    const std::string* room = FindString(c.Body, "Room", "Room", false);
+    if (room && room->size() > MaxRoomChars)
+        throw ApiError(ErrorCode::InvalidParameters, "Room is too long", {{"Room", {"too long"}}});
+    if (!storage.DisplayName(id)) throw ApiError(ErrorCode::NotFound, "no such player");
+    // the same penalty as a forfeit from the menu
+    const int64_t end = c.NowMs + settings.PenaltySeconds * 1000;
+    storage.SetReadOnlyData(id, TimeDisconnectedKey, std::to_string(end), c.NowMs);
+    spdlog::info("player {} dropped from a running match in room {}; penalised until {}", id, LogText(room ? *room : ""),
+                 FormatIsoUtc(end));
+    return "{}";
 }
 
 std::string BackendService::PlayerEvent(Context& c)

@@ -2,6 +2,8 @@
 // The backend's operations on plain requests: the HTTP server and the fuzz target feed it the
 // same way. Handle never throws; every failure becomes an error answer.
 #include "server/backend/ApiError.h"
+#include "server/backend/BoundedPool.h"
+#include "server/backend/RateLimiter.h"
 #include "server/backend/Storage.h"
 #include "server/common/RelayToken.h"
 
@@ -22,12 +24,21 @@ struct ServiceSettings {
     int64_t PenaltySeconds = 300;
     double TicketHours = 24;
     int64_t TokenSeconds = 3600;
+    // the relay's key for its reports (relay-report.key); empty: the relay routes refuse everyone
+    std::string RelayReportKey;
+    // the password route: its tries per minute per account and per address, and its hashing pool
+    int PasswordTriesPerAccount = 5;
+    int PasswordTriesPerAddress = 20;
+    size_t HashThreads = 2;
+    size_t HashQueue = 8;
 };
 
 struct Request {
     std::string Method; // "GET", "POST", ...
     std::string Target; // path, query ignored
-    std::string Ticket; // the X-Session-Ticket header, empty when absent
+    std::string Ticket;   // the X-Session-Ticket header, empty when absent
+    std::string RelayKey; // the X-Relay-Key header, empty when absent
+    std::string Peer;     // the client's address, for the per-address limits
     std::string Body;
 };
 
@@ -42,6 +53,9 @@ public:
                    std::function<int64_t()> clock = nullptr);
 
     [[nodiscard]] Response Handle(const Request& request);
+    // The same for a caller that can wait without a thread: the password route answers through
+    // done from the hashing pool, every other route before this returns.
+    void Handle(const Request& request, std::function<void(Response)> done);
     // Answers a login without waiting for the store: done runs later, maybe on the store's
     // thread, and must only hand the answer on. False (done unused) for every other route,
     // which goes through Handle.
@@ -68,13 +82,24 @@ private:
     std::string Function(Context& c);
     std::string PlayerEvent(Context& c);
     std::string Analytics(Context& c);
+    std::string RelayBanned(Context& c);
+    std::string RelayDropped(Context& c);
 
     std::string Authenticate(const Request& request, int64_t nowMs);
+    struct UsernameRequest {
+        std::string Username, Email, Password;
+    };
+    // the checks that cost no hash, in order: the input, the account's state, the limits
+    UsernameRequest CheckUsernameRequest(Context& c);
+    std::string FinishUsername(const std::string& playFabId, const UsernameRequest& wanted);
 
     Storage& storage;
     relay_token::KeyPair keys;
     ServiceSettings settings;
     std::function<int64_t()> clock;
+    RateLimiter passwordTriesPerAccount;
+    RateLimiter passwordTriesPerAddress;
+    BoundedPool hashing; // last: its threads end before the rest goes
 };
 
 } // namespace backend

@@ -15,6 +15,9 @@ struct ServerOptions {
     uint16_t Port = 7350; // 0: any free port
     int IoThreads = 0;    // 0: one per core
     int Workers = 0;      // 0: a few per core; -1: none, the network threads run the handlers
+    int IdleExitSeconds = 0; // stop after this long without a request; 0: never
+    // open connections at most; 0: the descriptor limit less what the store and the rest need
+    int MaxConnections = 0;
 };
 
 class HttpServer {
@@ -26,6 +29,7 @@ public:
 
     [[nodiscard]] uint16_t Port() const;
     [[nodiscard]] std::string Url() const;
+    [[nodiscard]] int MaxConnections() const;
     // serves until Stop() or SIGINT / SIGTERM
     void Run();
     void Stop();

@@ -47,6 +47,8 @@ const char* const Migrations[] = {
            time_ms BIGINT NOT NULL,
            props TEXT NOT NULL,
            received_ms BIGINT NOT NULL);)",
+    // the relay polls the banned accounts every few seconds: an index of those alone
+    "CREATE INDEX accounts_banned ON accounts(play_fab_id) WHERE banned",
 };
 
 // every statement the store runs, prepared once per connection
@@ -63,6 +65,7 @@ const std::pair<const char*, const char*> Statements[] = {
      " WHERE t.hash = $1 AND t.expires_ms > $2 AND NOT a.banned"},
     {"display_name", "SELECT display_name FROM accounts WHERE play_fab_id = $1"},
     {"account_username", "SELECT username IS NOT NULL FROM accounts WHERE play_fab_id = $1 FOR UPDATE"},
+    {"account_has_username", "SELECT username IS NOT NULL FROM accounts WHERE play_fab_id = $1"},
     {"username_taken", "SELECT 1 FROM accounts WHERE username_key = $1"},
     {"set_username",
      "UPDATE accounts SET username = $1, username_key = $2, email = $3, password_hash = $4 WHERE play_fab_id = $5"},
@@ -73,6 +76,7 @@ const std::pair<const char*, const char*> Statements[] = {
     {"add_player_event", "INSERT INTO player_events(play_fab_id, name, time_ms) VALUES ($1, $2, $3)"},
     {"add_analytics", "INSERT INTO analytics_events(play_fab_id, name, time_ms, props, received_ms) VALUES ($1, $2, $3, $4, $5)"},
     {"ban", "UPDATE accounts SET banned = TRUE WHERE play_fab_id = $1"},
+    {"banned_players", "SELECT play_fab_id FROM accounts WHERE banned ORDER BY play_fab_id"},
     {"end_tickets", "DELETE FROM tickets WHERE play_fab_id = $1"},
     {"player_events", "SELECT play_fab_id, name, time_ms FROM player_events WHERE time_ms >= $1 ORDER BY time_ms, id"},
     {"analytics_counts",
@@ -215,6 +219,16 @@ std::optional<std::string> PostgresStorage::DisplayName(const std::string& playF
     return rows[0][0].as<std::string>();
 }
 
+UsernameStatus PostgresStorage::CheckUsername(const std::string& playFabId, const std::string& username)
+{
+    Lease lease(*this);
+    pqxx::read_transaction tx(*lease);
+    const auto account = tx.exec_prepared("account_has_username", playFabId);
+    if (account.empty()) return UsernameStatus::NotFound;
+    if (account[0][0].as<bool>()) return UsernameStatus::AlreadySet;
+    return tx.exec_prepared("username_taken", UsernameKey(username)).empty() ? UsernameStatus::Ok : UsernameStatus::Taken;
+}
+
 UsernameStatus PostgresStorage::SetUsername(const std::string& playFabId, const std::string& username, const std::string& email,
                                             const std::string& passwordHash)
 {
@@ -279,6 +293,15 @@ bool PostgresStorage::Ban(const std::string& playFabId)
     tx.exec_prepared("end_tickets", playFabId);
     tx.commit();
     return found;
+}
+
+std::vector<std::string> PostgresStorage::BannedPlayers()
+{
+    Lease lease(*this);
+    pqxx::read_transaction tx(*lease);
+    std::vector<std::string> ids;
+    for (const auto& row : tx.exec_prepared("banned_players")) ids.push_back(row[0].as<std::string>());
+    return ids;
 }
 
 std::vector<PlayerEvent> PostgresStorage::PlayerEvents(int64_t sinceMs)

@@ -22,6 +22,7 @@ public:
     LoginOutcome LoginDevice(const DeviceLogin& login) override;
     std::optional<std::string> TicketOwner(const std::string& ticketHash, int64_t nowMs) override;
     std::optional<std::string> DisplayName(const std::string& playFabId) override;
+    UsernameStatus CheckUsername(const std::string& playFabId, const std::string& username) override;
     UsernameStatus SetUsername(const std::string& playFabId, const std::string& username, const std::string& email,
                                const std::string& passwordHash) override;
     std::map<std::string, UserDataRecord> ReadOnlyData(const std::string& playFabId) override;
@@ -30,6 +31,7 @@ public:
     void AddAnalytics(const std::string& playFabId, const std::vector<AnalyticsEvent>& events, int64_t receivedMs) override;
 
     bool Ban(const std::string& playFabId) override;
+    std::vector<std::string> BannedPlayers() override;
     std::vector<PlayerEvent> PlayerEvents(int64_t sinceMs) override;
     std::vector<AnalyticsCount> AnalyticsCounts() override;
     int64_t PurgeExpiredTickets(int64_t nowMs) override;

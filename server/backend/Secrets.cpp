@@ -1,11 +1,13 @@
 #include "server/backend/Secrets.h"
 
 #include "server/backend/Storage.h"
+#include "server/common/RelayToken.h"
 
 #include <array>
 #include <semaphore>
 #include <sodium.h>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace backend {
 namespace {
@@ -60,6 +62,36 @@ bool PasswordMatches(const std::string& hash, std::string_view password)
 {
     InitSodium();
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+std::string LoadOrCreateRelayReportKey(const std::filesystem::path& dir)
+{
+    InitSodium();
+    const auto file = dir / RelayReportKeyFileName;
+    if (!std::filesystem::exists(file)) {
+        std::array<unsigned char, 32> bytes{};
+        randombytes_buf(bytes.data(), bytes.size());
+        std::string hex(bytes.size() * 2 + 1, '\0');
+        sodium_bin2hex(hex.data(), hex.size(), bytes.data(), bytes.size());
+        hex.pop_back();
+        sodium_memzero(bytes.data(), bytes.size());
+        relay_token::WriteFileAtomically(file, hex + "\n", 0600);
+        return hex;
+    }
+    struct stat info { };
+    if (::stat(file.c_str(), &info) == 0 && (info.st_mode & 077) != 0)
+        throw std::runtime_error(file.string() + " is readable by others; make it mode 0600");
+    std::string key = relay_token::ReadFile(file);
+    while (!key.empty() && (key.back() == '\n' || key.back() == '\r')) key.pop_back();
+    if (key.size() != 64 || key.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        throw std::runtime_error(file.string() + " does not hold a key of 64 hex digits");
+    return key;
+}
+
+bool SameKey(std::string_view a, std::string_view b)
+{
+    InitSodium();
+    return !a.empty() && a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 std::string RandomPlayFabId()

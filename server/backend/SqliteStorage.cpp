@@ -86,6 +86,8 @@ const char* const Migrations[] = {
            time_ms INTEGER NOT NULL,
            props TEXT NOT NULL,
            received_ms INTEGER NOT NULL);)",
+    // the relay polls the banned accounts every few seconds: an index of those alone
+    "CREATE INDEX accounts_banned ON accounts(play_fab_id) WHERE banned <> 0",
 };
 
 int ReadSchemaVersion(SQLite::Database& db)
@@ -314,6 +316,21 @@ std::optional<std::string> SqliteStorage::DisplayName(const std::string& playFab
     });
 }
 
+UsernameStatus SqliteStorage::CheckUsername(const std::string& playFabId, const std::string& username)
+{
+    return Read([&](SqliteConnection& c) {
+        {
+            auto account = c.Prepare("SELECT username IS NOT NULL FROM accounts WHERE play_fab_id = ?");
+            account->bind(1, playFabId);
+            if (!account->executeStep()) return UsernameStatus::NotFound;
+            if (account->getColumn(0).getInt() != 0) return UsernameStatus::AlreadySet;
+        }
+        auto taken = c.Prepare("SELECT 1 FROM accounts WHERE username_key = ?");
+        taken->bind(1, UsernameKey(username));
+        return taken->executeStep() ? UsernameStatus::Taken : UsernameStatus::Ok;
+    });
+}
+
 UsernameStatus SqliteStorage::SetUsername(const std::string& playFabId, const std::string& username, const std::string& email,
                                           const std::string& passwordHash)
 {
@@ -418,6 +435,16 @@ bool SqliteStorage::Ban(const std::string& playFabId)
         end->exec();
     });
     return found;
+}
+
+std::vector<std::string> SqliteStorage::BannedPlayers()
+{
+    return Read([&](SqliteConnection& c) {
+        std::vector<std::string> ids;
+        auto rows = c.Prepare("SELECT play_fab_id FROM accounts WHERE banned <> 0 ORDER BY play_fab_id");
+        while (rows->executeStep()) ids.push_back(rows->getColumn(0).getString());
+        return ids;
+    });
 }
 
 std::vector<PlayerEvent> SqliteStorage::PlayerEvents(int64_t sinceMs)

@@ -33,6 +33,7 @@ public:
     void LoginDeviceAsync(const DeviceLogin& login, LoginDone done) override;
     std::optional<std::string> TicketOwner(const std::string& ticketHash, int64_t nowMs) override;
     std::optional<std::string> DisplayName(const std::string& playFabId) override;
+    UsernameStatus CheckUsername(const std::string& playFabId, const std::string& username) override;
     UsernameStatus SetUsername(const std::string& playFabId, const std::string& username, const std::string& email,
                                const std::string& passwordHash) override;
     std::map<std::string, UserDataRecord> ReadOnlyData(const std::string& playFabId) override;
@@ -41,6 +42,7 @@ public:
     void AddAnalytics(const std::string& playFabId, const std::vector<AnalyticsEvent>& events, int64_t receivedMs) override;
 
     bool Ban(const std::string& playFabId) override;
+    std::vector<std::string> BannedPlayers() override;
     std::vector<PlayerEvent> PlayerEvents(int64_t sinceMs) override;
     std::vector<AnalyticsCount> AnalyticsCounts() override;
     int64_t PurgeExpiredTickets(int64_t nowMs) override;

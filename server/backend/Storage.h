@@ -71,6 +71,8 @@ public:
     // the player of a ticket that is known, unexpired and whose account is not banned
     [[nodiscard]] virtual std::optional<std::string> TicketOwner(const std::string& ticketHash, int64_t nowMs) = 0;
     [[nodiscard]] virtual std::optional<std::string> DisplayName(const std::string& playFabId) = 0;
+    // what SetUsername would answer now, without writing: Ok when the account may take the name
+    [[nodiscard]] virtual UsernameStatus CheckUsername(const std::string& playFabId, const std::string& username) = 0;
     [[nodiscard]] virtual UsernameStatus SetUsername(const std::string& playFabId, const std::string& username,
                                                      const std::string& email, const std::string& passwordHash) = 0;
     [[nodiscard]] virtual std::map<std::string, UserDataRecord> ReadOnlyData(const std::string& playFabId) = 0;
@@ -82,6 +84,8 @@ public:
     // administration
     // bans the account and ends its tickets; false when there is no such account
     virtual bool Ban(const std::string& playFabId) = 0;
+    // every banned account's player id, for the relay's list of players it must not admit
+    [[nodiscard]] virtual std::vector<std::string> BannedPlayers() = 0;
     [[nodiscard]] virtual std::vector<PlayerEvent> PlayerEvents(int64_t sinceMs) = 0;
     [[nodiscard]] virtual std::vector<AnalyticsCount> AnalyticsCounts() = 0;
     virtual int64_t PurgeExpiredTickets(int64_t nowMs) = 0;

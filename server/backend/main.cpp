@@ -1,7 +1,9 @@
 // clawbrook-backend: serve the game's accounts, tokens and data, and administer them.
 #include "server/backend/BackendService.h"
 #include "server/backend/HttpServer.h"
+#include "server/backend/LogText.h"
 #include "server/backend/OpenStorage.h"
+#include "server/backend/Secrets.h"
 #include "server/backend/TimeText.h"
 
 #include <CLI/CLI.hpp>
@@ -10,6 +12,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -46,8 +49,51 @@ fs::path PrepareDataDir(const StoreOptions& options)
 
 void AddStoreOptions(CLI::App& command, StoreOptions& options)
 {
-    command.add_option("--data-dir", options.DataDir, "folder of the SQLite file and the relay signing key");
-    command.add_option("--database", options.Database, "postgresql://... to keep the data in PostgreSQL (default: SQLite)");
+    command.add_option("--data-dir", options.DataDir, "folder of the SQLite file and the relay keys");
+    command.add_option("--database", options.Database,
+                       "postgresql://USER@HOST/DB to keep the data in PostgreSQL (default: SQLite). Give no password in "
+                       "the URL, where every user of the machine sees it (ps): the password comes from PGPASSWORD or "
+                       "from the file PGPASSFILE names (default ~/.pgpass), as for every PostgreSQL client");
+}
+
+// Where a postgresql:// URL holds a password: after "user:" before the '@', or a password=
+// parameter. Empty when it has none.
+std::pair<size_t, size_t> PasswordInUrl(const std::string& url)
+{
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return {0, 0};
+    const size_t start = scheme + 3;
+    const size_t authorityEnd = std::min(url.find_first_of("/?#", start), url.size());
+    const size_t at = url.rfind('@', authorityEnd);
+    if (at != std::string::npos && at >= start) {
+        const size_t colon = url.find(':', start);
+        if (colon != std::string::npos && colon < at) return {colon + 1, at};
+    }
+    const size_t query = url.find('?', start);
+    if (query != std::string::npos) {
+        for (size_t key = query + 1; key < url.size();) {
+            const size_t end = std::min(url.find('&', key), url.size());
+            if (url.compare(key, 9, "password=") == 0) return {key + 9, end};
+            key = end + 1;
+        }
+    }
+    return {0, 0};
+}
+
+// A password in --database is visible to anyone who lists processes: warn, and blank it in this
+// process's own command line so at least later listings do not show it.
+void WarnOfPasswordInUrl(int argc, char** argv, const std::string& url)
+{
+    const auto [from, to] = PasswordInUrl(url);
+    if (from == to) return;
+    fmt::print(stderr, "clawbrook-backend: warning: the --database URL holds a password, which other users see in the "
+                       "process list; give it in PGPASSWORD or a PGPASSFILE instead\n");
+    for (int i = 1; i < argc; ++i) {
+        char* arg = argv[i];
+        char* found = std::strstr(arg, url.c_str());
+        if (!found) continue;
+        for (size_t k = from; k < to; ++k) found[k] = '*';
+    }
 }
 
 // Written under a temporary name and renamed, so a reader never sees half a number.
@@ -62,24 +108,15 @@ void WritePortFile(const fs::path& file, uint16_t port)
     fs::rename(temp, file);
 }
 
-// Terminal-safe text of a stored name, which may hold anything.
-std::string Printable(const std::string& text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f || c == '\\') out += fmt::format("\\x{:02x}", c);
-        else out += static_cast<char>(c);
-    }
-    return out;
-}
-
 int Serve(const StoreOptions& store, const ServerOptions& server, const ServiceSettings& settings, const std::string& portFile)
 {
     const fs::path dir = PrepareDataDir(store);
     auto storage = OpenStorage(dir, store.Database);
     const auto keys = relay_token::LoadOrCreateKeyPair(dir);
+    ServiceSettings withKey = settings;
+    withKey.RelayReportKey = LoadOrCreateRelayReportKey(dir);
     storage->PurgeExpiredTickets(NowMs());
-    BackendService service(*storage, keys, settings);
+    BackendService service(*storage, keys, withKey);
     HttpServer http(service, server);
     if (!portFile.empty()) WritePortFile(portFile, http.Port());
     spdlog::info("{} {} listening on {} (data in {}, {} store)", ServiceName, ServiceVersion, http.Url(), dir.string(),
@@ -113,10 +150,10 @@ int Ban(const StoreOptions& store, const std::string& playFabId)
 {
     auto storage = OpenStorage(PrepareDataDir(store), store.Database);
     if (!storage->Ban(playFabId)) {
-        fmt::print(stderr, "clawbrook-backend: no player {}\n", Printable(playFabId));
+        fmt::print(stderr, "clawbrook-backend: no player {}\n", LogText(playFabId));
         return 1;
     }
-    fmt::print("banned {}\n", playFabId);
+    fmt::print("banned {}\n", LogText(playFabId));
     return 0;
 }
 
@@ -134,14 +171,14 @@ int Events(const StoreOptions& store, const std::string& since)
     }
     auto storage = OpenStorage(PrepareDataDir(store), store.Database);
     for (const auto& e : storage->PlayerEvents(sinceMs))
-        fmt::print("{}\t{}\t{}\n", FormatIsoUtc(e.TimeMs), Printable(e.PlayFabId), Printable(e.Name));
+        fmt::print("{}\t{}\t{}\n", FormatIsoUtc(e.TimeMs), LogText(e.PlayFabId), LogText(e.Name));
     return 0;
 }
 
 int Analytics(const StoreOptions& store)
 {
     auto storage = OpenStorage(PrepareDataDir(store), store.Database);
-    for (const auto& c : storage->AnalyticsCounts()) fmt::print("{}\t{}\t{}\n", c.Day, Printable(c.Name), c.Count);
+    for (const auto& c : storage->AnalyticsCounts()) fmt::print("{}\t{}\t{}\n", c.Day, LogText(c.Name), c.Count);
     return 0;
 }
 
@@ -174,6 +211,10 @@ int main(int argc, char** argv)
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
     serve->add_option("--threads", server.IoThreads, "network threads (0 = one per core)")->check(CLI::NonNegativeNumber);
+    serve->add_option("--idle-exit-seconds", server.IdleExitSeconds,
+                      "stop cleanly after this many seconds without a request (0 = never)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     serve->add_option("--workers", server.Workers, "request handler threads (0 = four per core, -1 = on the network threads)")
         ->check(CLI::Range(-1, 4096));
 
@@ -201,6 +242,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    WarnOfPasswordInUrl(argc, argv, store.Database);
     try {
         if (*serve) return Serve(store, server, settings, portFile);
         if (*ban) return Ban(store, playFabId);

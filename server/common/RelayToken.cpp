@@ -71,29 +71,6 @@ std::optional<Claims> ParsePayload(std::string_view b64)
     return Claims{sub->get<std::string>(), app->get<std::string>(), iat->get<int64_t>(), exp->get<int64_t>()};
 }
 
-std::string ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Written under a temporary name and renamed, so a crash never leaves half a key.
-void WriteFileAtomically(const std::filesystem::path& file, std::string_view data, mode_t mode)
-{
-    const std::string temp = file.string() + ".tmp";
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) throw std::runtime_error("cannot write " + temp);
-    bool ok =
-        ::fchmod(fd, mode) == 0 && ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        throw std::runtime_error("cannot write " + file.string());
-    }
-}
-
 PublicKey ParsePublicHex(const std::string& text, const std::filesystem::path& file)
 {
     std::string hex = text;
@@ -107,6 +84,29 @@ PublicKey ParsePublicHex(const std::string& text, const std::filesystem::path& f
 }
 
 } // namespace
+
+std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Written under a temporary name and renamed, so a crash never leaves half a key.
+void WriteFileAtomically(const std::filesystem::path& file, std::string_view data, unsigned mode)
+{
+    const std::string temp = file.string() + ".tmp";
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) throw std::runtime_error("cannot write " + temp);
+    bool ok =
+        ::fchmod(fd, mode) == 0 && ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        throw std::runtime_error("cannot write " + file.string());
+    }
+}
 
 const char* ToString(VerifyError error)
 {

@@ -57,4 +57,9 @@ inline constexpr const char* PublicKeyFileName = "relay-token.pub";
 [[nodiscard]] PublicKey LoadPublicKey(const std::filesystem::path& file);
 [[nodiscard]] std::string ToHex(const PublicKey& key);
 
+// a whole file; throws std::runtime_error naming it when it cannot be read
+[[nodiscard]] std::string ReadFile(const std::filesystem::path& file);
+// Written under a temporary name, flushed and renamed, so a crash never leaves half a key.
+void WriteFileAtomically(const std::filesystem::path& file, std::string_view data, unsigned mode);
+
 } // namespace relay_token

@@ -186,7 +186,9 @@ private:
                 int extraMismatches);
     // the creator's search, retried while a penalty refuses it; the room it waits in
     Event OpenRoom(Device& creator, bool isPublic, double penaltySeconds);
-    void SearchAgainWhileRefused(Device& joiner);
+    // the joiner's command (a public search, a join by code), sent again while the penalty's text
+    // refuses it; returns once an event of that name is in the inbox (left there)
+    void SendAgainWhileRefused(Device& joiner, const std::string& command, const std::string& until);
     void Meet(Device& creator, Device& joiner, int k);
     int OneMatch(int k);
 
@@ -382,21 +384,21 @@ Event Run::OpenRoom(Device& creator, bool isPublic, double penaltySeconds)
     throw Failure("device " + creator.Label + " opened no room (hang)");
 }
 
-void Run::SearchAgainWhileRefused(Device& joiner)
+void Run::SendAgainWhileRefused(Device& joiner, const std::string& command, const std::string& awaited)
 {
-    // Like the creator's, the joiner's search is refused with the penalty's text until its user
-    // data has loaded, which under a slow (sanitized, loaded) build can outlast its connection.
-    Send(joiner, "public");
+    // Like the creator's, the joiner's search or join is refused with the penalty's text until its
+    // user data has loaded, which under a slow (sanitized, loaded) build can outlast its connection.
+    Send(joiner, command);
     const auto until = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < until) {
         Pump();
         for (const Event& e : joiner.Inbox)
-            if (e.Name == "started") return; // left in the inbox for the match start's wait
+            if (e.Name == awaited) return; // left in the inbox for the caller's wait
         if (auto e = Take(joiner, "refused")) {
             if (e->Get("text") != PenaltyText) throw Failure("device " + joiner.Label + " refused: " + e->Get("text"));
             Send(joiner, "close-error");
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            Send(joiner, "public");
+            Send(joiner, command);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -414,16 +416,16 @@ void Run::Meet(Device& creator, Device& joiner, int k)
             const size_t dash = room.rfind('-');
             const int number = std::atoi(room.c_str() + dash + 1);
             const std::string wrong = room.substr(0, dash + 1) + std::to_string((number - 10 + 1) % 90 + 10);
-            Send(joiner, "join " + wrong);
+            SendAgainWhileRefused(joiner, "join " + wrong, "title");
             const Event back = WaitFor(joiner, "title", 30, "return to the title after a wrong code");
             if (back.Get("error") != WrongCodeText)
                 throw Failure(fmt::format("device {} after a wrong code: \"{}\"", joiner.Label, back.Get("error")));
             Send(joiner, "close-error");
             WaitFor(joiner, "ready", 30, "the title after the wrong code");
         }
-        Send(joiner, "join " + room);
+        SendAgainWhileRefused(joiner, "join " + room, "started");
     } else {
-        SearchAgainWhileRefused(joiner);
+        SendAgainWhileRefused(joiner, "public", "started");
     }
     const Event a = WaitFor(creator, "started", 30, "match start");
     WaitFor(joiner, "started", 30, "match start");

@@ -14,7 +14,9 @@
 #include "online/menus/MiniMapExtension.h"
 #include "online/menus/MultiplayerGameOverManager.h"
 #include "online/menus/MultiplayerMenu.h"
+#include "online/menus/OnlineButton.h"
 #include "rules/battle/GameBoard.h"
+#include "shell/ErrorMenu.h"
 #include "shell/SettingsManager.h"
 #include "tests/online/OnlineFixture.h"
 #include "tests/shell/ShellWorld.h"
@@ -221,4 +223,37 @@ TEST(JoinGameMenu, EscapeFromAnOpenJoinPanelReturnsToAnUnpausedTitle)
     EXPECT_TRUE(MainMenu::instance->IsActive());
     EXPECT_FALSE(JoinGameMenu::instance->IsShown());
     EXPECT_FALSE(SettingsManager::Paused());
+}
+
+TEST(JoinGameMenu, APenaltyRefusesAJoinByCodeAsItRefusesTheOtherMatches)
+{
+    ShellWorld s;
+    TwoClients two;
+    RoomOptions options;
+    options.PlayerTtl = 60000;
+    two.b->CreateRoom("friend-crab-42", options); // a friend's room, waiting for its guest
+    two.Service();
+    MultiplayerManager& online = *MultiplayerManager::instance;
+    online.Client = two.a; // connected; its user data, and so the penalty's end, not read yet
+    ASSERT_FALSE(online.CanStartNewMatch());
+    s.Click("MultiplayerButton");
+    for (const char* button : {"PublicMatchButton", "PrivateMatchButton", "JoinMatchButton"}) {
+        s.Click(button);
+        s.w.Advance(0.5);
+        ASSERT_TRUE(s.Shown("ErrorPanel")) << button;
+        EXPECT_EQ(ErrorMenu::instance->errorLabel->text, OnlineButton::PenaltyMessage) << button;
+        EXPECT_FALSE(JoinGameMenu::instance->IsShown()) << button;
+        s.Click("CloseButton");
+        s.w.Advance(0.5);
+    }
+    // a panel opened before the penalty began joins nothing either
+    JoinGameMenu::instance->OpenMenu();
+    JoinGameMenu::instance->roomNameInputField->text = "friend-crab-42";
+    JoinGameMenu::instance->TryJoinGameButton();
+    s.w.Advance(0.5);
+    two.Service();
+    EXPECT_TRUE(s.Shown("ErrorPanel"));
+    EXPECT_EQ(ErrorMenu::instance->errorLabel->text, OnlineButton::PenaltyMessage);
+    EXPECT_FALSE(JoinGameMenu::instance->IsShown());
+    EXPECT_FALSE(two.a->InRoom());
 }

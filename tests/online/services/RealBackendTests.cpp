@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
+#include <fstream>
+#include <algorithm>
 
 #include "engine/Log.h"
 #include "online/services/AnalyticsManager.h"
@@ -78,6 +80,11 @@ TEST(RealBackend, TheLocalBackendIsStartedOnceAndSharedThroughItsDiscoveryFile)
     EXPECT_EQ(found->Url, url);
     EXPECT_EQ(fs::status(runtime + "/clawbrook").permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_TRUE(fs::exists(LocalServices::ServerDataDir("backend")));
+    // it goes by itself once no game has used it for ten minutes
+    std::ifstream cmdline("/proc/" + std::to_string(found->Pid) + "/cmdline");
+    std::string args{std::istreambuf_iterator<char>(cmdline), {}};
+    std::replace(args.begin(), args.end(), '\0', ' ');
+    EXPECT_NE(args.find(" --idle-exit-seconds 600"), std::string::npos) << args;
 
     // a second game instance finds the first one's server
     std::vector<LogEntry> again;

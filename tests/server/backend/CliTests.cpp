@@ -51,4 +51,32 @@ TEST(BackendCli, BanningAnUnknownPlayerFails)
     EXPECT_NE(result.Err.find("no player"), std::string::npos);
 }
 
+TEST(BackendCli, APasswordInTheDatabaseUrlIsWarnedOfAndTheHelpSaysWhereItGoes)
+{
+    const CommandResult help = RunBackendCommand({"serve", "--help"});
+    for (const char* named : {"PGPASSWORD", "PGPASSFILE", "--idle-exit-seconds"})
+        EXPECT_NE(help.Out.find(named), std::string::npos) << named << "\n" << help.Out;
+
+    TempDir dir;
+    const std::string data = (dir.Path() / "data").string();
+    struct Case {
+        std::string Url;
+        bool Warned;
+    };
+    // nothing listens on port 1: each ends at the connection, after the check
+    const Case cases[] = {
+        {"postgresql://clawbrook:hunter2secret@127.0.0.1:1/db", true},
+        {"postgres://clawbrook:hunter2secret@127.0.0.1:1/db?sslmode=disable", true},
+        {"postgresql://clawbrook@127.0.0.1:1/db?password=hunter2secret", true},
+        {"postgresql://clawbrook@127.0.0.1:1/db", false},
+        {"postgresql://127.0.0.1:1/db?options=a:b@c", false},
+    };
+    for (const Case& c : cases) {
+        const CommandResult result = RunBackendCommand({"ban", "0000000000000000", "--database", c.Url, "--data-dir", data});
+        EXPECT_NE(result.ExitCode, 0) << c.Url;
+        EXPECT_EQ(result.Err.find("holds a password") != std::string::npos, c.Warned) << c.Url << "\n" << result.Err;
+        EXPECT_EQ(result.Err.find("hunter2secret"), std::string::npos) << result.Err;
+    }
+}
+
 } // namespace

@@ -9,12 +9,15 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -306,6 +309,93 @@ TEST_F(BackendApi, AdministrationRunsBesideABusyServer)
     busy.join();
 }
 
+TEST_F(BackendApi, TheRelaysKeyIsMadeOnceAndItsRoutesAnswerOnlyToIt)
+{
+    const fs::path keyFile = dir.Path() / "data" / "relay-report.key";
+    std::ifstream in(keyFile);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(text.size(), 65u) << "64 hex digits and a newline";
+    const std::string key = text.substr(0, 64);
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << key;
+    struct stat info { };
+    ASSERT_EQ(::stat(keyFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    const Login player = LogIn("to-be-banned");
+    ASSERT_EQ(RunBackendCommand({"ban", player.PlayFabId, "--data-dir", (dir.Path() / "data").string()}).ExitCode, 0);
+    std::string wrongKey = key;
+    wrongKey[0] = wrongKey[0] == '0' ? '1' : '0';
+    struct Case {
+        const char* Method;
+        const char* Path;
+        std::string Body;
+    };
+    const Case routes[] = {{"GET", "/v1/relay/banned", ""},
+                           {"POST", "/v1/relay/dropped", json({{"PlayerId", player.PlayFabId}, {"Room", "r"}}).dump()}};
+    for (const Case& route : routes) {
+        for (const std::string& refused : {std::string(), wrongKey, key.substr(0, 63), key + "0"}) {
+            std::vector<std::pair<std::string, std::string>> headers;
+            if (!refused.empty()) headers.emplace_back("X-Relay-Key", refused);
+            const HttpAnswer answer = client->Send(route.Method, route.Path, route.Body, headers);
+            EXPECT_EQ(answer.Status, 401) << route.Path << " with key '" << refused << "'";
+            EXPECT_EQ(ErrorCodeOf(json::parse(answer.Body, nullptr, false)), 1106) << answer.Body;
+        }
+    }
+    const HttpAnswer banned = client->Send("GET", "/v1/relay/banned", "", {{"X-Relay-Key", key}});
+    EXPECT_EQ(banned.Status, 200);
+    EXPECT_EQ(json::parse(banned.Body, nullptr, false), json({{"Banned", {player.PlayFabId}}}));
+
+    // the key is made once: a restart answers to the same one, and it is never logged
+    StartServer({});
+    EXPECT_EQ(client->Send("GET", "/v1/relay/banned", "", {{"X-Relay-Key", key}}).Status, 200);
+    server->Stop(SIGTERM);
+    EXPECT_EQ(server->Log().find(key), std::string::npos);
+}
+
+TEST_F(BackendApi, ADropReportedByTheRelayPenalisesAsAForfeitDoes)
+{
+    const std::string key = [&] {
+        std::ifstream in(dir.Path() / "data" / "relay-report.key");
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }();
+    const Login dropper = LogIn("dropper");
+    const Login forfeiter = LogIn("forfeiter");
+    const int64_t before = backend::NowMs();
+    const HttpAnswer reported = client->Send("POST", "/v1/relay/dropped",
+                                             json({{"PlayerId", dropper.PlayFabId}, {"Room", "Cozy Crab 12\n"}}).dump(),
+                                             {{"X-Relay-Key", key}});
+    EXPECT_EQ(reported.Status, 200) << reported.Body;
+    EXPECT_EQ(reported.Body, "{}");
+    Call("/v1/function", {{"name", "ForfeitGame"}, {"revision", "live"}}, forfeiter.Ticket, 200);
+    const int64_t after = backend::NowMs();
+    for (const Login* player : {&dropper, &forfeiter}) {
+        const json data = Call("/v1/user-data/read-only", json::object(), player->Ticket, 200)["data"];
+        const int64_t end = std::stoll(data["TimeDisconnected"]["value"].get<std::string>());
+        EXPECT_GE(end, before + 120000);
+        EXPECT_LE(end, after + 120000);
+    }
+
+    struct Case {
+        json Body;
+        int Status;
+    };
+    const Case refused[] = {
+        {{{"PlayerId", "0000000000000000"}, {"Room", "r"}}, 404},
+        {{{"PlayerId", "not hex at all!!"}, {"Room", "r"}}, 400},
+        {{{"Room", "r"}}, 400},
+        {{{"PlayerId", dropper.PlayFabId}, {"Room", std::string(1000, 'r')}}, 400},
+        {{{"PlayerId", 7}}, 400},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(client->Send("POST", "/v1/relay/dropped", c.Body.dump(), {{"X-Relay-Key", key}}).Status, c.Status)
+            << c.Body.dump();
+    // the room's name is the outside's: it reaches the log on one line
+    server->Stop(SIGTERM);
+    EXPECT_NE(server->Log().find("room Cozy Crab 12\\x0a;"), std::string::npos) << server->Log();
+}
+
 TEST_F(BackendApi, TheStartLineGivesTheAddressAndNoSecrets)
 {
     const Login player = LogIn("quiet");
@@ -315,6 +405,28 @@ TEST_F(BackendApi, TheStartLineGivesTheAddressAndNoSecrets)
     EXPECT_NE(log.find("listening on http://127.0.0.1:" + std::to_string(server->Port())), std::string::npos) << log;
     EXPECT_EQ(log.find(player.Ticket), std::string::npos);
     EXPECT_EQ(log.find(token["token"].get<std::string>()), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BackendIdleExit, StopsCleanlyOnlyAfterItsQuietSeconds)
+{
+    TempDir dir;
+    BackendProcess server(dir.Path() / "data", {"--idle-exit-seconds", "1"});
+    ASSERT_TRUE(server.Start()) << server.Log();
+    // requests every 0.3 s for twice the quiet time keep it up
+    LoopbackHttp http(server.Port());
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(http.Get("/v1/health").Status, 200) << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // then a quiet second ends it, as a stop by signal would
+    const auto status = server.WaitForExit(5.0);
+    ASSERT_TRUE(status) << "still running " << server.Log();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_NE(server.Log().find("no request for 1 s: stopping"), std::string::npos) << server.Log();
 }
 
 } // namespace

@@ -112,6 +112,8 @@ TYPED_TEST(StorageTest, DeviceLoginCreatesOnceFindsAgainAndRefusesWhenBanned)
     EXPECT_FALSE(this->db->Ban("0000000000000000"));
     EXPECT_EQ(this->Login("phone", true).Status, LoginStatus::Banned);
     EXPECT_EQ(this->db->TicketOwner("second-ticket", Now), std::nullopt);
+    // the relay's list names the banned account and no other
+    EXPECT_EQ(this->db->BannedPlayers(), std::vector<std::string>{created.PlayFabId});
 }
 
 TYPED_TEST(StorageTest, TicketsAreFoundByHashUntilTheyExpire)
@@ -195,11 +197,11 @@ TYPED_TEST(StorageTest, EventsSinceATimeAndAnalyticsCountedPerUtcDay)
 
 TYPED_TEST(StorageTest, DataAndSchemaVersionSurviveReopening)
 {
-    EXPECT_EQ(this->db->SchemaVersion(), 1);
+    EXPECT_EQ(this->db->SchemaVersion(), 2);
     const std::string id = this->Login("a", true).PlayFabId;
     this->db->SetReadOnlyData(id, "TimeDisconnected", "5", Now);
     this->Reopen();
-    EXPECT_EQ(this->db->SchemaVersion(), 1);
+    EXPECT_EQ(this->db->SchemaVersion(), 2);
     EXPECT_EQ(this->Login("a", false).PlayFabId, id);
     EXPECT_EQ(this->db->ReadOnlyData(id).at("TimeDisconnected").Value, "5");
 }

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -23,7 +24,7 @@ std::string ReadAll(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err)
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err, unsigned descriptorLimit = 0)
 {
     std::vector<char*> argv;
     std::string exe = CLAWBROOK_BACKEND_EXE;
@@ -37,6 +38,10 @@ pid_t Spawn(const std::vector<std::string>& args, const fs::path& out, const fs:
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(o, 1);
         ::dup2(e, 2);
+        if (descriptorLimit > 0) {
+            const rlimit limit{descriptorLimit, descriptorLimit};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -89,7 +94,7 @@ bool BackendProcess::Start()
     // two network threads keep many test servers side by side light, unless the caller says otherwise
     if (std::find(extra.begin(), extra.end(), "--threads") == extra.end()) args.insert(args.end(), {"--threads", "2"});
     args.insert(args.end(), extra.begin(), extra.end());
-    pid = Spawn(args, logFile, logFile.string() + ".err");
+    pid = Spawn(args, logFile, logFile.string() + ".err", descriptorLimit);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
         if (fs::exists(portFile)) {
@@ -114,6 +119,21 @@ int BackendProcess::Stop(int signal)
     ::waitpid(pid, &status, 0);
     pid = -1;
     return status;
+}
+
+std::optional<int> BackendProcess::WaitForExit(double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (pid > 0) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return status;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
 }
 
 std::string BackendProcess::Log() const

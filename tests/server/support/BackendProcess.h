@@ -2,6 +2,7 @@
 // A clawbrook-backend started as a real process on a free loopback port with a temporary data
 // folder; stopped (SIGTERM) when the object goes.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     bool Start();
     // ends it with the signal and reaps it; returns the wait status
     int Stop(int signal);
+    // the wait status once it has ended by itself within the time; none while it still runs
+    [[nodiscard]] std::optional<int> WaitForExit(double seconds);
+    // the descriptor limit (RLIMIT_NOFILE) it starts with; 0: the caller's
+    void LimitDescriptors(unsigned limit) { descriptorLimit = limit; }
     [[nodiscard]] uint16_t Port() const { return port; }
     [[nodiscard]] pid_t Pid() const { return pid; }
     [[nodiscard]] std::string Log() const; // what it wrote to stdout and stderr
@@ -51,4 +56,5 @@ private:
     std::filesystem::path logFile;
     pid_t pid = -1;
     uint16_t port = 0;
+    unsigned descriptorLimit = 0;
 };

@@ -3,6 +3,8 @@
 // connection, JSON bodies, answers with a Content-Length (as the backend sends them).
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct HttpAnswer {
     int Status = 0; // 0: no answer (connection refused or closed)
@@ -18,6 +20,9 @@ public:
 
     HttpAnswer Post(const std::string& path, const std::string& body, const std::string& ticket = "");
     HttpAnswer Get(const std::string& path);
+    // any method, with headers of the caller's
+    HttpAnswer Send(const std::string& method, const std::string& path, const std::string& body,
+                    const std::vector<std::pair<std::string, std::string>>& headers);
     // sends raw bytes as they are and reads one answer
     HttpAnswer Raw(const std::string& bytes);
 
