@@ -211,6 +211,27 @@ TEST(OnlineMatch, AMoveThatNamesNoCardIsLoggedAndIgnoredAlike)
     });
 }
 
+TEST(OnlineMatch, AMoveThatDoesNotFitTheReceiversBoardIsRefusedWithItsReasonAndChangesNothing)
+{
+    TwoDevices t(60, 60);
+    t.A.autoplayer->SetEnabled(false);
+    t.B.autoplayer->SetEnabled(false);
+    ASSERT_TRUE(t.MeetInPublicRoom(33, 34));
+    // a second placement into a slot the first one took: a drag never sends it, a faulty peer may
+    const BattleMove::Wire twice = BattleMove::Deploy(0, Tag::PlayerCard1).Encode();
+    t.With(t.A, [&](MultiplayerManager& m) {
+        m.SendMove(twice, false);
+        m.SendMove(twice, false);
+    });
+    t.RunUntil([] { return false; }, 0.5);
+    t.With(t.B, [&](MultiplayerManager& m) {
+        EXPECT_TRUE(Log::Contains("Placement refused (Enemy, Received): EnemyCard1 already holds a card", LogLevel::Error));
+        EXPECT_EQ(m.MovesApplied(), 1);
+        EXPECT_EQ(HandOf(true).size(), 4u);
+        EXPECT_FALSE(GameBoard::instance->AreEnemyBattleCardsPlaced());
+    });
+}
+
 TEST(OnlineMatch, APublicSearchWithNobodyToMeetGivesUpAfterItsWait)
 {
     TwoDevices t(60, 60);
