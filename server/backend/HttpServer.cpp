@@ -330,7 +330,8 @@ struct HttpServer::Impl {
         }
         const bool outOfResources = ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space ||
             ec == asio::error::no_memory || ec.value() == ENFILE;
-        if (outOfResources) connections.ShedOldestIdle();
+        // a handful at once, so a queue of waiting connections drains in a few back-offs
+        for (int shed = 0; outOfResources && shed < 16 && connections.ShedOldestIdle();) ++shed;
         if (ec == asio::error::connection_aborted && !outOfResources) {
             Accept();
             return;

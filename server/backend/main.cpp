@@ -119,8 +119,8 @@ int Serve(const StoreOptions& store, const ServerOptions& server, const ServiceS
     BackendService service(*storage, keys, withKey);
     HttpServer http(service, server);
     if (!portFile.empty()) WritePortFile(portFile, http.Port());
-    spdlog::info("{} {} listening on {} (data in {}, {} store)", ServiceName, ServiceVersion, http.Url(), dir.string(),
-                 StorageKind(store.Database));
+    spdlog::info("{} {} listening on {} (data in {}, {} store, {} connections at most)", ServiceName, ServiceVersion,
+                 http.Url(), LogText(dir.string()), StorageKind(store.Database), http.MaxConnections());
 
     std::mutex mutex;
     std::condition_variable stop;
@@ -213,6 +213,11 @@ int main(int argc, char** argv)
     serve->add_option("--threads", server.IoThreads, "network threads (0 = one per core)")->check(CLI::NonNegativeNumber);
     serve->add_option("--idle-exit-seconds", server.IdleExitSeconds,
                       "stop cleanly after this many seconds without a request (0 = never)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    serve->add_option("--max-connections", server.MaxConnections,
+                      "open connections at most; past it the oldest idle one is closed (0 = the descriptor limit less "
+                      "what the store needs)")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
     serve->add_option("--workers", server.Workers, "request handler threads (0 = four per core, -1 = on the network threads)")
