@@ -16,7 +16,7 @@
 #include "engine/Skeleton.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
-#include "story/SpineArrow.h"
+#include "figures/SpineArrow.h"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -1,7 +1,7 @@
 # Everything above the engine and the pure rules is one library: the battle rules, the match
 # flow, the board, the shell and the authored scene call each other both ways, which separate
 # static libraries could not link.
-set(game_folders rules/battle flow board shell menus scene story online/match online/menus online/services)
+set(game_folders rules/battle flow board shell figures menus scene story online/match online/menus online/services)
 set(game_globs)
 foreach(folder ${game_folders})
   list(APPEND game_globs ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)

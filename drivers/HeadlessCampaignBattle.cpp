@@ -7,14 +7,14 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "figures/BackgroundManager.h"
+#include "figures/CharacterManager.h"
 #include "flow/BoardManager.h"
 #include "rules/battle/GameBoard.h"
 #include "rules/battle/Player.h"
 #include "scene/GameScene.h"
 #include "scene/MatchScene.h"
 #include "shell/SettingsManager.h"
-#include "story/BackgroundManager.h"
-#include "story/CharacterManager.h"
 
 namespace {
 

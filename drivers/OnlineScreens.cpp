@@ -6,12 +6,12 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "figures/BackgroundManager.h"
+#include "figures/CharacterManager.h"
 #include "flow/BoardManager.h"
 #include "menus/MainMenu.h"
 #include "online/menus/ConnectingToMatchManager.h"
 #include "shell/SettingsManager.h"
-#include "story/BackgroundManager.h"
-#include "story/CharacterManager.h"
 
 namespace {
 // keeps both sides' timers and the coin on show, as an online match's setup has them

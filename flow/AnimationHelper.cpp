@@ -4,10 +4,10 @@
 #include "board/CardExtensions.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "figures/CharacterManager.h"
+#include "figures/SpineCharacter.h"
 #include "flow/GlobalMessageQueue.h"
 #include "rules/battle/Player.h"
-#include "story/CharacterManager.h"
-#include "story/SpineCharacter.h"
 
 namespace {
 

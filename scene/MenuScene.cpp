@@ -14,11 +14,12 @@
 #include "menus/BetaFeedbackButton.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuManager.h"
+#include "menus/MultiplayerMenuOpenButton.h"
+#include "menus/NewGameButton.h"
 #include "menus/QuitGameButton.h"
 #include "menus/SettingsButton.h"
 #include "menus/SettingsMenu.h"
 #include "menus/SpriteToggleManager.h"
-#include "online/menus/MultiplayerMenuOpenButton.h"
 #include "scene/GameScene.h"
 #include "scene/MatchScene.h"
 #include "scene/OnlineMenuScene.h"
@@ -32,7 +33,6 @@
 #include "shell/SettingsManager.h"
 #include "shell/SpriteButton.h"
 #include "story/CharacterSheet.h"
-#include "story/NewGameButton.h"
 #include "story/StoryModeManager.h"
 
 #include <fmt/format.h>

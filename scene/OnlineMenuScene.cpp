@@ -24,12 +24,12 @@
 #include "online/menus/QuitOnlineButton.h"
 #include "online/menus/RematchGameButton.h"
 #include "online/menus/RematchMenu.h"
+#include "online/menus/StageSelect_Left.h"
+#include "online/menus/StageSelect_Right.h"
 #include "scene/UiParts.h"
 #include "shell/MenuSlide.h"
 #include "shell/SettingsManager.h"
 #include "shell/SpriteButton.h"
-#include "story/StageSelect_Left.h"
-#include "story/StageSelect_Right.h"
 
 namespace {
 

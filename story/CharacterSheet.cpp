@@ -3,11 +3,11 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/SpriteRenderer.h"
+#include "figures/CharacterManager.h"
 #include "menus/MenuManager.h"
 #include "rules/EnumNames.h"
 #include "shell/ReturnToTitle.h"
 #include "shell/SoundFXManager.h"
-#include "story/CharacterManager.h"
 
 #include <algorithm>
 #include <fmt/format.h>

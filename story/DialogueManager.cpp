@@ -6,13 +6,13 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/TextRenderer.h"
+#include "figures/SpineCharacter.h"
 #include "online/services/PlayFabUserSettings.h"
 #include "rules/EnumParser.h"
 #include "shell/LoadingUI.h"
 #include "shell/ReturnToTitle.h"
 #include "shell/SettingsManager.h"
 #include "shell/SoundFXManager.h"
-#include "story/SpineCharacter.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

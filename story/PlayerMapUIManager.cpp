@@ -1,10 +1,10 @@
 #include "story/PlayerMapUIManager.h"
 
 #include "engine/Transform.h"
+#include "figures/CharacterManager.h"
+#include "rules/CampaignOrder.h"
 #include "shell/ReturnToTitle.h"
 #include "shell/SettingsManager.h"
-#include "story/CampaignOrder.h"
-#include "story/CharacterManager.h"
 #include "story/StoryModeManager.h"
 
 void PlayerMapUIManager::Awake()

@@ -9,7 +9,7 @@
 
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
-#include "story/SpineCharacter.h"
+#include "figures/SpineCharacter.h"
 
 class StoryModeManager : public SingleInstance<StoryModeManager> {
 public:

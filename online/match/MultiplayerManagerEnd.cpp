@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "figures/CharacterManager.h"
 #include "flow/BoardManager.h"
 #include "online/match/PhotonExtensions.h"
 #include "online/menus/MultiplayerGameOverManager.h"
@@ -20,7 +21,6 @@
 #include "online/services/PlayFabUserSettings.h"
 #include "rules/battle/GameBoard.h"
 #include "shell/LoadingUI.h"
-#include "story/CharacterManager.h"
 
 namespace {
 void Curtain(std::function<void()> then)

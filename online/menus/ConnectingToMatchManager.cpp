@@ -4,9 +4,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "figures/BackgroundManager.h"
+#include "figures/CharacterManager.h"
 #include "online/match/MultiplayerManager.h"
-#include "story/BackgroundManager.h"
-#include "story/CharacterManager.h"
 
 void ConnectingToMatchManager::Awake()
 {

@@ -4,7 +4,7 @@
 
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "story/BackgroundManager.h"
+#include "figures/BackgroundManager.h"
 
 namespace {
 Ref<GameObject> MaskOf(const Ref<SpriteRenderer>& stage)

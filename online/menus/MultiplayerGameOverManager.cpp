@@ -2,8 +2,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "figures/CharacterManager.h"
 #include "online/menus/RematchGameButton.h"
-#include "story/CharacterManager.h"
 
 void MultiplayerGameOverManager::Awake()
 {

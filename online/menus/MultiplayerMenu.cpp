@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "figures/CharacterManager.h"
 #include "online/menus/MiniMapExtension.h"
 #include "rules/EnumNames.h"
 #include "shell/ReturnToTitle.h"
 #include "shell/SettingsManager.h"
-#include "story/CharacterManager.h"
 
 namespace {
 template <class T>

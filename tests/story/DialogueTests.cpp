@@ -8,11 +8,11 @@
 #include "engine/Scene.h"
 #include "engine/Skeleton.h"
 #include "engine/TextRenderer.h"
+#include "figures/CharacterManager.h"
 #include "scene/DialoguePanel.h"
 #include "shell/LoadingUI.h"
 #include "shell/SettingsManager.h"
 #include "shell/SoundFXManager.h"
-#include "story/CharacterManager.h"
 #include "story/DialogueManager.h"
 #include "tests/support/HeadlessWorld.h"
 

@@ -26,6 +26,7 @@
 #include "engine/UIRect.h"
 #include "flow/BoardManager.h"
 #include "menus/MainMenu.h"
+#include "rules/CampaignOrder.h"
 #include "rules/EnumNames.h"
 #include "rules/MyExtensions.h"
 #include "rules/RulesLog.h"
@@ -34,7 +35,6 @@
 #include "scene/MenuScene.h"
 #include "shell/LoadingUI.h"
 #include "shell/SettingsManager.h"
-#include "story/CampaignOrder.h"
 #include "story/DialogueManager.h"
 #include "story/PlayerMapUIManager.h"
 

@@ -136,10 +136,10 @@ TEST(AnalyticsManager, ABatchTheBackendCouldNotTakeIsSentAgainLaterInOrder)
 } // namespace
 
 #include "engine/GameObject.h"
+#include "menus/NewGameButton.h"
 #include "menus/SettingsMenu.h"
 #include "shell/MenuSlide.h"
 #include "shell/SettingsManager.h"
-#include "story/NewGameButton.h"
 #include "story/StoryModeManager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "story/StageSelect_Left.h"
+#include "online/menus/StageSelect_Left.h"
 
 #include "online/menus/MultiplayerMenu.h"
 #include "shell/SettingsManager.h"

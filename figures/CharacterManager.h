@@ -3,8 +3,8 @@
 // title screen's Luna, who is Luna's left figure.
 #include "engine/Ref.h"
 #include "engine/SingleInstance.h"
+#include "figures/SpineCharacter.h"
 #include "rules/Characters.h"
-#include "story/SpineCharacter.h"
 
 #include <array>
 

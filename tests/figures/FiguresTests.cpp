@@ -5,9 +5,9 @@
 #include "engine/Skeleton.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
-#include "story/BackgroundManager.h"
-#include "story/CharacterManager.h"
-#include "story/SpineArrow.h"
+#include "figures/BackgroundManager.h"
+#include "figures/CharacterManager.h"
+#include "figures/SpineArrow.h"
 #include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "story/SpineCharacter.h"
+#include "figures/SpineCharacter.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -1,8 +1,8 @@
-#include "story/CharacterManager.h"
+#include "figures/CharacterManager.h"
 
 #include "engine/GameObject.h"
+#include "figures/Figures.h"
 #include "shell/ReturnToTitle.h"
-#include "story/Figures.h"
 
 namespace {
 int Index(Characters c)

@@ -1,4 +1,4 @@
-#include "story/BackgroundManager.h"
+#include "figures/BackgroundManager.h"
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"

@@ -1,10 +1,10 @@
-#include "story/Figures.h"
+#include "figures/Figures.h"
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Skeleton.h"
+#include "figures/SpineCharacter.h"
 #include "rules/EnumNames.h"
-#include "story/SpineCharacter.h"
 
 #include <array>
 

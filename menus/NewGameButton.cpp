@@ -1,4 +1,4 @@
-#include "story/NewGameButton.h"
+#include "menus/NewGameButton.h"
 
 #include "menus/MainMenu.h"
 #include "online/match/MultiplayerManager.h"

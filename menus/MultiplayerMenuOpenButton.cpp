@@ -1,10 +1,10 @@
-#include "online/menus/MultiplayerMenuOpenButton.h"
+#include "menus/MultiplayerMenuOpenButton.h"
 
+#include "figures/CharacterManager.h"
 #include "menus/MainMenu.h"
 #include "online/menus/MultiplayerMenu.h"
 #include "online/services/AnalyticsManager.h"
 #include "shell/SettingsManager.h"
-#include "story/CharacterManager.h"
 
 void MultiplayerMenuOpenButton::OnPointerClick()
 {

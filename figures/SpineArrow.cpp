@@ -1,4 +1,4 @@
-#include "story/SpineArrow.h"
+#include "figures/SpineArrow.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -1,4 +1,4 @@
-#include "story/StageSelect_Right.h"
+#include "online/menus/StageSelect_Right.h"
 
 #include "online/menus/MultiplayerMenu.h"
 #include "shell/SettingsManager.h"
