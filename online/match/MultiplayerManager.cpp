@@ -378,6 +378,11 @@ void MultiplayerManager::NavigateToGameplay()
     if (!phases) return;
     ReportBehind();
     matchRunning = true;
+    // a member who comes back is replayed this match only; a drop from it is the relay's to report
+    if (Client) {
+        Client->RemoveOwnCachedEvents();
+        if (Client->IsMasterClient()) Client->SetRoomProperties(NetValue{{"MatchRunning", true}});
+    }
     opponentMovedOn = false;
     movesApplied = 0;
     phases->GameType = GameStartEnum::Multiplayer;
@@ -587,6 +592,8 @@ void MultiplayerManager::OnEmptyBoard()
     timeoutTime = 0.0;
     if (!matchRunning) return;
     matchRunning = false;
+    // leaving from the game-over screen is no drop
+    if (Client && Client->IsMasterClient()) Client->SetRoomProperties(NetValue{{"MatchRunning", nullptr}});
     ReportBehind();
     // the match is over here: moves of it still on their way are not replayed into the next,
     // unless the opponent has already said it is past it

@@ -342,9 +342,21 @@ LocalServer LocalServices::Relay()
     s.Executable = "clawbrook-relay";
     s.Scheme = "ws";
     s.TakesDataDir = false;
-    // the key the local backend made in its data folder on its first start
+    // the key the local backend made in its data folder on its first start; the relay stops by
+    // itself once no game has been connected for ten minutes, and the next game starts it again
     s.ExtraArguments = [] {
-        return std::vector<std::string>{"--backend-key", (fs::path(ServerDataDir("backend")) / "relay-token.pub").string()};
+        const fs::path data(ServerDataDir("backend"));
+        std::vector<std::string> args{"--backend-key", (data / "relay-token.pub").string(), "--idle-exit-seconds", "600"};
+        // bans and drops reach the local backend when it has made the relay's key
+        std::vector<LogEntry> ignored;
+        const auto runtime = RuntimeDir(ignored);
+        const auto backend = runtime ? ReadDiscovery((fs::path(*runtime) / "backend.json").string()) : std::nullopt;
+        std::error_code ec;
+        const fs::path reportKey = data / "relay-report.key";
+        if (backend && fs::is_regular_file(reportKey, ec)) {
+            args.insert(args.end(), {"--backend-url", backend->Url, "--report-key", reportKey.string()});
+        }
+        return args;
     };
     s.Answers = [](const std::string& url) { return RelayAnswers(url); };
     return s;

@@ -76,6 +76,9 @@ public:
 
     // events
     virtual bool RaiseEvent(uint8_t code, const NetValue& content, const RaiseEventOptions& options, bool reliable) = 0;
+    // The events this member added to the room's cache leave it (a newcomer or a returning
+    // member is then replayed only what was cached since).
+    virtual void RemoveOwnCachedEvents() = 0;
     Subscription AddEventCallback(EventCallback callback);
     void RemoveEventCallback(Subscription id);
 

@@ -308,3 +308,8 @@ bool RelayNetworkingClient::RaiseEvent(uint8_t code, const NetValue& content, co
     if (!InRoom()) return false;
     return Send(relay::RaiseEvent{code, content, reliable, o.AddToRoomCache});
 }
+
+void RelayNetworkingClient::RemoveOwnCachedEvents()
+{
+    if (InRoom()) Send(relay::RemoveCachedEvents{});
+}

@@ -45,6 +45,7 @@ public:
     // members and events
     void SetPlayerCustomProperties(const RoomMember& member, const NetValue& changed) override;
     bool RaiseEvent(uint8_t code, const NetValue& content, const RaiseEventOptions& options, bool reliable) override;
+    void RemoveOwnCachedEvents() override;
 
     [[nodiscard]] double ServerTime() const override;
 

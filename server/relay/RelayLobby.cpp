@@ -4,6 +4,9 @@
 #include <chrono>
 #include <fmt/format.h>
 
+#include "server/common/LogText.h"
+#include "server/relay/RelayClock.h"
+
 using relay::ErrorCode;
 using relay::MessageType;
 
@@ -24,12 +27,21 @@ bool PropertiesFit(const relay::Value& properties)
 
 } // namespace
 
-RelayLobby::RelayLobby(boost::asio::io_context& io, int32_t maxPlayerTtlMs) : io(io), maxPlayerTtlMs(maxPlayerTtlMs) { }
+RelayLobby::RelayLobby(boost::asio::io_context& io, const RelaySettings& settings, RelayMemory& memory)
+    : io(io), settings(settings), memory(memory)
+{
+}
 
 size_t RelayLobby::RoomCount()
 {
     std::lock_guard guard(lock);
     return rooms.size();
+}
+
+size_t RelayLobby::ConnectionCount()
+{
+    std::lock_guard guard(lock);
+    return byUser.size();
 }
 
 void RelayLobby::Authenticated(const PeerPtr& peer)
@@ -58,6 +70,55 @@ void RelayLobby::CloseAll(relay::CloseCause cause, const std::string& reason)
         if (auto peer = weak.lock()) peer->Close(cause, reason);
 }
 
+void RelayLobby::CutBanned(const std::unordered_set<std::string>& banned)
+{
+    std::lock_guard guard(lock);
+    for (auto& [user, weak] : byUser)
+        if (banned.count(user))
+            if (auto peer = weak.lock()) {
+                fmt::print("relay: cut {} ({}): banned\n", peer->Address, log_text::Escape(user, 64));
+                peer->Close(relay::CloseCause::Banned, "This account is banned");
+            }
+}
+
+// Joins by name are how a private room is found, so they are what guessing would use: each
+// account and each address gets a few a minute. A member going back to its own seat is not
+// guessing and is not counted.
+bool RelayLobby::TakeNameJoin(const PeerPtr& peer, MessageType op)
+{
+    const double now = RelayClock::Now();
+    PruneBuckets(now);
+    const double perSecond = settings.NameJoinsPerMinute / 60.0;
+    const double burst = std::max(1.0, settings.NameJoinsPerMinute);
+    // both are checked before either is spent, so one refusal does not cost the other
+    auto& user = nameJoinsUser[peer->UserId];
+    auto& addr = nameJoinsAddr[peer->Address];
+    TokenBucket userTry = user;
+    TokenBucket addrTry = addr;
+    if (!userTry.Take(now, perSecond, burst) || !addrTry.Take(now, perSecond, burst)) {
+        Fail(peer, op, ErrorCode::TooManyJoins,
+             fmt::format("Too many joins by name; at most {:g} a minute", settings.NameJoinsPerMinute));
+        return false;
+    }
+    user = userTry;
+    addr = addrTry;
+    return true;
+}
+
+void RelayLobby::PruneBuckets(double now)
+{
+    if (now - lastPrune < 60) return;
+    lastPrune = now;
+    // a full bucket says nothing that a fresh one would not
+    const double joinRate = settings.NameJoinsPerMinute / 60.0;
+    const double joinBurst = std::max(1.0, settings.NameJoinsPerMinute);
+    const double roomRate = settings.RoomsPerMinute / 60.0;
+    const double roomBurst = std::max(1.0, settings.RoomsPerMinute);
+    std::erase_if(nameJoinsUser, [&](const auto& e) { return e.second.Full(now, joinRate, joinBurst); });
+    std::erase_if(nameJoinsAddr, [&](const auto& e) { return e.second.Full(now, joinRate, joinBurst); });
+    std::erase_if(creations, [&](const auto& e) { return e.second.Full(now, roomRate, roomBurst); });
+}
+
 void RelayLobby::Handle(const PeerPtr& peer, const relay::ClientMessage& message)
 {
     std::lock_guard guard(lock);
@@ -71,6 +132,10 @@ void RelayLobby::Handle(const PeerPtr& peer, const relay::ClientMessage& message
             } else if constexpr (std::is_same_v<T, relay::JoinRoom>) {
                 if (peer->Room) return Fail(peer, MessageType::JoinRoom, ErrorCode::AlreadyInRoom, "Already in a room");
                 const auto it = rooms.find(RoomKey(peer->GameVersion, m.Name));
+                const bool returning = it != rooms.end() && std::any_of(it->second->Members.begin(), it->second->Members.end(), [&](const RelayMember& member) {
+                                           return member.UserId == peer->UserId && !member.Peer;
+                                       });
+                if (!returning && !TakeNameJoin(peer, MessageType::JoinRoom)) return;
                 if (it == rooms.end())
                     return Fail(peer, MessageType::JoinRoom, ErrorCode::RoomNotFound, "No room named " + m.Name);
                 JoinExisting(peer, MessageType::JoinRoom, it->second, m.PlayerProperties);
@@ -81,8 +146,12 @@ void RelayLobby::Handle(const PeerPtr& peer, const relay::ClientMessage& message
                 if (m.Name.empty())
                     return Fail(peer, MessageType::JoinOrCreateRoom, ErrorCode::InvalidRequest, "A room name is needed");
                 const auto it = rooms.find(RoomKey(peer->GameVersion, m.Name));
-                if (it == rooms.end()) Create(peer, MessageType::JoinOrCreateRoom, m.Name, m.Options, m.PlayerProperties);
-                else JoinExisting(peer, MessageType::JoinOrCreateRoom, it->second, m.PlayerProperties);
+                if (it == rooms.end()) {
+                    if (!TakeNameJoin(peer, MessageType::JoinOrCreateRoom)) return;
+                    Create(peer, MessageType::JoinOrCreateRoom, m.Name, m.Options, m.PlayerProperties);
+                } else {
+                    JoinExisting(peer, MessageType::JoinOrCreateRoom, it->second, m.PlayerProperties);
+                }
             } else if constexpr (std::is_same_v<T, relay::LeaveRoom>) {
                 Leave(peer);
             } else if constexpr (std::is_same_v<T, relay::SetRoomProperties>) {
@@ -95,6 +164,8 @@ void RelayLobby::Handle(const PeerPtr& peer, const relay::ClientMessage& message
                 RaiseEvent(peer, m);
             } else if constexpr (std::is_same_v<T, relay::GetRoomList>) {
                 SendRoomList(peer);
+            } else if constexpr (std::is_same_v<T, relay::RemoveCachedEvents>) {
+                RemoveCachedEvents(peer);
             }
             // Authenticate and Ping are the connection's own business
         },
@@ -114,6 +185,17 @@ void RelayLobby::Create(const PeerPtr& peer, MessageType op, std::string name, c
     if (name.empty()) name = UniqueRoomName(peer->GameVersion);
     const std::string key = RoomKey(peer->GameVersion, name);
     if (rooms.count(key)) return Fail(peer, op, ErrorCode::RoomNameTaken, "A room named " + name + " exists");
+    if (held[peer->UserId] >= settings.RoomsHeld)
+        return Fail(peer, op, ErrorCode::RoomLimit,
+                    fmt::format("This account has a seat in {} rooms already, away seats included", settings.RoomsHeld));
+    const double now = RelayClock::Now();
+    PruneBuckets(now);
+    if (!creations[peer->UserId].Take(now, settings.RoomsPerMinute / 60.0, std::max(1.0, settings.RoomsPerMinute)))
+        return Fail(peer, op, ErrorCode::RoomLimit,
+                    fmt::format("Too many rooms created; at most {:g} a minute", settings.RoomsPerMinute));
+    // a new room needs room for its cache
+    if (memory.Used() + settings.RoomCacheBytes > memory.Budget())
+        return Fail(peer, op, ErrorCode::RelayFull, "The relay is full; try again later");
 
     auto room = std::make_shared<RelayRoom>();
     room->Key = key;
@@ -122,7 +204,7 @@ void RelayLobby::Create(const PeerPtr& peer, MessageType op, std::string name, c
     room->Visible = options.Visible;
     room->Open = options.Open;
     room->MaxPlayers = options.MaxPlayers;
-    room->PlayerTtlMs = std::clamp(options.PlayerTtlMs, 0, maxPlayerTtlMs);
+    room->PlayerTtlMs = std::clamp(options.PlayerTtlMs, 0, settings.PlayerTtlMs);
     room->Properties = relay::Value::object();
     relay::MergeProperties(room->Properties, options.Properties);
     room->Sequence = nextSequence++;
@@ -137,6 +219,9 @@ void RelayLobby::JoinExisting(const PeerPtr& peer, MessageType op, const RoomPtr
         if (member.UserId == peer->UserId && !member.Peer) return Return(peer, op, room, member, playerProperties);
     if (!room->Open) return Fail(peer, op, ErrorCode::RoomClosed, "Room " + room->Name + " is closed");
     if (!room->HasFreeSeat()) return Fail(peer, op, ErrorCode::RoomFull, "Room " + room->Name + " is full");
+    if (held[peer->UserId] >= settings.RoomsHeld)
+        return Fail(peer, op, ErrorCode::RoomLimit,
+                    fmt::format("This account has a seat in {} rooms already, away seats included", settings.RoomsHeld));
     Seat(peer, op, room, playerProperties, false);
 }
 
@@ -148,7 +233,19 @@ void RelayLobby::JoinRandom(const PeerPtr& peer, const relay::Value& playerPrope
     const auto it = joinable.find(peer->GameVersion);
     if (it == joinable.end() || it->second.empty())
         return Fail(peer, op, ErrorCode::NoRandomMatch, "No open room with a free seat");
-    const RoomPtr room = it->second.begin()->second;
+    if (held[peer->UserId] >= settings.RoomsHeld)
+        return Fail(peer, op, ErrorCode::RoomLimit,
+                    fmt::format("This account has a seat in {} rooms already, away seats included", settings.RoomsHeld));
+    // never a room of one's own away seat: that is a return, by name
+    RoomPtr room;
+    for (const auto& [sequence, candidate] : it->second) {
+        if (std::none_of(candidate->Members.begin(), candidate->Members.end(),
+                         [&](const RelayMember& m) { return m.UserId == peer->UserId; })) {
+            room = candidate;
+            break;
+        }
+    }
+    if (!room) return Fail(peer, op, ErrorCode::NoRandomMatch, "No open room with a free seat");
     Seat(peer, op, room, playerProperties, false);
 }
 
@@ -205,9 +302,30 @@ void RelayLobby::RaiseEvent(const PeerPtr& peer, const relay::RaiseEvent& event)
     const Frame frame = MakeFrame(relay::Event{event.Code, event.Content, peer->Actor});
     Broadcast(room, frame, peer->Actor, event.Reliable);
     if (!event.Cache) return;
-    if (room.Cache.size() >= MaxCachedEvents)
-        return Fail(peer, MessageType::RaiseEvent, ErrorCode::CacheFull, "The room's event cache is full");
+    if (room.Cache.size() >= MaxCachedEvents || room.CacheBytes + frame->size() > settings.RoomCacheBytes)
+        return Fail(peer, MessageType::RaiseEvent, ErrorCode::CacheFull,
+                    fmt::format("The room's event cache is full ({} events, {} bytes at most)", MaxCachedEvents,
+                                settings.RoomCacheBytes));
+    if (!memory.TryTake(frame->size()))
+        return Fail(peer, MessageType::RaiseEvent, ErrorCode::RelayFull, "The relay is full; the event was not cached");
     room.Cache.push_back({peer->Actor, frame});
+    room.CacheBytes += frame->size();
+}
+
+void RelayLobby::RemoveCachedEvents(const PeerPtr& peer)
+{
+    if (!peer->Room) return Fail(peer, MessageType::RemoveCachedEvents, ErrorCode::NotInRoom, "Not in a room");
+    EraseCached(*peer->Room, peer->Actor);
+}
+
+void RelayLobby::EraseCached(RelayRoom& room, int32_t actor)
+{
+    std::erase_if(room.Cache, [&](const CachedEvent& e) {
+        if (e.Sender != actor) return false;
+        room.CacheBytes -= e.Encoded->size();
+        memory.Give(e.Encoded->size());
+        return true;
+    });
 }
 
 void RelayLobby::SendRoomList(const PeerPtr& peer)
@@ -232,12 +350,13 @@ void RelayLobby::Seat(const PeerPtr& peer, MessageType op, const RoomPtr& room, 
     relay::MergeProperties(member.Properties, playerProperties);
     member.Peer = peer;
     room->Members.push_back(std::move(member));
+    ++held[peer->UserId];
     peer->Room = room;
     peer->Actor = room->Members.back().Actor;
     if (room->Master == 0) room->Master = peer->Actor;
 
     peer->Send(MakeFrame(JoinedMessage(*room, op, peer->Actor, created, false)));
-    for (const auto& cached : room->Cache) peer->Send(cached.Encoded);
+    for (const auto& cached : room->Cache) peer->Send(cached.Encoded, true, true);
     Broadcast(*room, MakeFrame(relay::PlayerEntered{MemberMessage(room->Members.back())}), peer->Actor);
     UpdateJoinable(*room);
 }
@@ -256,10 +375,11 @@ void RelayLobby::Return(const PeerPtr& peer, MessageType op, const RoomPtr& room
     if (room->Master == 0) room->Master = member.Actor;
 
     peer->Send(MakeFrame(JoinedMessage(*room, op, member.Actor, false, true)));
-    for (const auto& cached : room->Cache) peer->Send(cached.Encoded);
+    for (const auto& cached : room->Cache) peer->Send(cached.Encoded, true, true);
     Broadcast(*room, MakeFrame(relay::PlayerReturned{member.Actor}), member.Actor);
     if (!playerProperties.empty())
         Broadcast(*room, MakeFrame(relay::PlayerProperties{member.Actor, playerProperties}), member.Actor);
+    UpdateJoinable(*room);
 }
 
 void RelayLobby::Drop(const PeerPtr& peer)
@@ -271,7 +391,10 @@ void RelayLobby::Drop(const PeerPtr& peer)
     peer->Actor = 0;
     RelayMember* member = room->Find(actor);
     if (!member || member->Peer != peer) return;
-    if (room->PlayerTtlMs <= 0) return RemoveMember(room, actor);
+    if (room->PlayerTtlMs <= 0) {
+        if (room->MatchRunning() && OnDropped) OnDropped(member->UserId, room->Name);
+        return RemoveMember(room, actor);
+    }
 
     member->Peer.reset();
     const uint64_t generation = ++member->Generation;
@@ -281,6 +404,7 @@ void RelayLobby::Drop(const PeerPtr& peer)
     });
     Broadcast(*room, MakeFrame(relay::PlayerInactive{actor}));
     UpdateMaster(*room);
+    UpdateJoinable(*room);
 }
 
 void RelayLobby::TtlExpired(const std::string& roomKey, int32_t actor, uint64_t generation)
@@ -291,6 +415,7 @@ void RelayLobby::TtlExpired(const std::string& roomKey, int32_t actor, uint64_t 
     const RoomPtr room = it->second;
     const RelayMember* member = room->Find(actor);
     if (!member || member->Peer || member->Generation != generation) return;
+    if (room->MatchRunning() && OnDropped) OnDropped(member->UserId, room->Name);
     RemoveMember(room, actor);
 }
 
@@ -304,9 +429,10 @@ void RelayLobby::RemoveMember(const RoomPtr& room, int32_t actor)
         it->Peer->Room.reset();
         it->Peer->Actor = 0;
     }
+    if (const auto h = held.find(it->UserId); h != held.end() && --h->second <= 0) held.erase(h);
     room->Members.erase(it);
     // a newcomer must not replay the moves of someone who is gone
-    std::erase_if(room->Cache, [&](const CachedEvent& e) { return e.Sender == actor; });
+    EraseCached(*room, actor);
     Broadcast(*room, MakeFrame(relay::PlayerLeft{actor}));
     UpdateMaster(*room);
     UpdateJoinable(*room);

@@ -7,28 +7,39 @@
 //   requests ...... Handle (room operations, properties, events, room list)
 #include <boost/asio/io_context.hpp>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "server/relay/RelayLimits.h"
 #include "server/relay/RelayRoom.h"
+#include "server/relay/RelaySettings.h"
 
 class RelayLobby {
 public:
-    RelayLobby(boost::asio::io_context& io, int32_t maxPlayerTtlMs);
+    RelayLobby(boost::asio::io_context& io, const RelaySettings& settings, RelayMemory& memory);
+
+    // Told of a member whose time-to-live ran out while its room's match was running (player id,
+    // room name); called with the lock held, so it must only hand the report on.
+    std::function<void(const std::string&, const std::string&)> OnDropped;
 
     // connections
     void Authenticated(const std::shared_ptr<RelayPeer>& peer);
     void Disconnected(const std::shared_ptr<RelayPeer>& peer);
     void CloseAll(relay::CloseCause cause, const std::string& reason);
+    // Cuts every connected user on the list.
+    void CutBanned(const std::unordered_set<std::string>& banned);
 
     // requests of an authenticated peer (everything but Authenticate and Ping)
     void Handle(const std::shared_ptr<RelayPeer>& peer, const relay::ClientMessage& message);
 
     [[nodiscard]] size_t RoomCount();
+    [[nodiscard]] size_t ConnectionCount();
 
 private:
     using PeerPtr = std::shared_ptr<RelayPeer>;
@@ -44,6 +55,8 @@ private:
     void SetRoomFlags(const PeerPtr& peer, const relay::SetRoomFlags& flags);
     void SetPlayerProperties(const PeerPtr& peer, const relay::Value& changed);
     void RaiseEvent(const PeerPtr& peer, const relay::RaiseEvent& event);
+    void RemoveCachedEvents(const PeerPtr& peer);
+    [[nodiscard]] bool TakeNameJoin(const PeerPtr& peer, relay::MessageType op);
     void SendRoomList(const PeerPtr& peer);
 
     // membership (lock held)
@@ -57,6 +70,8 @@ private:
     void UpdateMaster(RelayRoom& room);
     void UpdateJoinable(RelayRoom& room);
     void RemoveRoomIfEmpty(const RoomPtr& room);
+    void EraseCached(RelayRoom& room, int32_t actor);
+    void PruneBuckets(double now);
 
     // sending (lock held)
     static void Fail(const PeerPtr& peer, relay::MessageType op, relay::ErrorCode code, const std::string& message);
@@ -67,11 +82,17 @@ private:
     [[nodiscard]] std::string UniqueRoomName(const std::string& version);
 
     boost::asio::io_context& io;
-    const int32_t maxPlayerTtlMs;
+    const RelaySettings& settings;
+    RelayMemory& memory;
     std::mutex lock;
     std::unordered_map<std::string, RoomPtr> rooms;                   // by key
     std::map<std::string, std::map<uint64_t, RoomPtr>> joinable;      // version -> sequence -> room
     std::unordered_map<std::string, std::weak_ptr<RelayPeer>> byUser; // the live connection of each user
+    std::unordered_map<std::string, int> held;                  // rooms each user has a seat in, away or not
+    std::unordered_map<std::string, TokenBucket> creations;     // rooms created, by user
+    std::unordered_map<std::string, TokenBucket> nameJoinsUser; // joins by name, by user
+    std::unordered_map<std::string, TokenBucket> nameJoinsAddr; // joins by name, by address
+    double lastPrune = 0;
     uint64_t nextSequence = 1;
     std::mt19937_64 names{std::random_device{}()};
 };

@@ -40,6 +40,7 @@ struct RelayRoom {
     int32_t Master = 0;
     uint64_t Sequence = 0; // creation order, for random joins oldest first
     std::deque<CachedEvent> Cache;
+    size_t CacheBytes = 0; // encoded bytes of Cache
 
     [[nodiscard]] RelayMember* Find(int32_t actor)
     {
@@ -48,5 +49,18 @@ struct RelayRoom {
         return nullptr;
     }
     [[nodiscard]] bool HasFreeSeat() const { return static_cast<int32_t>(Members.size()) < MaxPlayers; }
-    [[nodiscard]] bool IsJoinable() const { return Visible && Open && HasFreeSeat(); }
+    [[nodiscard]] bool HasActiveMember() const
+    {
+        for (const auto& m : Members)
+            if (m.Peer) return true;
+        return false;
+    }
+    // a room whose members are all away is nobody's to meet: a random join would find a ghost
+    [[nodiscard]] bool IsJoinable() const { return Visible && Open && HasFreeSeat() && HasActiveMember(); }
+    // the game marks a match under way, so a member who drops out of it is reported
+    [[nodiscard]] bool MatchRunning() const
+    {
+        const auto it = Properties.find("MatchRunning");
+        return it != Properties.end() && it->is_boolean() && it->get<bool>();
+    }
 };

@@ -49,7 +49,38 @@ void RaiseDescriptorLimit()
 
 } // namespace
 
-RelayServer::RelayServer(RelaySettings s) : settings(std::move(s)), acceptor(io), lobby(io, settings.PlayerTtlMs) { }
+RelayServer::RelayServer(RelaySettings s)
+    : settings(std::move(s)), acceptor(io), memory(settings.MemoryBudgetBytes), lobby(io, settings, memory)
+{
+    if (!settings.BackendUrl.empty()) {
+        backend = std::make_unique<RelayBackendLink>(settings, lobby, bans);
+        lobby.OnDropped = [this](const std::string& player, const std::string& room) { backend->ReportDropped(player, room); };
+    }
+}
+
+void RelayServer::Stop(const char* why)
+{
+    if (stopping.exchange(true)) return;
+    fmt::print("clawbrook-relay stopping{}\n", why);
+    std::fflush(stdout);
+    acceptor.close();
+    if (idleTimer) idleTimer->cancel();
+    lobby.CloseAll(relay::CloseCause::ServerShutdown, "The relay is stopping");
+    stopTimer = std::make_unique<asio::steady_timer>(io, std::chrono::milliseconds(300));
+    stopTimer->async_wait([this](const boost::system::error_code&) { io.stop(); });
+}
+
+void RelayServer::WatchIdle(double idleFor)
+{
+    // counted in whole seconds: a connection at any check starts the count again
+    idleTimer->expires_after(std::chrono::seconds(1));
+    idleTimer->async_wait([this, idleFor](const boost::system::error_code& ec) {
+        if (ec || stopping) return;
+        const double next = live.load() > 0 ? 0.0 : idleFor + 1;
+        if (next >= settings.IdleExitSeconds) return Stop(" after its idle time without a connection");
+        WatchIdle(next);
+    });
+}
 
 int RelayServer::Run()
 {
@@ -79,16 +110,14 @@ int RelayServer::Run()
     std::fflush(stdout);
 
     asio::signal_set signals(io, SIGINT, SIGTERM);
-    asio::steady_timer stopTimer(io);
     signals.async_wait([&](const boost::system::error_code& e, int) {
-        if (e) return;
-        fmt::print("clawbrook-relay stopping\n");
-        std::fflush(stdout);
-        acceptor.close();
-        lobby.CloseAll(relay::CloseCause::ServerShutdown, "The relay is stopping");
-        stopTimer.expires_after(std::chrono::milliseconds(300));
-        stopTimer.async_wait([&](const boost::system::error_code&) { io.stop(); });
+        if (!e) Stop("");
     });
+    if (settings.IdleExitSeconds > 0) {
+        idleTimer = std::make_unique<asio::steady_timer>(io);
+        WatchIdle(0);
+    }
+    if (backend) backend->Start();
     Accept();
 
     const int threads =
@@ -97,6 +126,7 @@ int RelayServer::Run()
     for (int i = 1; i < threads; ++i) pool.emplace_back([this] { io.run(); });
     io.run();
     for (auto& t : pool) t.join();
+    backend.reset();
     return 0;
 }
 
@@ -104,7 +134,7 @@ void RelayServer::Accept()
 {
     acceptor.async_accept(asio::make_strand(io), [this](const boost::system::error_code& ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
-        if (!ec) std::make_shared<RelaySession>(std::move(socket), lobby, settings)->Start();
+        if (!ec) std::make_shared<RelaySession>(std::move(socket), RelaySession::Shared{lobby, settings, memory, bans, live})->Start();
         if (ec == asio::error::no_descriptors) {
             // out of descriptors: wait a moment rather than spin
             auto wait = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(50));

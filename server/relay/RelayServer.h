@@ -1,10 +1,16 @@
 #pragma once
 // The listening relay: accepts connections on a multi-threaded io_context and hands each to
-// its own session; stops on SIGINT or SIGTERM after telling every client why.
+// its own session; stops on SIGINT or SIGTERM after telling every client why, or by itself
+// after --idle-exit-seconds without any connection.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <atomic>
 #include <memory>
 
+#include "server/relay/RelayBackendLink.h"
+#include "server/relay/RelayBans.h"
+#include "server/relay/RelayLimits.h"
 #include "server/relay/RelayLobby.h"
 #include "server/relay/RelaySettings.h"
 
@@ -16,9 +22,18 @@ public:
 
 private:
     void Accept();
+    void Stop(const char* why);
+    void WatchIdle(double idleSince);
 
     RelaySettings settings;
     boost::asio::io_context io;
     boost::asio::ip::tcp::acceptor acceptor;
+    RelayMemory memory;
+    RelayBans bans;
     RelayLobby lobby;
+    std::unique_ptr<RelayBackendLink> backend;
+    std::atomic<int> live{0};
+    std::atomic<bool> stopping{false};
+    std::unique_ptr<boost::asio::steady_timer> stopTimer;
+    std::unique_ptr<boost::asio::steady_timer> idleTimer;
 };

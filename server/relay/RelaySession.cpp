@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fmt/format.h>
 
+#include "server/common/LogText.h"
 #include "server/relay/RelayClock.h"
 
 namespace asio = boost::asio;
@@ -14,13 +15,35 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using relay::CloseCause;
 
-RelaySession::RelaySession(asio::ip::tcp::socket socket, RelayLobby& lobby, const RelaySettings& settings)
-    : ws(std::move(socket)), lobby(lobby), settings(settings), authTimer(ws.get_executor()), closeTimer(ws.get_executor())
+RelaySession::RelaySession(asio::ip::tcp::socket socket, const Shared& shared)
+    : ws(std::move(socket)), lobby(shared.Lobby), settings(shared.Settings), memory(shared.Memory), bans(shared.Bans),
+      live(shared.Live), authTimer(ws.get_executor()), closeTimer(ws.get_executor())
 {
+    ++live;
     boost::system::error_code ec;
     const auto endpoint = beast::get_lowest_layer(ws).socket().remote_endpoint(ec);
-    if (!ec) remote = fmt::format("{}:{}", endpoint.address().to_string(), endpoint.port());
+    if (!ec) {
+        Address = endpoint.address().to_string();
+        remote = fmt::format("{}:{}", Address, endpoint.port());
+    }
     beast::get_lowest_layer(ws).socket().set_option(asio::ip::tcp::no_delay(true), ec);
+}
+
+RelaySession::~RelaySession()
+{
+    {
+        std::lock_guard guard(queueLock);
+        ClearQueue();
+    }
+    --live;
+}
+
+void RelaySession::ClearQueue()
+{
+    memory.Give(liveBytes);
+    liveBytes = 0;
+    liveFrames = 0;
+    queue.clear();
 }
 
 void RelaySession::Start()
@@ -37,6 +60,12 @@ void RelaySession::Start()
         self->ws.auto_fragment(false);
         self->ws.set_option(websocket::stream_base::decorator(
             [](websocket::response_type& res) { res.set(beast::http::field::server, "clawbrook-relay"); }));
+        // a ping costs an answer like any message: it takes from the same bucket
+        self->ws.control_callback([weak = std::weak_ptr<RelaySession>(self)](websocket::frame_type kind, beast::string_view) {
+            auto me = weak.lock();
+            if (!me || kind != websocket::frame_type::ping) return;
+            if (!me->TakeToken()) me->Close(CloseCause::RateLimited, "Too many messages");
+        });
         self->ws.async_accept([self](const boost::system::error_code& ec) { self->OnAccepted(ec); });
     });
 }
@@ -64,26 +93,24 @@ void RelaySession::OnRead(const boost::system::error_code& ec, size_t /*bytes*/)
 {
     if (ec) {
         if (ec == websocket::error::message_too_big)
-            fmt::print("relay: closed {} ({}): FrameTooLarge\n", remote, UserId.empty() ? "-" : UserId);
+            fmt::print("relay: closed {} ({}): FrameTooLarge\n", remote, UserId.empty() ? std::string("-") : log_text::Escape(UserId, 64));
         return Ended();
     }
-    bool ignore;
-    {
+    const auto closingNow = [this] {
         std::lock_guard guard(queueLock);
-        ignore = closing;
-    }
-    if (!ignore) {
-        if (buffer.size() > settings.MaxFrameBytes) {
-            Close(CloseCause::FrameTooLarge, fmt::format("Frames are at most {} bytes", settings.MaxFrameBytes));
-        } else if (!ws.got_binary()) {
-            Close(CloseCause::MalformedFrame, "Frames are binary MessagePack");
-        } else {
-            const auto data = buffer.cdata();
-            OnMessage(std::string_view(static_cast<const char*>(data.data()), data.size()));
-        }
+        return closing;
+    };
+    if (closingNow()) return; // decided to close: nothing more is read or handled
+    if (buffer.size() > settings.MaxFrameBytes) {
+        Close(CloseCause::FrameTooLarge, fmt::format("Frames are at most {} bytes", settings.MaxFrameBytes));
+    } else if (!ws.got_binary()) {
+        Close(CloseCause::MalformedFrame, "Frames are binary MessagePack");
+    } else {
+        const auto data = buffer.cdata();
+        OnMessage(std::string_view(static_cast<const char*>(data.data()), data.size()));
     }
     buffer.consume(buffer.size());
-    Read();
+    if (!closingNow()) Read();
 }
 
 void RelaySession::OnMessage(std::string_view bytes)
@@ -113,10 +140,14 @@ void RelaySession::Authenticate(const relay::Authenticate& message)
         ? relay_token::VerifyError::WrongSubject
         : relay_token::Verify(message.Token, settings.BackendKey, settings.AppId, message.UserId, now);
     if (result != relay_token::VerifyError::None) {
-        // the user name is the client's claim; the token itself never reaches the log
-        fmt::print("relay: refused {} claiming user {}: {}\n", remote, message.UserId.substr(0, 64),
+        // the user name is the client's claim, escaped; the token itself never reaches the log
+        fmt::print("relay: refused {} claiming user {}: {}\n", remote, log_text::Escape(message.UserId, 64),
                    relay_token::ToString(result));
         return Close(CloseCause::AuthenticationFailed, fmt::format("Authentication failed: {}", relay_token::ToString(result)));
+    }
+    if (bans.IsBanned(message.UserId)) {
+        fmt::print("relay: refused {} ({}): banned\n", remote, log_text::Escape(message.UserId, 64));
+        return Close(CloseCause::Banned, "This account is banned");
     }
     authenticated = true;
     authTimer.cancel();
@@ -138,19 +169,32 @@ bool RelaySession::TakeToken()
     return true;
 }
 
-void RelaySession::Send(Frame frame, bool reliable)
+void RelaySession::Send(Frame frame, bool reliable, bool replay)
 {
     std::lock_guard guard(queueLock);
     if (closing) return;
-    if (!reliable && queue.size() > settings.QueueLimit / 2) return;
-    if (queue.size() >= settings.QueueLimit) {
+    if (replay) {
+        queue.push_back({std::move(frame), true});
+    } else if (!reliable && liveFrames > settings.QueueLimit / 2) {
+        return;
+    } else if (liveFrames >= settings.QueueLimit) {
         // a client that does not read is cut off rather than kept growing
-        queue.clear();
+        ClearQueue();
         closing = true;
         closeCause = CloseCause::QueueOverflow;
         closeReason = "Outgoing queue overflow";
+    } else if (memory.Over() && liveBytes > 4 * settings.MaxFrameBytes) {
+        // the relay is out of memory and this client holds a share of it unread: it goes, nobody else
+        ClearQueue();
+        closing = true;
+        closeCause = CloseCause::OverLimit;
+        closeReason = "The relay's memory is spent and this connection held a share of it unread";
     } else {
-        queue.push_back(std::move(frame));
+        const size_t size = frame->size();
+        memory.Take(size);
+        liveBytes += size;
+        ++liveFrames;
+        queue.push_back({std::move(frame), false});
     }
     if (!writing) {
         writing = true;
@@ -184,11 +228,11 @@ void RelaySession::Write()
             closeSent = true;
             writing = false;
             if (closeCause != CloseCause::Replaced && closeCause != CloseCause::ServerShutdown)
-                fmt::print("relay: closed {} ({}): {}\n", remote, UserId.empty() ? "-" : UserId, relay::ToString(closeCause));
+                fmt::print("relay: closed {} ({}): {}\n", remote, UserId.empty() ? std::string("-") : log_text::Escape(UserId, 64), relay::ToString(closeCause));
             const auto code = static_cast<uint16_t>(relay::CloseCodeBase + static_cast<int>(closeCause));
             websocket::close_reason why(static_cast<websocket::close_code>(code), closeReason.substr(0, 120));
             // a peer that never answers the close is cut off all the same
-            closeTimer.expires_after(std::chrono::seconds(5));
+            closeTimer.expires_after(std::chrono::seconds(2));
             closeTimer.async_wait([self = shared_from_this()](const boost::system::error_code& ec) {
                 if (!ec) beast::get_lowest_layer(self->ws).socket().close();
             });
@@ -199,7 +243,13 @@ void RelaySession::Write()
             writing = false;
             return;
         }
-        next = std::move(queue.front());
+        Queued& front = queue.front();
+        next = std::move(front.Bytes);
+        if (!front.Replay) {
+            memory.Give(next->size());
+            liveBytes -= next->size();
+            --liveFrames;
+        }
         queue.pop_front();
     }
     ws.binary(true);
@@ -207,7 +257,7 @@ void RelaySession::Write()
         if (ec) {
             std::lock_guard guard(self->queueLock);
             self->writing = false;
-            self->queue.clear();
+            self->ClearQueue();
             self->closing = true;
             return;
         }
@@ -222,7 +272,7 @@ void RelaySession::Ended()
         std::lock_guard guard(queueLock);
         ended = true;
         closing = true;
-        queue.clear();
+        ClearQueue();
     }
     authTimer.cancel();
     closeTimer.cancel();

@@ -6,19 +6,30 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
 
+#include "server/relay/RelayBans.h"
 #include "server/relay/RelayLobby.h"
 #include "server/relay/RelaySettings.h"
 
 class RelaySession : public RelayPeer, public std::enable_shared_from_this<RelaySession> {
 public:
-    RelaySession(boost::asio::ip::tcp::socket socket, RelayLobby& lobby, const RelaySettings& settings);
+    // what every connection shares: the server's settings and state
+    struct Shared {
+        RelayLobby& Lobby;
+        const RelaySettings& Settings;
+        RelayMemory& Memory;
+        const RelayBans& Bans;
+        std::atomic<int>& Live; // connections open now, for the idle exit
+    };
+    RelaySession(boost::asio::ip::tcp::socket socket, const Shared& shared);
+    ~RelaySession() override;
     void Start();
 
-    void Send(Frame frame, bool reliable = true) override;
+    void Send(Frame frame, bool reliable = true, bool replay = false) override;
     void Close(relay::CloseCause cause, const std::string& reason) override;
 
 private:
@@ -30,11 +41,15 @@ private:
     [[nodiscard]] bool TakeToken();
     void Write();
     void Ended();
+    void ClearQueue(); // queueLock held
 
     boost::beast::websocket::stream<boost::beast::tcp_stream> ws;
     boost::beast::flat_buffer buffer;
     RelayLobby& lobby;
     const RelaySettings& settings;
+    RelayMemory& memory;
+    const RelayBans& bans;
+    std::atomic<int>& live;
     boost::asio::steady_timer authTimer;
     boost::asio::steady_timer closeTimer;
     std::string remote;
@@ -47,7 +62,13 @@ private:
 
     // guarded by queueLock
     std::mutex queueLock;
-    std::deque<Frame> queue;
+    struct Queued {
+        Frame Bytes;
+        bool Replay = false; // a cached frame: neither counted nor charged to the budget
+    };
+    std::deque<Queued> queue;
+    size_t liveFrames = 0; // queued frames that are not replays
+    size_t liveBytes = 0;  // their bytes, charged to the memory budget
     bool writing = false;
     bool closing = false; // a close is requested: nothing more is queued or read
     bool closeSent = false;

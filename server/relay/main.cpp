@@ -2,15 +2,21 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fmt/format.h>
+#include <fstream>
 
 #include "server/relay/RelayServer.h"
 
 int main(int argc, char** argv)
 {
+    // one line at a time into the log, whatever the log is
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CLI::App app{"clawbrook-relay: the room relay of Clawbrook's online matches"};
     app.require_subcommand(1);
     RelaySettings settings;
     std::string keyFile;
+    std::string reportKeyFile;
+    double memoryBudgetMb = static_cast<double>(settings.MemoryBudgetBytes >> 20);
+    size_t roomCacheKb = settings.RoomCacheBytes >> 10;
     auto* serve = app.add_subcommand("serve", "serve rooms on a WebSocket port");
     serve->add_option("--host", settings.Host, "address to listen on")->capture_default_str();
     serve->add_option("--port", settings.Port, "port to listen on; 0 takes any free port")->capture_default_str();
@@ -32,6 +38,41 @@ int main(int argc, char** argv)
     serve->add_option("--queue-limit", settings.QueueLimit, "frames that may wait to go out to one client")
         ->capture_default_str()
         ->check(CLI::Range(16, 1 << 20));
+    serve->add_option("--memory-budget-mb", memoryBudgetMb,
+                      "memory the relay may hold in cached events and queued frames, all rooms and clients together; "
+                      "past it rooms and cached events are refused (RelayFull) and a client holding queued frames is cut (OverLimit)")
+        ->capture_default_str()
+        ->check(CLI::Range(1.0, 1e6));
+    serve->add_option("--room-cache-kb", roomCacheKb, "cached events one room may hold, in KiB (past it: CacheFull)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1 << 20));
+    serve->add_option("--rooms-per-minute", settings.RoomsPerMinute, "rooms one account may create a minute (past it: RoomLimit)")
+        ->capture_default_str()
+        ->check(CLI::Range(0.01, 1e7));
+    serve->add_option("--rooms-held", settings.RoomsHeld,
+                      "rooms one account may have a seat in at once, away seats included (past it: RoomLimit)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1 << 20));
+    serve->add_option("--name-joins-per-minute", settings.NameJoinsPerMinute,
+                      "joins by name (a join, or a join-or-create of a name no room has) per account and per address "
+                      "each minute, in bursts of as many (past it: TooManyJoins); a member going back to its seat is not counted")
+        ->capture_default_str()
+        ->check(CLI::Range(0.01, 1e7));
+    serve->add_option("--backend-url", settings.BackendUrl,
+                      "the backend (http://HOST:PORT): its ban list is polled every 10 s and its banned players refused and "
+                      "cut (Banned); members whose time-to-live runs out in a running match are reported to it")
+        ->check([](const std::string& url) {
+            return RelayBackendLink::ParseUrl(url) ? std::string() : std::string("an http://HOST:PORT address");
+        });
+    serve->add_option("--ban-poll-seconds", settings.BanPollSeconds, "how often the ban list is fetched from --backend-url")
+        ->capture_default_str()
+        ->check(CLI::Range(0.05, 3600.0));
+    serve->add_option("--report-key", reportKeyFile, "the backend's relay-report.key, sent with every call to --backend-url")
+        ->check(CLI::ExistingFile);
+    serve->add_option("--idle-exit-seconds", settings.IdleExitSeconds,
+                      "exit after this many seconds without any connection; 0 = never")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 1 << 30));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -47,6 +88,24 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         fmt::print(stderr, "clawbrook-relay: --backend-key: {}\n", e.what());
         return 2;
+    }
+    settings.MemoryBudgetBytes = static_cast<size_t>(memoryBudgetMb * 1024 * 1024);
+    settings.RoomCacheBytes = roomCacheKb << 10;
+    if (!settings.BackendUrl.empty()) {
+        if (reportKeyFile.empty()) {
+            fmt::print(stderr, "clawbrook-relay: --backend-url needs --report-key\n");
+            return 2;
+        }
+        std::ifstream in(reportKeyFile);
+        std::string key;
+        std::getline(in, key);
+        const bool hex = key.size() == 64 && key.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+        if (!hex) {
+            // the key itself is never printed
+            fmt::print(stderr, "clawbrook-relay: --report-key {} does not hold 64 hex characters\n", reportKeyFile);
+            return 2;
+        }
+        settings.ReportKey = key;
     }
     return RelayServer(settings).Run();
 }

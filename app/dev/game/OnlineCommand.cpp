@@ -230,10 +230,33 @@ void Run::StartServers()
     if (!backendPort) throw Failure("clawbrook-backend did not start: " + ReadRange(root / "backend.log", 0, 4096));
     backendUrl = fmt::format("http://127.0.0.1:{}", *backendPort);
     relay = std::make_unique<ChildProcess>();
-    if (!relay->Start({relayExe, "serve", "--host", "127.0.0.1", "--port", "0", "--port-file", (root / "relay.port").string(),
-                       "--backend-key", (root / "backend" / "relay-token.pub").string(), "--player-ttl-ms",
-                       std::to_string(scenario.PlayerTtlMs), "--threads", "1"},
-                      (root / "relay.log").string()))
+    // the devices live timeScale seconds each real second, so the relay's per-second and
+    // per-minute limits, counted in real time, are scaled alike
+    std::vector<std::string> relayArgs{relayExe,
+                                       "serve",
+                                       "--host",
+                                       "127.0.0.1",
+                                       "--port",
+                                       "0",
+                                       "--port-file",
+                                       (root / "relay.port").string(),
+                                       "--backend-key",
+                                       (root / "backend" / "relay-token.pub").string(),
+                                       "--player-ttl-ms",
+                                       std::to_string(scenario.PlayerTtlMs),
+                                       "--threads",
+                                       "1",
+                                       "--events-per-second",
+                                       fmt::format("{}", 100 * std::max(1.0, timeScale)),
+                                       "--rooms-per-minute",
+                                       fmt::format("{}", 20 * std::max(1.0, timeScale)),
+                                       "--name-joins-per-minute",
+                                       fmt::format("{}", 5 * std::max(1.0, timeScale))};
+    std::error_code keyError;
+    const fs::path reportKey = root / "backend" / "relay-report.key";
+    if (fs::is_regular_file(reportKey, keyError))
+        relayArgs.insert(relayArgs.end(), {"--backend-url", backendUrl, "--report-key", reportKey.string()});
+    if (!relay->Start(relayArgs, (root / "relay.log").string()))
         throw Failure("cannot start clawbrook-relay");
     const auto relayPort = WaitForPortFile((root / "relay.port").string(), *relay, 15);
     if (!relayPort) throw Failure("clawbrook-relay did not start: " + ReadRange(root / "relay.log", 0, 4096));

@@ -315,3 +315,11 @@ bool FakeNetworkingClient::RaiseEvent(uint8_t code, const NetValue& content, con
     }
     return true;
 }
+
+void FakeNetworkingClient::RemoveOwnCachedEvents()
+{
+    FakeRelay::FakeRoom* room = relay->Find(roomName);
+    if (!room || state != ClientState::Joined) return;
+    const int32_t self = actor;
+    std::erase_if(room->cache, [self](const EventData& e) { return e.Sender == self; });
+}
