@@ -67,7 +67,7 @@ TEST(RelayGhosts, ARoomWhoseOnlyMemberIsAwayIsNotOfferedToRandomJoins)
     player.Connection.Send(JoinRandomRoom{});
     EXPECT_EQ(Refusal(player), ErrorCode::NoRandomMatch);
     player.Connection.Send(GetRoomList{});
-    const auto list = player.WaitFor<RoomList>([](const RoomList& l) { return true; });
+    const auto list = player.WaitFor<RoomList>();
     ASSERT_TRUE(list);
     for (const auto& r : list->Rooms) EXPECT_NE(r.Name, "haunted") << "an away room is listed";
 
