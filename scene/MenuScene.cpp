@@ -318,6 +318,7 @@ GameObject* MenuScene::BuildCharacterSheet(Scene& scene)
     auto* sheet = slide->gameObject()->AddComponent<CharacterSheet>();
     sheet->Polaroid = photo;
     sheet->Card = card;
+    sheet->Panel = slide;
     if (auto* menus = scene.FindObjectOfType<MenuManager>(true)) menus->CharacterSheetMenu = slide;
     return holder;
 }

@@ -4,7 +4,6 @@
 #include "engine/Paths.h"
 #include "engine/SpriteRenderer.h"
 #include "figures/CharacterManager.h"
-#include "menus/MenuManager.h"
 #include "rules/EnumNames.h"
 #include "shell/ReturnToTitle.h"
 #include "shell/SoundFXManager.h"
@@ -132,13 +131,12 @@ void CharacterSheet::DisplayCharacter(Characters c)
         activeCharacter = c;
     }
     if (SoundFXManager::instance) SoundFXManager::instance->Play_Swish2(0.0f);
-    if (MenuManager::instance) MenuManager::instance->DisplayMenu(MenusEnum::CharacterSheet);
+    if (MenuSlide* panel = Panel.Get()) panel->AnimateSlideIn();
 }
 
 void CharacterSheet::HideCharacterSheet()
 {
     if (CharacterManager::instance) CharacterManager::instance->ShowLunaMain(true);
     if (SoundFXManager::instance) SoundFXManager::instance->Play_Swish2(0.0f);
-    if (MenuManager::instance)
-        if (MenuSlide* panel = MenuManager::instance->CharacterSheetMenu.Get()) panel->AnimateSlideOut();
+    if (MenuSlide* panel = Panel.Get()) panel->AnimateSlideOut();
 }

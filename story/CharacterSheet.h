@@ -6,6 +6,7 @@
 #include "engine/SingleInstance.h"
 #include "rules/Characters.h"
 #include "rules/Language.h"
+#include "shell/MenuSlide.h"
 
 #include <map>
 #include <string>
@@ -29,6 +30,8 @@ public:
 
     Ref<GameObject> Polaroid;
     Ref<GameObject> Card;
+    // the sheet's sliding panel, the one the menu manager shows for MenusEnum::CharacterSheet
+    Ref<MenuSlide> Panel;
     Ref<SpriteRenderer> PolaroidSprite; // taken from Polaroid and Card at creation
     Ref<SpriteRenderer> CardSprite;
 

@@ -3,7 +3,6 @@
 #include "board/BattleResultPanel.h"
 #include "engine/Log.h"
 #include "flow/BoardManager.h"
-#include "menus/MenuManager.h"
 #include "online/services/AnalyticsManager.h"
 #include "rules/CampaignOrder.h"
 #include "shell/LoadingUI.h"
@@ -92,8 +91,8 @@ void StoryModeManager::LoadBoard()
     board->GameType = GameStartEnum::Story;
     campaignBattle = true;
     if (PlayerMapUIManager::instance) PlayerMapUIManager::instance->Enable(false);
-    if (MenuManager* menus = MenuManager::instance)
-        if (MenuSlide* sheet = menus->CharacterSheetMenu.Get()) sheet->AnimateSlideOut();
+    if (CharacterSheet* sheet = CharacterSheet::instance)
+        if (MenuSlide* panel = sheet->Panel.Get()) panel->AnimateSlideOut();
     if (Selected() == Characters::Lieutenant_Luna) board->SetupTutorial();
     else board->SetupGame();
 }
