@@ -116,30 +116,42 @@ bool Autoplayer::BoardAtRest()
         return false;
     }
     bool moved = false;
-    std::vector<std::pair<Ref<GameObject>, glm::vec3>> now;
-    const auto note = [&](GameObject* o) {
-        const glm::vec3 p = o->transform()->position();
-        now.emplace_back(o, p);
-        bool found = false;
-        for (const auto& [ref, was] : lastPositions) {
-            if (ref.Get() == o) {
-                found = true;
-                if (was != p) moved = true;
-                break;
-            }
+    std::vector<SeenCard>& now = scratchPositions;
+    now.clear();
+    // Asked every frame: the last frame's entries are taken over (the card usually sits at the
+    // same index), so a card costs a comparison, not a new handle and a search.
+    const auto note = [&](GameObject* o, const glm::mat4& parentWorld) {
+        const glm::vec3 p = glm::vec3(parentWorld * glm::vec4(o->transform()->localPosition, 1.0f));
+        const size_t at = now.size();
+        SeenCard* seen = nullptr;
+        if (at < lastPositions.size() && lastPositions[at].Raw == o && lastPositions[at].Card.Get() == o) {
+            seen = &lastPositions[at];
+        } else {
+            for (SeenCard& entry : lastPositions)
+                if (entry.Card.Get() == o) {
+                    seen = &entry;
+                    break;
+                }
         }
-        if (!found) moved = true;
+        if (seen) {
+            if (seen->World != p) moved = true;
+            now.push_back({std::move(seen->Card), o, p});
+        } else {
+            moved = true;
+            now.push_back({Ref<GameObject>(o), o, p});
+        }
     };
     // every card object lives under one of the three card parents
     for (Transform* parent : {ui->PlayerHandInstancesParent(), ui->EnemyHandInstancesParent(), ui->CardInstanceParent()}) {
         if (!parent) continue;
+        const glm::mat4& parentWorld = parent->localToWorldMatrix();
         for (Transform* child : parent->Children()) {
             GameObject* o = child->gameObject();
-            if (!o->IsDestroyPending() && !o->IsDestroyed()) note(o);
+            if (!o->IsDestroyPending() && !o->IsDestroyed()) note(o, parentWorld);
         }
     }
     if (now.size() != lastPositions.size()) moved = true;
-    lastPositions = std::move(now);
+    lastPositions.swap(now);
     if (const Camera* cam = Camera::main()) {
         const glm::vec3 c = cam->transform()->position();
         if (c != lastCamera) moved = true;

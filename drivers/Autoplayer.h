@@ -71,7 +71,13 @@ private:
     void Feed(const Step& step);
 
     std::deque<Step> steps;
-    std::vector<std::pair<Ref<GameObject>, glm::vec3>> lastPositions;
+    struct SeenCard {
+        Ref<GameObject> Card;
+        const GameObject* Raw; // where Card pointed when it was seen
+        glm::vec3 World;
+    };
+    std::vector<SeenCard> lastPositions;
+    std::vector<SeenCard> scratchPositions; // the frame's list being made; kept for its storage
     glm::vec3 lastCamera{0.0f};
     int stillFrames = 0;
     Ref<GameObject> tapArea;

@@ -8,6 +8,7 @@
 
 class BoxCollider : public Component {
 public:
+    BoxCollider() { sceneList = SceneList::Collider; }
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f, 1.0f, 0.0f};
 

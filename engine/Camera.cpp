@@ -13,6 +13,17 @@ Camera* Camera::main()
 {
     Scene* s = Scene::Active();
     if (!s) return nullptr;
+    // asked many times a frame; the answer holds until a component, tag or activity changes
+    if (s->mainCameraVersion == s->Version() && s->mainCameraHierarchy == GameObject::HierarchyVersion()) return s->mainCamera;
+    s->mainCamera = Find(*s);
+    s->mainCameraVersion = s->Version();
+    s->mainCameraHierarchy = GameObject::HierarchyVersion();
+    return s->mainCamera;
+}
+
+Camera* Camera::Find(const Scene& scene)
+{
+    const Scene* s = &scene;
     // Usually one camera qualifies; with several, the first such object in creation order wins.
     Camera* found = nullptr;
     int candidates = 0;

@@ -16,8 +16,11 @@ struct ViewRect {
     float x = 0, y = 0, width = 1, height = 1; // fractions of the screen
 };
 
+class Scene;
+
 class Camera : public Component {
 public:
+    Camera() { sceneList = SceneList::Camera; }
     bool orthographic = false;
     float orthographicSize = 5.0f; // half the view's height in world units
     float fieldOfView = 60.0f;     // vertical, degrees
@@ -37,4 +40,7 @@ public:
     [[nodiscard]] Ray ScreenPointToRay(glm::vec2 screen) const;
     // World point to camera space (x right, y up, z forward).
     [[nodiscard]] glm::vec3 WorldToCamera(glm::vec3 world) const;
+
+private:
+    [[nodiscard]] static Camera* Find(const Scene& scene);
 };

@@ -29,6 +29,7 @@ void Component::SetEnabled(bool value)
 {
     if (enabledSelf == value) return;
     enabledSelf = value;
+    if (owner) ++owner->scene()->version;
     if (!owner->activeInHierarchy() || IsDestroyed()) return;
     if (value) {
         owner->scene()->Activate(this);

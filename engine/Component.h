@@ -4,6 +4,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -68,6 +69,10 @@ public:
 
 protected:
     bool drawsLate = false; // set in the constructor to be called in OnPreRender
+    // Which of the scene's typed lists a type belongs to, set in its constructor, so that
+    // registering a component needs no type test.
+    enum class SceneList : uint8_t { None, Collider, UIRect, Camera };
+    SceneList sceneList = SceneList::None;
 
     // A LateUpdate needed only after some event: the type declares
     // `static constexpr bool LateUpdateOnRequest = true;`, so it starts outside the late updates,
@@ -81,6 +86,7 @@ private:
     bool enabledSelf = true;
     bool awoken = false;
     bool started = false;
+    uint64_t registration = 0; // order among the scene's components
     bool enableCalled = false; // OnEnable ran without a matching OnDisable
     // Whether the concrete type has its own body for the per-frame hooks; the scene visits only
     // those that do (set when the component is added).

@@ -52,6 +52,7 @@ public:
     [[nodiscard]] bool activeInHierarchy() const;
     // Bumped whenever any object's own activity or parent changes; cached answers then expire.
     static void HierarchyChanged() { ++hierarchyVersion; }
+    [[nodiscard]] static uint64_t HierarchyVersion() { return hierarchyVersion; }
     void SetActive(bool value);
     [[nodiscard]] bool CompareTag(const std::string& t) const { return tag == t; }
 

@@ -31,6 +31,7 @@ Scene::~Scene()
     tweens->KillAll();
     for (const auto& o : std::vector<std::shared_ptr<GameObject>>(objects))
         if (!o->transform()->parent()) DestroyNow(o.get());
+    SweepComponentLists(); // before the objects, and the components with them, are freed
     for (RoutineEntry& r : routines)
         if (r.handle) r.handle.destroy();
     routines.clear();
@@ -88,20 +89,25 @@ Scene::BuildScope::~BuildScope()
 void Scene::Register(Component* c)
 {
     components.push_back(c);
-    if (c->runsUpdate) updaters.push_back(c);
+    c->registration = nextRegistration++;
+    // Update and FixedUpdate lists take a component when it starts (they visit started ones only)
     if (c->runsLateUpdate) lateUpdaters.push_back(c);
-    if (c->runsFixedUpdate) fixedUpdaters.push_back(c);
-    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
-        colliders.push_back(box);
+    ++version;
+    switch (c->sceneList) {
+    case Component::SceneList::Collider:
+        colliders.push_back(static_cast<BoxCollider*>(c));
         c->listedCollider = true;
-    }
-    if (auto* rect = dynamic_cast<UIRect*>(c)) {
-        uiRects.push_back(rect);
+        break;
+    case Component::SceneList::UIRect:
+        uiRects.push_back(static_cast<UIRect*>(c));
         c->listedUIRect = true;
-    }
-    if (auto* cam = dynamic_cast<Camera*>(c)) {
-        cameras.push_back(cam);
+        break;
+    case Component::SceneList::Camera:
+        cameras.push_back(static_cast<Camera*>(c));
         c->listedCamera = true;
+        break;
+    case Component::SceneList::None:
+        break;
     }
     if (c->drawsLate) {
         preRenderers.push_back(c);
@@ -172,6 +178,7 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) c
 
 void Scene::Retag(GameObject* o, const std::string& previous)
 {
+    ++version;
     if (previous != UntaggedName) Untag(o, previous);
     if (o->tag == UntaggedName) return;
     std::vector<GameObject*>& list = tagged[o->tag.str()];
@@ -261,8 +268,19 @@ void Scene::RunStarts()
         if (c->IsDestroyed() || c->started) continue;
         if (!c->isActiveAndEnabled()) continue; // OnEnable queues it again
         c->started = true;
+        // Only started components are updated, so the per-frame walks hold just those, still in
+        // the order the components were added.
+        if (c->runsUpdate) InsertInOrder(updaters, c);
+        if (c->runsFixedUpdate) InsertInOrder(fixedUpdaters, c);
         GuardedCall(c, "Start", [c] { c->Start(); });
     }
+}
+
+void Scene::InsertInOrder(std::vector<Component*>& list, Component* c)
+{
+    const auto at = std::upper_bound(list.begin(), list.end(), c->registration,
+                                     [](uint64_t registration, const Component* other) { return registration < other->registration; });
+    list.insert(at, c);
 }
 
 void Scene::SetApplicationFocus(bool hasFocus)
@@ -493,6 +511,7 @@ void Scene::DestroyComponentNow(Component* c)
     }
     if (c->awoken) GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     c->destroyed = true;
+    ++version;
     ForgetComponent(c);
     GameObject* o = c->gameObject();
     std::shared_ptr<Component> keep; // freed after it has left every list
@@ -528,7 +547,7 @@ void Scene::DestroyNow(GameObject* object)
         for (const auto& c : std::vector<std::shared_ptr<Component>>(o->components)) {
             if (c->awoken && !c->IsDestroyed()) GuardedCall(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
             c->destroyed = true;
-            ForgetComponent(c.get(), !tearingDown);
+            ForgetComponent(c.get(), true);
         }
     }
     if (Transform* p = object->transform()->parent()) {
@@ -537,6 +556,7 @@ void Scene::DestroyNow(GameObject* object)
         object->transform()->parentT = nullptr;
         GameObject::HierarchyChanged();
     }
+    ++version;
     for (GameObject* o : subtree) {
         o->destroyed = true;
         if (o->tag != UntaggedName) Untag(o, o->tag);

@@ -90,6 +90,9 @@ public:
     [[nodiscard]] const std::vector<BoxCollider*>& AllColliders() const { return colliders; }
     [[nodiscard]] const std::vector<UIRect*>& AllUIRects() const { return uiRects; }
     [[nodiscard]] const std::vector<Camera*>& AllCameras() const { return cameras; }
+    // Bumped whenever a component is added, enabled, disabled or destroyed, or an object is
+    // retagged or destroyed; with GameObject::HierarchyVersion it dates answers kept from look-ups.
+    [[nodiscard]] uint64_t Version() const { return version; }
     // Lets the components that wait for a picture do their part; every renderer calls it first.
     void PreRender() const;
 
@@ -155,6 +158,7 @@ private:
     void ProcessAwakeQueue();
     void RunFixedStep();
     void RunStarts();
+    static void InsertInOrder(std::vector<Component*>& list, Component* c); // by registration
     void RunInvokes();
     void RunRoutines();
     bool Resume(RoutineEntry& entry); // false when the routine has ended
@@ -171,6 +175,11 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> objects;
     uint64_t nextSerial = 1;
+    uint64_t version = 1;
+    // Camera::main's last answer and the versions it was found at
+    friend class Camera;
+    mutable Camera* mainCamera = nullptr;
+    mutable uint64_t mainCameraVersion = 0, mainCameraHierarchy = 0;
     // the live objects of each tag but "Untagged", in creation order
     std::unordered_map<std::string, std::vector<GameObject*>> tagged;
     mutable std::vector<GameObject*> liveObjects; // what Objects() returns; rebuilt after any change
@@ -178,8 +187,10 @@ private:
     bool objectsToSweep = false;    // some object was destroyed since destroyed ones were last dropped
     bool componentsToSweep = false; // the component lists still hold some destroyed component
     std::vector<Component*> components;
-    // the components with their own Update / LateUpdate / FixedUpdate, in registration order
+    // the components with their own Update / LateUpdate / FixedUpdate, in registration order;
+    // Update and FixedUpdate hold the started ones only
     std::vector<Component*> updaters, lateUpdaters, fixedUpdaters;
+    uint64_t nextRegistration = 1;
     std::vector<BoxCollider*> colliders;
     std::vector<UIRect*> uiRects;
     std::vector<Camera*> cameras;

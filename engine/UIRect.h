@@ -14,6 +14,7 @@ class Canvas;
 
 class UIRect : public Component {
 public:
+    UIRect() { sceneList = SceneList::UIRect; }
     glm::vec4 rect{0, 0, 0, 0}; // x, y, width, height in pixels
     glm::vec2 worldSize{0, 0};  // when set: a box of this size in the object's own XY plane, around its position
     glm::vec2 size{0, 0};       // when set, under a canvas: width and height in canvas units

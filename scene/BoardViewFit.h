@@ -27,4 +27,16 @@ public:
     void Start() override { Fit(); }
     void LateUpdate() override { Fit(); }
     void Fit();
+
+private:
+    struct Inputs {
+        const Camera* camera;
+        const SpriteRenderer* table;
+        float aspect, tableZ, baseFieldOfView, halfWidth, halfHeight, distance, travel, tableAspect;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs last{};
+    bool fitted = false;
+    float fittedFieldOfView = 0.0f;
+    glm::vec2 fittedTableSize{0.0f};
 };
