@@ -21,8 +21,6 @@
 #include "flow/BattleActions.h"
 #include "flow/BoardManager.h"
 #include "online/match/PhotonExtensions.h"
-#include "online/menus/ConnectingToMatchManager.h"
-#include "online/menus/MultiplayerGameOverManager.h"
 #include "online/services/AnalyticsManager.h"
 #include "online/services/BackendClient.h"
 #include "online/services/ConnectToPhoton.h"
@@ -332,7 +330,7 @@ void MultiplayerManager::JoinOrCreateMatchInternal(bool isNewGame, const std::st
 
 void MultiplayerManager::ShowConnectingScreen()
 {
-    if (ConnectingToMatchManager::instance) ConnectingToMatchManager::instance->Enable(true);
+    ConnectingScreen.Raise(*this, true);
 }
 
 void MultiplayerManager::TryStartGame()
@@ -373,7 +371,7 @@ void MultiplayerManager::ResetState()
 void MultiplayerManager::NavigateToGameplay()
 {
     if (!isPlayingMultiplayer) return; // the match was left while the curtain came across
-    if (ConnectingToMatchManager::instance) ConnectingToMatchManager::instance->Enable(false);
+    ConnectingScreen.Raise(*this, false);
     BoardManager* phases = BoardManager::instance;
     if (!phases) return;
     ReportBehind();
@@ -392,8 +390,8 @@ void MultiplayerManager::NavigateToGameplay()
 
 void MultiplayerManager::ReturnToMainMenu()
 {
-    if (ConnectingToMatchManager::instance) ConnectingToMatchManager::instance->Enable(false);
-    if (MultiplayerGameOverManager::instance) MultiplayerGameOverManager::instance->Enable(false);
+    ConnectingScreen.Raise(*this, false);
+    ResultClosed.Raise(*this);
     ReturnToTitle::Raise(*this);
 }
 

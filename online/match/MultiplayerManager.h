@@ -30,6 +30,7 @@
 #include "online/services/TurnManager.h"
 #include "rules/Characters.h"
 #include "rules/GamePhases.h"
+#include "shell/SceneEvent.h"
 
 class MultiplayerManager;
 
@@ -160,6 +161,12 @@ public:
         NotPossible = 4, // the opponent has left
     };
     [[nodiscard]] RematchRequestStatus RematchStatus() const { return rematchStatus; }
+    // What the online screens (online/menus, above this controller) show of a match: they
+    // subscribe, the controller announces.
+    static inline SceneEvent<bool> ConnectingScreen; // the connecting overlay shown or hidden
+    static inline SceneEvent<> ResultClosed;         // the game-over screen goes
+    static inline SceneEvent<> RematchAsked;         // the opponent asks for a rematch
+    static inline SceneEvent<bool&> ResultShown;     // asked: is the game-over screen up?
     void AskForRematch();                        // event 0 to the other device
     void RespondToRematchRequest(bool isAccept); // event 1 or 2
     void PromptForRematch();                     // event 0 arrived: the rematch menu opens

@@ -14,8 +14,6 @@
 #include "figures/CharacterManager.h"
 #include "flow/BoardManager.h"
 #include "online/match/PhotonExtensions.h"
-#include "online/menus/MultiplayerGameOverManager.h"
-#include "online/menus/RematchMenu.h"
 #include "online/services/AnalyticsManager.h"
 #include "online/services/PlayFabCloudScriptCaller.h"
 #include "online/services/PlayFabUserSettings.h"
@@ -52,7 +50,7 @@ void MultiplayerManager::RespondToRematchRequest(bool isAccept)
 void MultiplayerManager::PromptForRematch()
 {
     Log::Info("Rematch requested");
-    if (RematchMenu::instance) RematchMenu::instance->OpenMenu();
+    RematchAsked.Raise(*this);
 }
 
 void MultiplayerManager::OnRematchAnswer(bool accepted)
@@ -70,7 +68,7 @@ void MultiplayerManager::OnRematchAnswer(bool accepted)
 void MultiplayerManager::RestartMatch()
 {
     Log::Info("Restarting game");
-    if (MultiplayerGameOverManager::instance) MultiplayerGameOverManager::instance->Enable(false);
+    ResultClosed.Raise(*this);
     const Room* room = Client ? Client->CurrentRoom() : nullptr;
     if (room && IsHost() && AnalyticsManager::instance) {
         const RoomMember* host = room->GetMember(Client->LocalPlayer().ActorNumber);
@@ -141,7 +139,8 @@ void MultiplayerManager::OnPlayerLeftRoom(const RoomMember& member)
     }
     BoardManager* phases = BoardManager::instance;
     if (!phases) return;
-    const bool over = MultiplayerGameOverManager::instance && MultiplayerGameOverManager::instance->IsShown();
+    bool over = false;
+    ResultShown.Raise(*this, over);
     const bool boardBuilt = phases->CurrentGamePhase() != GamePhases::EmptyBoard && local && enemy;
     if (!boardBuilt && !over && IsPlayingMultiplayer()) {
         // gone between both being in the room and this device's board: no match to win, and

@@ -11,6 +11,7 @@
 void ConnectingToMatchManager::Awake()
 {
     if (!ClaimInstance()) return;
+    MultiplayerManager::ConnectingScreen.Subscribe(this, [this](bool shown) { Enable(shown); });
     Enable(false);
 }
 

@@ -3,11 +3,14 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "figures/CharacterManager.h"
+#include "online/match/MultiplayerManager.h"
 #include "online/menus/RematchGameButton.h"
 
 void MultiplayerGameOverManager::Awake()
 {
     if (!ClaimInstance()) return;
+    MultiplayerManager::ResultClosed.Subscribe(this, [this] { Enable(false); });
+    MultiplayerManager::ResultShown.Subscribe(this, [this](bool& shown) { shown = shown || IsShown(); });
     Enable(false);
 }
 

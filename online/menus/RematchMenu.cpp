@@ -3,6 +3,11 @@
 #include "engine/Log.h"
 #include "online/match/MultiplayerManager.h"
 
+void RematchMenu::Awake()
+{
+    if (ClaimInstance()) MultiplayerManager::RematchAsked.Subscribe(this, [this] { OpenMenu(); });
+}
+
 void RematchMenu::AcceptRematchButton()
 {
     Log::Info("Rematch accepted");

@@ -5,7 +5,7 @@
 
 class RematchMenu : public SingleInstance<RematchMenu, SlidingPanel> {
 public:
-    void Awake() override { ClaimInstance(); }
+    void Awake() override;
     void OpenMenu() { Open(false); }
     void CloseMenu() { Close(false); }
 
