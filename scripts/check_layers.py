@@ -5,8 +5,8 @@ The table (the section "Layers and what may call what") has one row per folder, 
 the folder, the folders it may include ("everything below": every folder of the later rows), and
 why. A file belongs to the longest folder of the table that holds it
 and may include its own folder and the ones its row lists. The exceptions table beside it names
-single includes (file and included header) that are allowed against the table, each with its
-reason. The check fails, naming file and line, on an include the table forbids, on an exception
+the includes allowed against the table, each with its reason: a file and the header it includes,
+or a file and a folder (every header of that folder the file includes). The check fails, naming file and line, on an include the table forbids, on an exception
 that no longer matches any include, on a file outside every folder of the table, and on a cycle
 between folders: in the table's own permissions or among the includes outside the exceptions.
 
@@ -166,8 +166,9 @@ def check(root):
                     continue
                 if theirs == mine:
                     continue
-                if (path, target) in exceptions:
-                    used_exceptions.add((path, target))
+                excepted = [key for key in ((path, target), (path, theirs)) if key in exceptions]
+                if excepted:
+                    used_exceptions.update(excepted)
                     continue
                 if theirs not in allowed[mine]:
                     errors.append(f"{path}:{number}: {mine} may not include {target} ({theirs})")

@@ -82,6 +82,13 @@ class LayerCheck(unittest.TestCase):
         self.assertIn("ground/Sound.cpp:1: ground/ may not include game/Board.h", out)
         self.assertNotIn("ground/Settings.cpp:1", out)
 
+    def test_a_folder_exception_allows_that_files_includes_of_that_folder(self):
+        tree = dict(TREE, **{"ground/Settings.cpp": '#include "game/Board.h"\n#include "app/main.cpp"\n'})
+        code, out = run(tree, exceptions="| `ground/Settings.cpp`, `game/` | the game's board, not the program |")
+        self.assertEqual(code, 1, out)
+        self.assertIn("ground/Settings.cpp:2: ground/ may not include app/main.cpp", out)
+        self.assertNotIn("ground/Settings.cpp:1", out)
+
     def test_a_table_that_lets_two_folders_include_each_other_fails(self):
         table = TABLE.replace("| `ground/` | — | the ground |", "| `ground/` | `game/` | the ground |")
         tree = dict(TREE, **{"ground/Settings.cpp": '#include "game/Board.h"\n'})
