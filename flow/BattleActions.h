@@ -45,7 +45,7 @@ struct BattleDecision {
     Kind Type = Kind::Place;
     BattleSide Side = BattleSide::Player;
     DecisionSource Source = DecisionSource::Local;
-    int32_t HandIndex = -1;  // place: the card's position among the side's hand cards in name order
+    int32_t HandIndex = -1;   // place: the card's position among the side's hand cards in name order
     Tag Slot = Tag::None;     // place: the side's battle slot
     Tag Attacker = Tag::None; // attack: the side's battle slot that attacks
     Tag Defender = Tag::None; // attack: the other side's battle slot that is attacked

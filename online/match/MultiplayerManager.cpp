@@ -416,8 +416,9 @@ void MultiplayerManager::SendDecision(const BattleDecision& decision)
 {
     // only the local player's own decisions travel; the opponent's came from the other device
     if (decision.Side != BattleSide::Player) return;
-    const BattleMove move = decision.Type == BattleDecision::Kind::Place ? BattleMove::Deploy(decision.HandIndex, decision.Slot)
-                                                                          : BattleMove::Attack(decision.Attacker, decision.Defender);
+    const BattleMove move = decision.Type == BattleDecision::Kind::Place
+        ? BattleMove::Deploy(decision.HandIndex, decision.Slot)
+        : BattleMove::Attack(decision.Attacker, decision.Defender);
     SendMove(move.Encode(), false);
 }
 

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,7 +29,9 @@ public:
         std::string Board; // the board's text when it was announced
     };
     explicit Announcements(std::function<std::string()> board)
-        : id(BattleActions::OnLocalDecision.Add([this, board](const BattleDecision& d) { seen.push_back({d, board()}); }))
+        : id(BattleActions::OnLocalDecision.Add([this, board = std::move(board)](const BattleDecision& d) {
+              seen.push_back({d, board()});
+          }))
     {
     }
     ~Announcements() { BattleActions::OnLocalDecision.Remove(id); }
@@ -84,7 +87,8 @@ protected:
     // What waits in the two queues.
     std::string QueueText()
     {
-        return std::to_string(world.queue().PriorityQueue[0].size()) + "/" + std::to_string(world.queue().PriorityQueue[1].size());
+        return std::to_string(world.queue().PriorityQueue[0].size()) + "/" +
+            std::to_string(world.queue().PriorityQueue[1].size());
     }
     std::string Everything() { return BoardText() + "\nqueued: " + QueueText(); }
 
@@ -126,22 +130,35 @@ TEST_F(BattleActionsTest, EveryBadDecisionIsRefusedWithItsReasonAndChangesNothin
     using S = BattleSide;
     using D = DecisionSource;
     const BadDecision cases[] = {
-        {"no hand card", K::Place, S::Player, D::Local, -1, Tag::PlayerCard3, Tag::None, "hand index -1 is outside the hand of 2 cards"},
-        {"past the hand", K::Place, S::Player, D::Local, 2, Tag::PlayerCard3, Tag::None, "hand index 2 is outside the hand of 2 cards"},
+        {"no hand card", K::Place, S::Player, D::Local, -1, Tag::PlayerCard3, Tag::None,
+         "hand index -1 is outside the hand of 2 cards"},
+        {"past the hand", K::Place, S::Player, D::Local, 2, Tag::PlayerCard3, Tag::None,
+         "hand index 2 is outside the hand of 2 cards"},
         {"slot taken", K::Place, S::Player, D::Local, 0, Tag::PlayerCard1, Tag::None, "PlayerCard1 already holds a card"},
-        {"other row", K::Place, S::Player, D::Local, 0, Tag::EnemyCard3, Tag::None, "EnemyCard3 is not a battle slot of the Player side"},
+        {"other row", K::Place, S::Player, D::Local, 0, Tag::EnemyCard3, Tag::None,
+         "EnemyCard3 is not a battle slot of the Player side"},
         {"no slot", K::Place, S::Player, D::Local, 0, Tag::None, Tag::None, "no slot is not a battle slot of the Player side"},
-        {"received past the hand", K::Place, S::Enemy, D::Received, 1, Tag::EnemyCard3, Tag::None, "hand index 1 is outside the hand of 1 cards"},
-        {"received slot taken", K::Place, S::Enemy, D::Received, 0, Tag::EnemyCard2, Tag::None, "EnemyCard2 already holds a card"},
-        {"computer slot taken", K::Place, S::Enemy, D::Computer, 0, Tag::EnemyCard1, Tag::None, "EnemyCard1 already holds a card"},
-        {"no attacker", K::Attack, S::Player, D::Local, -1, Tag::PlayerCard3, Tag::EnemyCard2, "no card in PlayerCard3 to attack with"},
-        {"attacker asleep", K::Attack, S::Player, D::Local, -1, Tag::PlayerCard2, Tag::EnemyCard2, "the card in PlayerCard2 is asleep"},
+        {"received past the hand", K::Place, S::Enemy, D::Received, 1, Tag::EnemyCard3, Tag::None,
+         "hand index 1 is outside the hand of 1 cards"},
+        {"received slot taken", K::Place, S::Enemy, D::Received, 0, Tag::EnemyCard2, Tag::None,
+         "EnemyCard2 already holds a card"},
+        {"computer slot taken", K::Place, S::Enemy, D::Computer, 0, Tag::EnemyCard1, Tag::None,
+         "EnemyCard1 already holds a card"},
+        {"no attacker", K::Attack, S::Player, D::Local, -1, Tag::PlayerCard3, Tag::EnemyCard2,
+         "no card in PlayerCard3 to attack with"},
+        {"attacker asleep", K::Attack, S::Player, D::Local, -1, Tag::PlayerCard2, Tag::EnemyCard2,
+         "the card in PlayerCard2 is asleep"},
         {"no defender", K::Attack, S::Player, D::Local, -1, Tag::PlayerCard1, Tag::EnemyCard3, "no card in EnemyCard3 to attack"},
-        {"own row", K::Attack, S::Player, D::Local, -1, Tag::PlayerCard1, Tag::PlayerCard2, "PlayerCard2 is not a battle slot of the side under attack"},
-        {"attacker of the other row", K::Attack, S::Player, D::Local, -1, Tag::EnemyCard1, Tag::EnemyCard2, "EnemyCard1 is not a battle slot of the Player side"},
-        {"past the post", K::Attack, S::Player, D::Local, -1, Tag::PlayerCard1, Tag::EnemyCard1, "the awake Scratching Post in EnemyCard2 must be attacked, not EnemyCard1"},
-        {"received, no attacker", K::Attack, S::Enemy, D::Received, -1, Tag::EnemyCard3, Tag::PlayerCard1, "no card in EnemyCard3 to attack with"},
-        {"received, no defender", K::Attack, S::Enemy, D::Received, -1, Tag::EnemyCard1, Tag::PlayerCard3, "no card in PlayerCard3 to attack"},
+        {"own row", K::Attack, S::Player, D::Local, -1, Tag::PlayerCard1, Tag::PlayerCard2,
+         "PlayerCard2 is not a battle slot of the side under attack"},
+        {"attacker of the other row", K::Attack, S::Player, D::Local, -1, Tag::EnemyCard1, Tag::EnemyCard2,
+         "EnemyCard1 is not a battle slot of the Player side"},
+        {"past the post", K::Attack, S::Player, D::Local, -1, Tag::PlayerCard1, Tag::EnemyCard1,
+         "the awake Scratching Post in EnemyCard2 must be attacked, not EnemyCard1"},
+        {"received, no attacker", K::Attack, S::Enemy, D::Received, -1, Tag::EnemyCard3, Tag::PlayerCard1,
+         "no card in EnemyCard3 to attack with"},
+        {"received, no defender", K::Attack, S::Enemy, D::Received, -1, Tag::EnemyCard1, Tag::PlayerCard3,
+         "no card in PlayerCard3 to attack"},
     };
     Announcements announced([this] { return Everything(); });
     for (const BadDecision& c : cases) {
@@ -150,10 +167,11 @@ TEST_F(BattleActionsTest, EveryBadDecisionIsRefusedWithItsReasonAndChangesNothin
         const bool done = c.Type == K::Place ? BattleActions::Place(c.Side, c.HandIndex, c.First, c.Source)
                                              : BattleActions::Attack(c.Side, c.First, c.Second, c.Source);
         EXPECT_FALSE(done) << c.Label;
-        const std::string line = fmt::format("{0} refused ({1}, {2}): {3}", c.Type == K::Place ? "Placement" : "Attack", c.Side,
-                                             c.Source, c.Reason);
+        const std::string line =
+            fmt::format("{0} refused ({1}, {2}): {3}", c.Type == K::Place ? "Placement" : "Attack", c.Side, c.Source, c.Reason);
         // a received move that does not fit the board is an error; a local or computer one a warning
-        EXPECT_TRUE(Log::Contains(line, c.Source == D::Received ? LogLevel::Error : LogLevel::Warning)) << c.Label << ": " << line;
+        EXPECT_TRUE(Log::Contains(line, c.Source == D::Received ? LogLevel::Error : LogLevel::Warning))
+            << c.Label << ": " << line;
         EXPECT_EQ(Everything(), before) << c.Label;
         world.Frame();
         EXPECT_EQ(Everything(), before) << c.Label << ", a frame later";
@@ -189,7 +207,8 @@ TEST_F(BattleActionsTest, TheFirstAwakeScratchingPostBindsEveryHumanAttackButNot
     // two awake posts: the first in slot order takes the attack
     world.PutBattleCard(Tag::EnemyCard2, Post(4));
     EXPECT_EQ(BattleActions::ScratchingPostOf(BattleSide::Enemy), Tag::EnemyCard2);
-    EXPECT_FALSE(BattleActions::AttackRefusal(BattleSide::Player, Tag::PlayerCard1, Tag::EnemyCard3, DecisionSource::Local).empty());
+    EXPECT_FALSE(
+        BattleActions::AttackRefusal(BattleSide::Player, Tag::PlayerCard1, Tag::EnemyCard3, DecisionSource::Local).empty());
     // asleep, posts bind nothing
     BoardWorld::View(world.ui().GetBattleCardInstance(Tag::EnemyCard2))->Card()->Exhaust(1);
     BoardWorld::View(laterPost)->Card()->Exhaust(2);
@@ -304,9 +323,15 @@ TEST(BattleActionsRoads, EveryRoadToAPlacementEndsInTheSameRuleChangeAndTheSameC
             case Road::Drag:
                 BoardWorld::View(card)->CardFront->gameObject()->AddComponent<HandCardDrag>()->CardDroppedInEmptySlot(c.Slot);
                 break;
-            case Road::Received: b->Enemy->PlayMultiplayerMove(0, 1, true); break;
-            case Road::Computer: b->PlaceAIBattleCards(b->Enemy, 0.0f, true, true); break;
-            case Road::Tutorial: b->PlaceAIFirstHandBattleCards(0.0f, false, true); break;
+            case Road::Received:
+                b->Enemy->PlayMultiplayerMove(0, 1, true);
+                break;
+            case Road::Computer:
+                b->PlaceAIBattleCards(b->Enemy, 0.0f, true, true);
+                break;
+            case Road::Tutorial:
+                b->PlaceAIFirstHandBattleCards(0.0f, false, true);
+                break;
             }
             if (taken) {
                 EXPECT_EQ(w.ui().GetBattleCardInstance(c.Slot), occupant);
@@ -366,8 +391,12 @@ TEST(BattleActionsRoads, EveryRoadToAnAttackPlaysTheSameRound)
             w.ReleaseAt(At(victim));
             w.RunUntil([&] { return !machine->HoldsDecision(); }, 2.0);
             break;
-        case Road::Received: BattleActions::Attack(BattleSide::Enemy, Tag::EnemyCard1, Tag::PlayerCard1, DecisionSource::Received); break;
-        case Road::Computer: b->Enemy->PlayBattleMove(); break;
+        case Road::Received:
+            BattleActions::Attack(BattleSide::Enemy, Tag::EnemyCard1, Tag::PlayerCard1, DecisionSource::Received);
+            break;
+        case Road::Computer:
+            b->Enemy->PlayBattleMove();
+            break;
         }
         EXPECT_TRUE(Log::Contains("AttackerResult: DealDamageVictimResponse: NoAction"));
         EXPECT_EQ(BoardWorld::View(victim)->Card()->PendingDamage(), 5);
