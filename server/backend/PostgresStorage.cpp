@@ -7,6 +7,8 @@
 namespace backend {
 namespace {
 
+constexpr size_t MaxLoginBatch = 64;
+
 // Each entry moves the schema one version on; applied in order at start, never edited once landed.
 const char* const Migrations[] = {
     R"(CREATE TABLE accounts(
@@ -58,6 +60,28 @@ const std::pair<const char*, const char*> Statements[] = {
      " WHERE d.kind = $1 AND d.device_id = $2"},
     {"add_account", "INSERT INTO accounts(play_fab_id, created_ms) VALUES ($1, $2) ON CONFLICT DO NOTHING"},
     {"drop_account", "DELETE FROM accounts WHERE play_fab_id = $1"},
+    // a whole login in one round trip: find the device or make its account, and add the ticket
+    // unless banned. No row: not found, or a new account lost a race (or its id was taken) and
+    // the login goes the long way.
+    {"login",
+     "WITH found AS ("
+     "  SELECT d.play_fab_id, a.banned FROM devices d JOIN accounts a ON a.play_fab_id = d.play_fab_id"
+     "  WHERE d.kind = $1 AND d.device_id = $2),"
+     " new_account AS ("
+     "  INSERT INTO accounts(play_fab_id, created_ms) SELECT $3, $4 WHERE $5 AND NOT EXISTS (SELECT 1 FROM found)"
+     "  ON CONFLICT DO NOTHING RETURNING play_fab_id),"
+     " new_device AS ("
+     "  INSERT INTO devices(kind, device_id, play_fab_id) SELECT $1, $2, play_fab_id FROM new_account"
+     "  ON CONFLICT DO NOTHING RETURNING play_fab_id),"
+     " who AS ("
+     "  SELECT play_fab_id, banned, FALSE AS created FROM found"
+     "  UNION ALL SELECT play_fab_id, FALSE, TRUE FROM new_device),"
+     " ticket AS ("
+     "  INSERT INTO tickets(hash, play_fab_id, expires_ms) SELECT $6, play_fab_id, $7 FROM who WHERE NOT banned)"
+     " SELECT play_fab_id, banned, created FROM who"},
+    // an account made by a login that lost its race for the device: every real account has one
+    {"drop_deviceless_account",
+     "DELETE FROM accounts a WHERE a.play_fab_id = $1 AND NOT EXISTS (SELECT 1 FROM devices d WHERE d.play_fab_id = $1)"},
     {"add_device", "INSERT INTO devices(kind, device_id, play_fab_id) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING"},
     {"add_ticket", "INSERT INTO tickets(hash, play_fab_id, expires_ms) VALUES ($1, $2, $3)"},
     {"ticket_owner",
@@ -147,13 +171,15 @@ public:
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
     pqxx::connection& operator*() { return connection->Db; }
+    Connection& Get() { return *connection; }
 
 private:
     PostgresStorage& store;
     std::unique_ptr<Connection> connection;
 };
 
-PostgresStorage::PostgresStorage(std::string connectionUrl, size_t limit) : url(std::move(connectionUrl)), maxConnections(limit)
+PostgresStorage::PostgresStorage(std::string connectionUrl, size_t limit, size_t workers)
+    : url(std::move(connectionUrl)), maxConnections(limit)
 {
     {
         pqxx::connection migrator(url);
@@ -161,9 +187,70 @@ PostgresStorage::PostgresStorage(std::string connectionUrl, size_t limit) : url(
     }
     idle.push_back(Connect());
     open = 1;
+    loginWorkers.reserve(workers);
+    for (size_t i = 0; i < workers; ++i) loginWorkers.emplace_back([this] { LoginWorker(); });
 }
 
-PostgresStorage::~PostgresStorage() = default;
+PostgresStorage::~PostgresStorage()
+{
+    {
+        std::lock_guard lock(loginMutex);
+        stopping = true;
+    }
+    loginQueued.notify_all();
+    for (auto& t : loginWorkers) t.join();
+}
+
+void PostgresStorage::LoginDeviceAsync(const DeviceLogin& login, LoginDone done)
+{
+    {
+        std::lock_guard lock(loginMutex);
+        if (stopping) throw std::runtime_error("the store is closing");
+        logins.push_back({login, std::move(done)});
+    }
+    loginQueued.notify_one();
+}
+
+void PostgresStorage::LoginWorker()
+{
+    // connected when the first login comes, again after a failure broke the connection
+    std::unique_ptr<Connection> own;
+    std::vector<LoginJob> batch;
+    std::vector<LoginOutcome> outcomes;
+    for (;;) {
+        {
+            std::unique_lock lock(loginMutex);
+            loginQueued.wait(lock, [&] { return stopping || !logins.empty(); });
+            if (logins.empty()) return;
+            // what has queued up meanwhile commits together: one flush to disk for all of them
+            while (!logins.empty() && batch.size() < MaxLoginBatch) {
+                batch.push_back(std::move(logins.front()));
+                logins.pop_front();
+            }
+        }
+        outcomes.assign(batch.size(), {});
+        std::vector<std::exception_ptr> failures(batch.size());
+        try {
+            if (!own || !own->Db.is_open()) own = Connect();
+            pqxx::work tx(own->Db);
+            for (size_t i = 0; i < batch.size(); ++i) outcomes[i] = LoginIn(tx, batch[i].Login);
+            tx.commit();
+        } catch (...) {
+            // one login's fault must not fail the others: each alone in a transaction of its own
+            for (size_t i = 0; i < batch.size(); ++i) {
+                try {
+                    if (!own || !own->Db.is_open()) own = Connect();
+                    outcomes[i] = LoginOn(*own, batch[i].Login);
+                } catch (...) {
+                    failures[i] = std::current_exception();
+                }
+            }
+            if (own && !own->Db.is_open()) own.reset();
+        }
+        for (size_t i = 0; i < batch.size(); ++i) batch[i].Done(std::move(outcomes[i]), failures[i]);
+        batch.clear();
+    }
+}
 
 std::unique_ptr<PostgresStorage::Connection> PostgresStorage::Connect()
 {
@@ -173,8 +260,32 @@ std::unique_ptr<PostgresStorage::Connection> PostgresStorage::Connect()
 LoginOutcome PostgresStorage::LoginDevice(const DeviceLogin& login)
 {
     Lease lease(*this);
-    pqxx::work tx(*lease);
+    return LoginOn(lease.Get(), login);
+}
+
+LoginOutcome PostgresStorage::LoginOn(Connection& connection, const DeviceLogin& login)
+{
+    pqxx::work tx(connection.Db);
+    LoginOutcome outcome = LoginIn(tx, login);
+    tx.commit();
+    return outcome;
+}
+
+// the login in the caller's transaction, which the caller commits
+LoginOutcome PostgresStorage::LoginIn(pqxx::work& tx, const DeviceLogin& login)
+{
     LoginOutcome outcome;
+    const std::string newId = RandomPlayFabId();
+    const auto quick = tx.exec_prepared("login", login.Kind, login.DeviceId, newId, login.NowMs, login.CreateAccount,
+                                        login.TicketHash, login.TicketExpiresMs);
+    if (!quick.empty()) {
+        outcome.PlayFabId = quick[0][0].as<std::string>();
+        outcome.NewlyCreated = quick[0][2].as<bool>();
+        outcome.Status = quick[0][1].as<bool>() ? LoginStatus::Banned : LoginStatus::Ok;
+        return outcome;
+    }
+    if (!login.CreateAccount) return outcome;
+    tx.exec_prepared("drop_deviceless_account", newId);
     auto found = tx.exec_prepared("find_device", login.Kind, login.DeviceId);
     if (found.empty()) {
         if (!login.CreateAccount) return outcome;
@@ -196,7 +307,6 @@ LoginOutcome PostgresStorage::LoginDevice(const DeviceLogin& login)
         }
     }
     tx.exec_prepared("add_ticket", login.TicketHash, outcome.PlayFabId, login.TicketExpiresMs);
-    tx.commit();
     outcome.Status = LoginStatus::Ok;
     return outcome;
 }

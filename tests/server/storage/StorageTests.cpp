@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -227,6 +230,44 @@ TYPED_TEST(StorageTest, ConcurrentLoginsOfOneNewDeviceMakeOneAccount)
     EXPECT_EQ(ids.size(), 1u);
     EXPECT_EQ(created, 1);
     for (int i = 0; i < Threads; ++i) EXPECT_EQ(this->db->TicketOwner("t" + std::to_string(i), Now), *ids.begin());
+}
+
+} // namespace
+
+namespace {
+
+TYPED_TEST(StorageTest, LoginsHandedOverAtOnceAllAnswerAndShareOneAccountPerDevice)
+{
+    // many at once, as the network threads hand them over: batched, raced, and each answered once
+    constexpr int Logins = 200;
+    std::mutex mutex;
+    std::condition_variable allDone;
+    std::vector<LoginOutcome> outcomes(Logins);
+    int answered = 0;
+    for (int i = 0; i < Logins; ++i)
+        this->db->LoginDeviceAsync({"custom", "burst-" + std::to_string(i % 7), true, "burst-ticket-" + std::to_string(i),
+                                    Now + 1000, Now},
+                                   [&, i](LoginOutcome outcome, const std::exception_ptr& failure) {
+                                       std::lock_guard lock(mutex);
+                                       EXPECT_FALSE(failure);
+                                       outcomes[i] = std::move(outcome);
+                                       ++answered;
+                                       allDone.notify_all();
+                                   });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(allDone.wait_for(lock, std::chrono::seconds(30), [&] { return answered == Logins; })) << answered;
+    }
+    std::map<int, std::set<std::string>> idsByDevice;
+    int created = 0;
+    for (int i = 0; i < Logins; ++i) {
+        EXPECT_EQ(outcomes[i].Status, LoginStatus::Ok);
+        idsByDevice[i % 7].insert(outcomes[i].PlayFabId);
+        created += outcomes[i].NewlyCreated;
+        EXPECT_EQ(this->db->TicketOwner("burst-ticket-" + std::to_string(i), Now), outcomes[i].PlayFabId);
+    }
+    for (const auto& [device, ids] : idsByDevice) EXPECT_EQ(ids.size(), 1u) << device;
+    EXPECT_EQ(created, 7);
 }
 
 } // namespace

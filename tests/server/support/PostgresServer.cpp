@@ -20,7 +20,7 @@ std::string FindBinaries()
 
 } // namespace
 
-PostgresServer::PostgresServer()
+PostgresServer::PostgresServer(bool flush) : durable(flush)
 {
     std::string pattern = (fs::temp_directory_path() / "clawbrook-pg-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -61,13 +61,15 @@ bool PostgresServer::Start()
         asUser = "runuser -u nobody -- ";
     }
     const std::string data = (dir / "data").string();
-    if (!Run(binaries + "/initdb -D " + data + " -U clawbrook --auth=trust --no-sync -E UTF8 --locale=C")) {
+    if (!Run(binaries + "/initdb -D " + data + " -U clawbrook --auth=trust " + (durable ? "" : "--no-sync ") +
+             "-E UTF8 --locale=C")) {
         problem = "initdb failed; see " + (dir / "pg.log").string();
         return false;
     }
     // no TCP at all: the socket in the test's own folder is the only way in
     const std::string options =
-        "-c listen_addresses='' -c unix_socket_directories='" + dir.string() + "' -c fsync=off -c max_connections=100";
+        "-c listen_addresses='' -c unix_socket_directories='" + dir.string() + "' -c max_connections=100" +
+        (durable ? std::string(" -c fsync=on -c synchronous_commit=on") : std::string(" -c fsync=off"));
     if (!Run(binaries + "/pg_ctl -D " + data + " -o \"" + options + "\" -l " + (dir / "server.log").string() + " -w start")) {
         problem = "the PostgreSQL server did not start; see " + (dir / "server.log").string();
         return false;

@@ -7,7 +7,8 @@
 
 class PostgresServer {
 public:
-    PostgresServer();
+    // durable: fsync on, as a real server runs (the benchmark); off, tests run faster
+    explicit PostgresServer(bool durable = false);
     ~PostgresServer();
     PostgresServer(const PostgresServer&) = delete;
     PostgresServer& operator=(const PostgresServer&) = delete;
@@ -26,5 +27,6 @@ private:
     std::string asUser; // the command prefix that runs as the server's owner
     std::string problem;
     bool running = false;
+    bool durable = false;
     int databases = 0;
 };
