@@ -336,9 +336,9 @@ BackendService::UsernameRequest BackendService::CheckUsernameRequest(Context& c)
     // an account that has its name, or a name that is taken, is refused without a hash
     ThrowUsernameStatus(storage.CheckUsername(c.PlayFabId, wanted.Username));
     // only tries that would cost a hash count against the limits
-    if (!passwordTriesPerAccount.Allow(c.PlayFabId, c.NowMs))
+    if (settings.PasswordTriesPerAccount > 0 && !passwordTriesPerAccount.Allow(c.PlayFabId, c.NowMs))
         throw ApiError(ErrorCode::TooManyRequests, "too many tries for this account; wait a minute");
-    if (!c.Req.Peer.empty() && !passwordTriesPerAddress.Allow(c.Req.Peer, c.NowMs))
+    if (settings.PasswordTriesPerAddress > 0 && !c.Req.Peer.empty() && !passwordTriesPerAddress.Allow(c.Req.Peer, c.NowMs))
         throw ApiError(ErrorCode::TooManyRequests, "too many tries from this address; wait a minute");
     return wanted;
 }

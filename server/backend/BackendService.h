@@ -26,7 +26,8 @@ struct ServiceSettings {
     int64_t TokenSeconds = 3600;
     // the relay's key for its reports (relay-report.key); empty: the relay routes refuse everyone
     std::string RelayReportKey;
-    // the password route: its tries per minute per account and per address, and its hashing pool
+    // the password route: its tries per minute per account and per address (0: no limit), and its
+    // hashing pool
     int PasswordTriesPerAccount = 5;
     int PasswordTriesPerAddress = 20;
     size_t HashThreads = 2;

@@ -211,6 +211,14 @@ int main(int argc, char** argv)
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
     serve->add_option("--threads", server.IoThreads, "network threads (0 = one per core)")->check(CLI::NonNegativeNumber);
+    serve->add_option("--password-tries-per-account", settings.PasswordTriesPerAccount,
+                      "user-name (password) tries a minute per account; 0 = no limit")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    serve->add_option("--password-tries-per-address", settings.PasswordTriesPerAddress,
+                      "user-name (password) tries a minute per client address; 0 = no limit (behind a load balancer)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     serve->add_option("--idle-exit-seconds", server.IdleExitSeconds,
                       "stop cleanly after this many seconds without a request (0 = never)")
         ->capture_default_str()
