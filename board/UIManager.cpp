@@ -19,6 +19,7 @@
 #include "rules/battle/Player.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace {
@@ -34,6 +35,21 @@ bool IsEnemyBattleTag(Tag t)
 bool IsBattleTag(Tag t)
 {
     return IsPlayerBattleTag(t) || IsEnemyBattleTag(t);
+}
+
+// A tag's text for the scene's look-ups, made once: the registry is asked many times a frame.
+const std::string& TagText(Tag tag)
+{
+    static const auto texts = [] {
+        std::array<std::string, EnumNames<Tag>::Names.size()> all;
+        for (size_t i = 0; i < all.size(); ++i) all[i] = std::string(EnumNames<Tag>::Names[i]);
+        return all;
+    }();
+    const auto index = static_cast<size_t>(tag);
+    if (index < texts.size()) return texts[index];
+    static std::string other;
+    other = ToString(tag);
+    return other;
 }
 
 std::vector<GameObject*> Live(const std::vector<Ref<GameObject>>& refs)
@@ -89,7 +105,7 @@ GameObject* UIManager::Cached(Ref<GameObject>& cache, Tag tag)
 {
     GameObject* o = cache.Get();
     if (!o || o->IsDestroyPending()) {
-        o = FindOneWithTag(ToString(tag));
+        o = FindOneWithTag(TagText(tag));
         cache.Reset(o);
     }
     return o;
@@ -106,7 +122,7 @@ T* UIManager::CachedComponent(Ref<T>& cache, Tag tag)
 {
     T* c = cache.Get();
     if (!c || c->gameObject()->IsDestroyPending()) {
-        GameObject* o = FindOneWithTag(ToString(tag));
+        GameObject* o = FindOneWithTag(TagText(tag));
         c = o ? o->GetComponent<T>() : nullptr;
         cache.Reset(c);
     }
@@ -125,7 +141,7 @@ std::vector<GameObject*> UIManager::CachedSlots(std::optional<std::vector<Ref<Ga
 
 std::vector<GameObject*> UIManager::SortedWithTag(Tag tag) const
 {
-    std::vector<GameObject*> out = FindAllWithTag(ToString(tag));
+    std::vector<GameObject*> out = FindAllWithTag(TagText(tag));
     std::stable_sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return CompareObNames(a, b) < 0; });
     return out;
 }
@@ -237,11 +253,21 @@ std::vector<GameObject*> UIManager::GetHandInstances(const Player& p) const
     return p.IsEnemy() ? EnemyHandInstances() : PlayerHandInstances();
 }
 
+size_t UIManager::HandInstanceCount(const Player& p) const
+{
+    size_t count = 0;
+    if (Scene* scene = Scene::Active())
+        scene->ForEachWithTag(TagText(p.IsEnemy() ? Tag::EnemyHandInstance : Tag::PlayerHandInstance), [&](GameObject* o) {
+            if (!o->IsDestroyPending()) ++count;
+        });
+    return count;
+}
+
 // ---- battle-slot queries
 
 GameObject* UIManager::GetBattleCardInstance(Tag tag) const
 {
-    return IsBattleTag(tag) ? FindOneWithTag(ToString(tag)) : nullptr;
+    return IsBattleTag(tag) ? FindOneWithTag(TagText(tag)) : nullptr;
 }
 
 std::shared_ptr<Player> UIManager::GetBattleCardInstancePlayer(Tag tag) const

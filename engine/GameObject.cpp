@@ -81,5 +81,6 @@ void GameObject::Attach(std::shared_ptr<Component> component)
     Component* c = component.get();
     c->owner = this;
     components.push_back(std::move(component));
+    lookups.clear();
     owningScene->Register(c);
 }

@@ -76,10 +76,20 @@ public:
     template <class T>
     [[nodiscard]] T* GetComponent() const
     {
+        // Asked again and again of the same objects; the answer per type holds until the
+        // object's components change (one is added or destroyed), which forgets them all.
+        const void* key = &TypeKey<T>::Key;
+        for (const Lookup& l : lookups)
+            if (l.Type == key) return static_cast<T*>(l.Found);
+        T* found = nullptr;
         for (const auto& c : components)
             if (!c->IsDestroyed())
-                if (T* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (T* t = dynamic_cast<T*>(c.get())) {
+                    found = t;
+                    break;
+                }
+        lookups.push_back({key, found});
+        return found;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> GetComponents() const
@@ -129,6 +139,16 @@ private:
         for (Transform* child : trans.Children()) child->gameObject()->CollectInChildren(out, includeInactive);
     }
     void Attach(std::shared_ptr<Component> component);
+    // GetComponent's answers, by type; cleared whenever a component is added or destroyed
+    template <class T>
+    struct TypeKey {
+        static inline const char Key = 0; // its address stands for T
+    };
+    struct Lookup {
+        const void* Type;
+        void* Found; // a T*, or null
+    };
+    mutable std::vector<Lookup> lookups;
     // Runs enable or disable hooks below this object after its hierarchy activity changed.
     void HierarchyActiveChanged(bool wasActive);
 

@@ -511,9 +511,10 @@ void Scene::DestroyComponentNow(Component* c)
     }
     if (c->awoken) GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     c->destroyed = true;
+    GameObject* o = c->gameObject();
+    o->lookups.clear();
     ++version;
     ForgetComponent(c);
-    GameObject* o = c->gameObject();
     std::shared_ptr<Component> keep; // freed after it has left every list
     for (auto it = o->components.begin(); it != o->components.end(); ++it)
         if (it->get() == c) {
@@ -547,6 +548,7 @@ void Scene::DestroyNow(GameObject* object)
         for (const auto& c : std::vector<std::shared_ptr<Component>>(o->components)) {
             if (c->awoken && !c->IsDestroyed()) GuardedCall(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
             c->destroyed = true;
+            o->lookups.clear();
             ForgetComponent(c.get(), true);
         }
     }

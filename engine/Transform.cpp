@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 glm::quat EulerToQuat(glm::vec3 d)
@@ -125,18 +125,24 @@ namespace {
 uint64_t lastStamp = 0;
 } // namespace
 
-std::array<uint32_t, 10> Transform::Bits(const Pose& pose)
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b)
 {
-    return std::bit_cast<std::array<uint32_t, 10>>(pose);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+} // namespace
 
 const glm::mat4& Transform::localToWorldMatrix() const
 {
     const glm::mat4* parentWorld = parentT ? &parentT->localToWorldMatrix() : nullptr;
     const uint64_t parentStamp = parentT ? parentT->stamp : 0;
+    // bitwise (0 and -0 differ), so that a kept matrix is exactly the one the arithmetic would give;
+    // this check runs for every level above every transform asked, so it compares in place
+    if (stamp != 0 && cachedParent == parentT && cachedParentStamp == parentStamp && SameBits(cachedPose.position, localPosition) &&
+        SameBits(cachedPose.rotation, localRotation) && SameBits(cachedPose.scale, localScale))
+        return world;
     const Pose pose{localPosition, localRotation, localScale};
-    // bitwise (0 and -0 differ), so that a kept matrix is exactly the one the arithmetic would give
-    if (stamp != 0 && cachedParent == parentT && cachedParentStamp == parentStamp && Bits(cachedPose) == Bits(pose)) return world;
     const glm::mat4 m =
         glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
     world = parentWorld ? *parentWorld * m : m;

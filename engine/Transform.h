@@ -74,7 +74,6 @@ private:
         glm::quat rotation;
         glm::vec3 scale;
     };
-    [[nodiscard]] static std::array<uint32_t, 10> Bits(const Pose& pose);
     mutable Pose cachedPose{};
     mutable const Transform* cachedParent = nullptr;
     mutable uint64_t cachedParentStamp = 0;

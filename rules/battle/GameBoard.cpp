@@ -59,7 +59,7 @@ GameObject* ObjectOf(const CardExtensions* view)
 
 bool HandEmpty(const std::shared_ptr<Player>& p)
 {
-    return p == nullptr || Registry() == nullptr || Registry()->GetHandInstances(*p).empty();
+    return p == nullptr || Registry() == nullptr || Registry()->HandInstanceCount(*p) == 0;
 }
 
 // The card's position among its owner's hand cards in name order, the index a placement names.

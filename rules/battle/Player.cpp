@@ -57,8 +57,9 @@ std::vector<GameObject*> Player::HandInstances() const
 
 int32_t Player::TotalCardCount() const
 {
-    int32_t count = static_cast<int32_t>(HandInstances().size());
+    int32_t count = 0;
     if (UIManager::instance != nullptr) {
+        count = static_cast<int32_t>(UIManager::instance->HandInstanceCount(*this));
         for (const Tag tag : BoardSlots::BattleTags(isEnemy)) {
             if (UIManager::instance->GetBattleCardInstanceCard(tag) != nullptr) {
                 ++count;

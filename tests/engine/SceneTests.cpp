@@ -1,3 +1,4 @@
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -233,6 +234,75 @@ TEST(Lookups, TagLookupsFollowRetaggingAndDestructionInCreationOrder)
     a->SetActive(false);
     w.scene().ForEachWithTag("Other", [&](GameObject* o) { seen.push_back(o); });
     EXPECT_EQ(seen, std::vector<GameObject*>{a});
+}
+
+TEST(Lookups, GetComponentFollowsComponentsAddedAndDestroyedAfterItWasAsked)
+{
+    HeadlessWorld w;
+    GameObject* o = w.scene().CreateObject("o");
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr); // asked before there is one
+    auto* first = o->AddComponent<Recorder>();
+    EXPECT_EQ(o->GetComponent<Recorder>(), first);
+    auto* second = o->AddComponent<Recorder>();
+    EXPECT_EQ(o->GetComponent<Recorder>(), first); // still the first in order
+    EXPECT_EQ(o->GetComponent<Component>(), first);
+    Component::Destroy(first);
+    w.Frame();
+    EXPECT_EQ(o->GetComponent<Recorder>(), second);
+    // a component destroyed with its object reads missing to the hooks of those destroyed after it
+    struct Peer : Component {
+        Recorder** seen;
+        explicit Peer(Recorder** s) : seen(s) { }
+        void OnDestroy() override { *seen = gameObject()->GetComponent<Recorder>(); }
+    };
+    Recorder* seenByPeer = second;
+    o->AddComponent<Peer>(&seenByPeer);
+    EXPECT_EQ(o->GetComponent<Recorder>(), second);
+    w.scene().Destroy(o);
+    w.Frame();
+    EXPECT_EQ(seenByPeer, nullptr);
+}
+
+TEST(Lookups, MainCameraFollowsTagsActivityEnablingAndDestruction)
+{
+    HeadlessWorld w;
+    const auto camera = [&](const char* name) {
+        GameObject* o = w.scene().CreateObject(name);
+        o->tag = "MainCamera";
+        return o->AddComponent<Camera>();
+    };
+    Camera* a = camera("a");
+    Camera* b = camera("b");
+    EXPECT_EQ(Camera::main(), a);
+    a->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(), b);
+    a->gameObject()->SetActive(true);
+    b->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), a);
+    a->gameObject()->tag = "Untagged";
+    EXPECT_EQ(Camera::main(), nullptr);
+    b->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), b);
+    w.scene().Destroy(b->gameObject());
+    w.Frame();
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* c = camera("c");
+    EXPECT_EQ(Camera::main(), c);
+}
+
+TEST(Lifecycle, UpdatesFollowTheOrderComponentsWereAddedWhateverOrderTheyStartIn)
+{
+    std::vector<std::string> log; // outlives the world, whose tear-down still reports
+    HeadlessWorld w;
+    GameObject* waiting = w.scene().CreateObject("waiting");
+    waiting->SetActive(false);
+    waiting->AddComponent<Recorder>(&log, "first")->noteUpdates = true;
+    w.scene().CreateObject("second")->AddComponent<Recorder>(&log, "second")->noteUpdates = true;
+    w.runner().Frame(0.02);
+    waiting->SetActive(true); // starts a frame later than the component added after it
+    log.clear();
+    w.runner().Frame(0.02);
+    EXPECT_THAT(log, ElementsAre("first.Start", "first.FixedUpdate", "second.FixedUpdate", "first.Update", "second.Update"));
 }
 
 TEST(Destruction, ADestroyedSubtreeLeavesEveryComponentListAndTheRestKeepsRunning)
