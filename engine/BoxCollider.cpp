@@ -8,9 +8,8 @@
 
 std::optional<float> BoxCollider::Intersect(const Ray& ray) const
 {
-    const glm::mat4& world = transform()->localToWorldMatrix();
+    const auto [world, inv] = transform()->WorldMatrices();
     if (std::abs(glm::determinant(glm::mat3(world))) < 1e-12f) return std::nullopt; // squashed flat: nothing to hit
-    const glm::mat4& inv = transform()->worldToLocalMatrix();
     const glm::vec3 o = glm::vec3(inv * glm::vec4(ray.origin, 1.0f));
     const glm::vec3 d = glm::vec3(inv * glm::vec4(ray.direction, 0.0f));
     const glm::vec3 lo = center - size * 0.5f, hi = center + size * 0.5f;

@@ -51,9 +51,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
 {
     if (newParent == parentT || newParent == this) return;
     if (newParent && newParent->IsChildOf(this)) return; // would make a cycle
-    const glm::vec3 wp = position();
-    const glm::quat wr = rotation();
-    const glm::vec3 ws = lossyScale();
+    // the world pose is read only when it is to be kept (objects are mostly made in place)
+    const glm::vec3 wp = worldPositionStays ? position() : glm::vec3(0.0f);
+    const glm::quat wr = worldPositionStays ? rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 ws = worldPositionStays ? lossyScale() : glm::vec3(1.0f);
     const bool wasActive = owner->activeInHierarchy();
     if (parentT) {
         auto& sib = parentT->children;
@@ -155,12 +156,17 @@ const glm::mat4& Transform::localToWorldMatrix() const
 
 const glm::mat4& Transform::worldToLocalMatrix() const
 {
+    return WorldMatrices().second;
+}
+
+std::pair<const glm::mat4&, const glm::mat4&> Transform::WorldMatrices() const
+{
     const glm::mat4& m = localToWorldMatrix();
     if (inverseStamp != stamp) {
         inverseWorld = glm::inverse(m);
         inverseStamp = stamp;
     }
-    return inverseWorld;
+    return {m, inverseWorld};
 }
 
 glm::vec3 Transform::position() const

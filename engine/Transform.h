@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GameObject;
@@ -46,6 +47,8 @@ public:
     [[nodiscard]] glm::vec3 lossyScale() const;
     [[nodiscard]] const glm::mat4& localToWorldMatrix() const;
     [[nodiscard]] const glm::mat4& worldToLocalMatrix() const;
+    // Both at the cost of one look up the hierarchy.
+    [[nodiscard]] std::pair<const glm::mat4&, const glm::mat4&> WorldMatrices() const;
 
     // conversions
     [[nodiscard]] glm::vec3 TransformPoint(glm::vec3 local) const;
