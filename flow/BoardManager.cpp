@@ -11,8 +11,6 @@
 #include "flow/GlobalMessageQueue.h"
 #include "online/match/MultiplayerManager.h"
 #include "online/match/PhotonExtensions.h"
-#include "online/menus/MultiplayerGameOverManager.h"
-#include "online/services/AnalyticsManager.h"
 #include "rules/CampaignOrder.h"
 #include "rules/Card.h"
 #include "rules/CardDeck.h"
@@ -905,16 +903,9 @@ void BoardManager::PrepareForMultiplayerGameOver(GameOverReason reason, const st
               side > 0       ? "this device"
                   : side < 0 ? "the opponent"
                              : "nobody");
-    if (MultiplayerGameOverManager* screen = MultiplayerGameOverManager::instance) {
-        screen->ShowResult(reason, board && winner && winner == board->Player);
-        screen->Enable(true);
-    }
+    MultiplayerGameOverShown.Raise(*this, reason, board && winner && winner == board->Player);
     if (board && winner && winner == board->Player) FocusPlayer();
     else if (board && winner && winner == board->Enemy) FocusEnemy();
-    MultiplayerManager* online = OnlineController();
-    if (online && online->IsHost() && AnalyticsManager::instance) {
-        AnalyticsManager::instance->MultiplayerGameEnded(online->IsPublicRoom(), reason);
-    }
     HideBoard();
     DisableAllowPlay();
     DestroyAllCardsInPlay();

@@ -22,6 +22,7 @@
 #include "rules/EnumNames.h"
 #include "rules/GamePhases.h"
 #include "rules/GameStartEnum.h"
+#include "shell/SceneEvent.h"
 
 class GameBoard;
 class Player;
@@ -122,6 +123,9 @@ public:
         int32_t Winner = 0; // 1: this device's player, -1: the opponent, 0: nobody
     };
     MultiplayerGameOver LastMultiplayerGameOver;
+    // An online match is over (why, and whether this device's player won): the game-over screen
+    // shows the result, the host's controller reports it to analytics.
+    static inline SceneEvent<GameOverReason, bool> MultiplayerGameOverShown;
 
     // lifecycle
     void Awake() override;

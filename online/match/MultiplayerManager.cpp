@@ -102,6 +102,10 @@ void MultiplayerManager::Awake()
         // two devices may share one process (tests): a decision is this device's when its controller is the current one
         if (MultiplayerManager* m = self.Get(); m && m == instance) m->SendDecision(d);
     });
+    // the host alone reports how a match ended
+    BoardManager::MultiplayerGameOverShown.Subscribe(this, [this](BoardManager::GameOverReason reason, bool) {
+        if (IsHost() && AnalyticsManager::instance) AnalyticsManager::instance->MultiplayerGameEnded(IsPublicRoom(), reason);
+    });
 }
 
 void MultiplayerManager::Start()

@@ -11,6 +11,10 @@ void MultiplayerGameOverManager::Awake()
     if (!ClaimInstance()) return;
     MultiplayerManager::ResultClosed.Subscribe(this, [this] { Enable(false); });
     MultiplayerManager::ResultShown.Subscribe(this, [this](bool& shown) { shown = shown || IsShown(); });
+    BoardManager::MultiplayerGameOverShown.Subscribe(this, [this](BoardManager::GameOverReason reason, bool localWon) {
+        ShowResult(reason, localWon);
+        Enable(true);
+    });
     Enable(false);
 }
 
