@@ -13,7 +13,6 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextRenderer.h"
 #include "engine/Tween.h"
-#include "rules/MyExtensions.h"
 #include "rules/battle/GameBoard.h"
 #include "shell/SettingsManager.h"
 
@@ -265,6 +264,11 @@ void CardExtensions::ExhaustCard(int num)
         Log::Info("!!! {0} was Exhausted !!!", card->ToString());
     }
     RunAbilityPass();
+    TakeAwayAttackDrag();
+}
+
+void CardExtensions::TakeAwayAttackDrag()
+{
     if (CardFront)
         if (auto* drag = CardFront->gameObject()->GetComponent<PlayCardDrag>()) Component::Destroy(drag);
 }
@@ -325,13 +329,12 @@ void CardExtensions::PlaySound(AudioSource* source, float delay)
     source->PlayDelayed(delay);
 }
 
-void CardExtensions::PlayCardSlideSound(float delay)
+void CardExtensions::PlayCardSlideSound(int32_t variant, float delay)
 {
-    // the shared general source, as the rest of the game's presentation draws from it
-    PlaySound(MyExtensions::Random()->Next(0, 2) == 0 ? CardSlide3 : CardSlide5, delay);
+    PlaySound(variant == 0 ? CardSlide3 : CardSlide5, delay);
 }
 
-void CardExtensions::CardFlip(Transform* destination, AnimationType direction, float delay, Action cb)
+void CardExtensions::CardFlip(Transform* destination, AnimationType direction, float delay, Action cb, int32_t slideSound)
 {
     auto seq = Tweens::NewSequence();
     seq->SetLink(gameObject());
@@ -362,7 +365,7 @@ void CardExtensions::CardFlip(Transform* destination, AnimationType direction, f
         seq->Insert(delay + 0.4f, Tweens::Move(t, to, 0.5f));
         seq->Insert(delay + 0.4f, Tweens::Rotate(t, destination->eulerAngles(), 0.5f));
     }
-    PlayCardSlideSound(delay);
+    PlayCardSlideSound(slideSound, delay);
     CompleteWith(seq, std::move(cb));
 }
 
@@ -478,26 +481,28 @@ void CardExtensions::CatScratch(Action cb)
     CompleteWith(seq, std::move(cb));
 }
 
-void CardExtensions::CardSpinToReveal(float delay, Action cb)
+void CardExtensions::CardSpinToReveal(float delay, Action cb, int32_t slideSound)
 {
     auto seq = Tweens::NewSequence();
     seq->SetLink(gameObject());
     seq->Insert(delay, Tweens::RotateAdd(CardParent, {0.0f, 360.0f, 0.0f}, 0.8f));
     seq->InsertCallback(0.35f, [this] { UpdateCardDisplay(nullptr, nullptr, false); });
-    PlayCardSlideSound(delay);
+    PlayCardSlideSound(slideSound, delay);
     CompleteWith(seq, std::move(cb));
 }
 
-void CardExtensions::SlotMachineToReveal(float delay, Action cb)
+void CardExtensions::SlotMachineToReveal(float delay, Action cb, std::vector<int32_t> digits)
 {
     PlaySound(LitterBox_Card, delay);
-    StartCoroutine(SlotMachineNum(std::move(cb)));
+    StartCoroutine(SlotMachineNum(std::move(digits), std::move(cb)));
 }
 
-Routine CardExtensions::SlotMachineNum(Action cb)
+Routine CardExtensions::SlotMachineNum(std::vector<int32_t> digits, Action cb)
 {
+    // the numbers were drawn when the reveal was asked for; the spin only shows them
     for (int i = 0; i < SlotMachineSteps; ++i) {
-        const std::string value = Number(MyExtensions::Random()->Next(1, 9));
+        const auto step = static_cast<std::size_t>(i);
+        const std::string value = Number(step < digits.size() ? digits[step] : i % 8 + 1);
         SetNumberTexts(value, value);
         co_await WaitForSeconds{SlotMachineStepSeconds};
     }

@@ -6,6 +6,7 @@
 // Sections: parts · binding and drawing · outline, shimmer, shine · animations
 #include "engine/Component.h"
 #include "flow/AnimationType.h"
+#include "rules/BattleRequests.h"
 #include "rules/Card.h"
 #include "rules/CardHighlightColor.h"
 #include "rules/CardState.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AudioSource;
 class CardFrontExtension;
@@ -58,6 +60,8 @@ public:
     // Puts the bound card to sleep for num turns, re-runs the ability pass and takes away the
     // face's attack drag.
     void ExhaustCard(int num);
+    // A sleeping card cannot attack: its face loses the attack drag.
+    void TakeAwayAttackDrag();
 
     // outline, shimmer, shine
     void ShowShimmer(bool show);
@@ -69,7 +73,8 @@ public:
     static constexpr float HandLowerDistance = 0.3f; // world units; the lowered hand stays in the picture
 
     // animations (delays in seconds; cb may be empty)
-    void CardFlip(Transform* destination, AnimationType direction, float delay, Action cb);
+    // slideSound: which of the two slide sounds plays (0 or 1), drawn by whoever asked
+    void CardFlip(Transform* destination, AnimationType direction, float delay, Action cb, int32_t slideSound = 0);
     void CardSlide(Transform* destination, float delay, Action cb);
     void CardRotate(bool counterClock, float delay, Action cb);
     void CardRaise(CardHighlightColor highlightColor, float delay, Action cb);
@@ -81,21 +86,22 @@ public:
     void MoveOffscreenUp(Action cb);
     void DeathAnimation(Action cb);
     void CatScratch(Action cb);
-    void CardSpinToReveal(float delay, Action cb);
-    void SlotMachineToReveal(float delay, Action cb);
+    void CardSpinToReveal(float delay, Action cb, int32_t slideSound = 0);
+    // spins through digits (empty: counts 1 to 8) before it shows the card's values
+    void SlotMachineToReveal(float delay, Action cb, std::vector<int32_t> digits = {});
     void FlashToReveal(float delay, Action cb);
 
-    static constexpr int SlotMachineSteps = 25;
+    static constexpr int SlotMachineSteps = BattleRequests::SlotMachineSteps;
     static constexpr float SlotMachineStepSeconds = 0.02f;
     static constexpr float RevealHoldSeconds = 1.1f;
 
 private:
     void SettleInHand(); // to its slot's height, lowered or not, when a move left it elsewhere
     void UpdateIndicators();
-    Routine SlotMachineNum(Action cb);
+    Routine SlotMachineNum(std::vector<int32_t> digits, Action cb);
     Routine FlashNum(Action cb);
     void PlaySound(AudioSource* source, float delay);
-    void PlayCardSlideSound(float delay);
+    void PlayCardSlideSound(int32_t variant, float delay);
     void MoveOffscreen(int axis, float to, float duration, Action cb);
     void SetNumberTexts(const std::string& attack, const std::string& health);
 

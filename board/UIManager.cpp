@@ -1,5 +1,6 @@
 #include "board/UIManager.h"
 
+#include "board/BoardTable.h"
 #include "board/CardCountExt.h"
 #include "board/CardExtensions.h"
 #include "board/CardExtensionsBaseSortOrder.h"
@@ -68,6 +69,7 @@ std::vector<GameObject*> Live(const std::vector<Ref<GameObject>>& refs)
 void UIManager::Awake()
 {
     if (!ClaimInstance()) return;
+    BoardTable::Install(); // the battle core reaches this board's card objects
     ShowByTag(ToString(Tag::LayoutDemo), false);
 }
 
@@ -255,9 +257,14 @@ std::vector<GameObject*> UIManager::GetHandInstances(const Player& p) const
 
 size_t UIManager::HandInstanceCount(const Player& p) const
 {
+    return HandInstanceCount(p.IsEnemy());
+}
+
+size_t UIManager::HandInstanceCount(bool enemy) const
+{
     size_t count = 0;
     if (Scene* scene = Scene::Active())
-        scene->ForEachWithTag(TagText(p.IsEnemy() ? Tag::EnemyHandInstance : Tag::PlayerHandInstance), [&](GameObject* o) {
+        scene->ForEachWithTag(TagText(enemy ? Tag::EnemyHandInstance : Tag::PlayerHandInstance), [&](GameObject* o) {
             if (!o->IsDestroyPending()) ++count;
         });
     return count;

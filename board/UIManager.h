@@ -80,6 +80,7 @@ public:
     [[nodiscard]] std::vector<GameObject*> GetHandInstances(const Player& p) const;
     // How many objects GetHandInstances would list, without listing and sorting them.
     [[nodiscard]] size_t HandInstanceCount(const Player& p) const;
+    [[nodiscard]] size_t HandInstanceCount(bool enemy) const;
     [[nodiscard]] static int CompareObNames(const GameObject* x, const GameObject* y);
     static void UpdateSortOrder(CardExtensions* cardExt, const CardExtensionsBaseSortOrder* referenceCardExt);
     // After a card has left the hand slot named vacatedSlotName, every hand card of that side

@@ -80,9 +80,11 @@ void AnimationHelper::QueueHighlightPlayerHand(bool show)
 }
 
 void AnimationHelper::QueueAnimateCard(GameObject* cardObj, Transform* finalPosition, AnimationType animation, float delay,
-                                       bool synchronous)
+                                       bool synchronous, int32_t slideSound)
 {
-    PostRequest(AnimationRequest(cardObj, animation, finalPosition, delay), synchronous);
+    AnimationRequest request(cardObj, animation, finalPosition, delay);
+    request.SlideSound = slideSound;
+    PostRequest(request, synchronous);
 }
 
 void AnimationHelper::QueueCardScratch(GameObject* cardObj, std::shared_ptr<Player> player)
@@ -100,9 +102,11 @@ void AnimationHelper::QueueCardSpinToReveal(GameObject* cardObj)
     PostRequest(AnimationRequest(cardObj, AnimationType::SpinToReveal), true);
 }
 
-void AnimationHelper::QueueCardSlotMachineToReveal(GameObject* cardObj)
+void AnimationHelper::QueueCardSlotMachineToReveal(GameObject* cardObj, std::vector<int32_t> digits)
 {
-    PostRequest(AnimationRequest(cardObj, AnimationType::SlotMachineReveal), true);
+    AnimationRequest request(cardObj, AnimationType::SlotMachineReveal);
+    request.Digits = std::move(digits);
+    PostRequest(request, true);
 }
 
 void AnimationHelper::QueueCardFlashToReveal(GameObject* cardObj)
@@ -191,7 +195,7 @@ bool AnimationHelper::Perform(const GlobalMessage& message, const std::function<
     case AnimationType::CardFlipNorth:
     case AnimationType::CardFlipWest:
     case AnimationType::CardFlipEast:
-        view->CardFlip(request->Destination(), kind, delay, done);
+        view->CardFlip(request->Destination(), kind, delay, done, request->SlideSound);
         return true;
     case AnimationType::CardSlide:
         view->CardSlide(request->Destination(), delay, done);
@@ -235,22 +239,21 @@ bool AnimationHelper::Perform(const GlobalMessage& message, const std::function<
         PostDestroy(object);
         return true;
     case AnimationType::UpdateCardValue:
-        // rule state: the pending damage is subtracted here; decisions wait for an idle queue
-        view->UpdateCardDisplay(nullptr, done, true);
+        // only shows: the rules subtracted the damage when they resolved the attack
+        view->UpdateCardDisplay(nullptr, done, false);
         return true;
     case AnimationType::SpinToReveal:
-        view->CardSpinToReveal(delay, done);
+        view->CardSpinToReveal(delay, done, request->SlideSound);
         return true;
     case AnimationType::SlotMachineReveal:
-        view->SlotMachineToReveal(delay, done);
+        view->SlotMachineToReveal(delay, done, request->Digits);
         return true;
     case AnimationType::FlashReveal:
         view->FlashToReveal(delay, done);
         return true;
     case AnimationType::ExhaustReveal:
-        if (!view->Card() || view->Card()->Exhausted()) return false;
-        // rule state: the card falls asleep here; decisions wait for an idle queue
-        view->ExhaustCard(2);
+        // only shows: the rules put the card to sleep when they asked for this
+        view->TakeAwayAttackDrag();
         view->CardExhaustAnim(delay, done);
         return true;
     case AnimationType::None:

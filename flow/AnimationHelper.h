@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class GameObject;
 class Player;
@@ -23,16 +24,19 @@ public:
     {
         QueueAnimateBattleCardUp(cardObj, static_cast<int>(outlineColor), synchronous);
     }
-    // With exhaust, an ExhaustReveal follows: 0.5 s, never synchronous.
+    // With exhaust, an ExhaustReveal follows: 0.5 s, never synchronous. It shows the sleep the
+    // rules have already put the card in.
     static void QueueAnimateBattleCardDown(GameObject* cardObj, bool exhaust, float delay, bool synchronous);
     static void QueueHighlightCard(GameObject* cardObj, bool highlight, CardHighlightColor outlineColor);
     static void QueueUpdateCardCount(int count, std::shared_ptr<Player> p);
+    // slideSound: the slide sound a flip plays (0 or 1), drawn by the rules when they asked
     static void QueueAnimateCard(GameObject* cardObj, Transform* finalPosition, AnimationType animation, float delay,
-                                 bool synchronous);
+                                 bool synchronous, int32_t slideSound = 0);
     static void QueueCardScratch(GameObject* cardObj, std::shared_ptr<Player> player);
     static void QueueCardValueUpdate(GameObject* cardObj);
     static void QueueCardSpinToReveal(GameObject* cardObj);
-    static void QueueCardSlotMachineToReveal(GameObject* cardObj);
+    // digits: the numbers it spins through, drawn by the rules when they asked
+    static void QueueCardSlotMachineToReveal(GameObject* cardObj, std::vector<int32_t> digits = {});
     static void QueueCardFlashToReveal(GameObject* cardObj);
     // direction: one of the four CardMoveOffscreen kinds; the queue destroys the card afterwards.
     static void QueueCardOffScreen(GameObject* cardObj, AnimationType direction, bool synchronous);

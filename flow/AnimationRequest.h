@@ -5,7 +5,9 @@
 #include "engine/Ref.h"
 #include "flow/AnimationType.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class Transform;
 
@@ -18,6 +20,11 @@ public:
     AnimationType Animation = AnimationType::None;
     Ref<GameObject> TargetDestination; // the object whose transform is the destination; none for most kinds
     float Delay = 0.0f;                // seconds, waited by the card operation before it starts
+    // Drawn by the rules from the shared source when they asked, so that what is drawn never
+    // depends on how far the animations have got: a flip's slide sound (0 or 1) and the numbers a
+    // slot machine spins through (empty: it counts 1 to 8).
+    int32_t SlideSound = 0;
+    std::vector<int32_t> Digits;
 
     // The destination's transform, or null when there is none or it was destroyed.
     [[nodiscard]] Transform* Destination() const;

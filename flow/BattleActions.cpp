@@ -35,51 +35,12 @@ std::shared_ptr<Player> PlayerOf(BattleSide side)
     return IsEnemy(side) ? board->Enemy : board->Player;
 }
 
-const Card* CardIn(Tag slot)
-{
-    UIManager* ui = UIManager::instance;
-    return ui ? ui->GetBattleCardInstanceCard(slot).get() : nullptr;
-}
-
-std::string SlotText(Tag slot)
-{
-    return slot == Tag::None ? std::string("no slot") : ToString(slot);
-}
-
 void Refuse(const char* what, BattleSide side, DecisionSource source, const std::string& reason)
 {
     // a received move that does not fit this board means the devices have drifted or the peer is wrong
     const std::string text = fmt::format("{0} refused ({1}, {2}): {3}", what, side, source, reason);
     if (source == DecisionSource::Received) Log::Error(text);
     else Log::Warning(text);
-}
-
-void Announce(const BattleDecision& decision)
-{
-    if (decision.Source != DecisionSource::Received) BattleActions::OnLocalDecision.Invoke(decision);
-}
-
-std::string CardText(Tag t)
-{
-    const Card* card = CardIn(t);
-    return card ? card->ToString() : std::string("null");
-}
-
-// The requests that show an attack coming: the drag has raised its own card and drawn the arrow
-// under the finger, so only the target rises; a received or computer attack shows both cards
-// rising and the arrow between them.
-void QueueAttackWindUp(UIManager& ui, Tag attacker, Tag defender, DecisionSource source)
-{
-    GameObject* defenderObj = ui.GetBattleCardInstance(defender);
-    if (source == DecisionSource::Local) {
-        AnimationHelper::QueueAnimateBattleCardUp(defenderObj, static_cast<int>(CardHighlightColor::Yellow), true);
-        return;
-    }
-    CardExtensions* attackerView = ui.GetBattleCardInstanceCardExtensions(attacker);
-    GameObject* attackerObj = attackerView->gameObject();
-    AnimationHelper::QueueAnimateBattleCardUp(attackerObj, CardHighlightColor::Red, true);
-    AnimationHelper::QueueArrow(attackerView->CardFront ? attackerView->CardFront->gameObject() : attackerObj, defenderObj);
-    AnimationHelper::QueueAnimateBattleCardUp(defenderObj, CardHighlightColor::Red, true);
 }
 
 } // namespace
@@ -105,80 +66,49 @@ void BattleDecisionEvent::Invoke(const BattleDecision& decision) const
         if (handler) handler(decision);
 }
 
-// ---- checks
+// ---- checks: the battle core's, so the rules-only battle checks every decision alike
 
 std::string BattleActions::PlaceRefusal(BattleSide side, int32_t handIndex, Tag slot)
 {
-    UIManager* ui = UIManager::instance;
-    const std::shared_ptr<Player> owner = PlayerOf(side);
-    if (!ui || !GameBoard::instance || !owner) return "no match on the board";
-    if (!BoardSlots::IsBattleTag(slot, IsEnemy(side)))
-        return fmt::format("{0} is not a battle slot of the {1} side", SlotText(slot), side);
-    const size_t handSize = ui->GetHandInstances(*owner).size();
-    if (handIndex < 0 || static_cast<size_t>(handIndex) >= handSize)
-        return fmt::format("hand index {0} is outside the hand of {1} cards", handIndex, handSize);
-    if (ui->GetBattleCardInstance(slot)) return fmt::format("{0} already holds a card", slot);
-    return {};
+    if (!UIManager::instance || !GameBoard::instance) return "no match on the board";
+    return GameBoard::Core().PlaceRefusal(side, handIndex, slot);
 }
 
 std::string BattleActions::AttackRefusal(BattleSide side, Tag attacker, Tag defender, DecisionSource source)
 {
-    if (!UIManager::instance || !GameBoard::instance || !PlayerOf(side)) return "no match on the board";
-    if (!BoardSlots::IsBattleTag(attacker, IsEnemy(side)))
-        return fmt::format("{0} is not a battle slot of the {1} side", SlotText(attacker), side);
-    if (!BoardSlots::IsBattleTag(defender, !IsEnemy(side)))
-        return fmt::format("{0} is not a battle slot of the side under attack", SlotText(defender));
-    const Card* attacking = CardIn(attacker);
-    if (!attacking) return fmt::format("no card in {0} to attack with", attacker);
-    if (attacking->Exhausted()) return fmt::format("the card in {0} is asleep", attacker);
-    if (!CardIn(defender)) return fmt::format("no card in {0} to attack", defender);
-    // the computer picks its targets by its own rules, which pass over Scratching Posts
-    if (source != DecisionSource::Computer) {
-        const Tag post = ScratchingPostOf(IsEnemy(side) ? BattleSide::Player : BattleSide::Enemy);
-        if (post != Tag::None && post != defender)
-            return fmt::format("the awake Scratching Post in {0} must be attacked, not {1}", post, defender);
-    }
-    return {};
+    if (!UIManager::instance || !GameBoard::instance) return "no match on the board";
+    return GameBoard::Core().AttackRefusal(side, attacker, defender, source);
 }
 
 Tag BattleActions::ScratchingPostOf(BattleSide side)
 {
-    for (const Tag t : BoardSlots::BattleTags(IsEnemy(side))) {
-        const Card* card = CardIn(t);
-        if (card && card->Suit == CardSuit::ScratchingPost && !card->Exhausted()) return t;
-    }
-    return Tag::None;
+    return GameBoard::Core().ScratchingPostOf(side);
 }
 
 // ---- placing
 
 bool BattleActions::Place(BattleSide side, int32_t handIndex, Tag slot, DecisionSource source, const CardArrival& arrival)
 {
-    if (const std::string refusal = PlaceRefusal(side, handIndex, slot); !refusal.empty()) {
-        Refuse("Placement", side, source, refusal);
+    if (!UIManager::instance || !GameBoard::instance) {
+        Refuse("Placement", side, source, "no match on the board");
         return false;
     }
-    UIManager* ui = UIManager::instance;
-    GameBoard* board = GameBoard::instance;
-    GameObject* card = ui->GetHandInstances(*PlayerOf(side))[static_cast<size_t>(handIndex)];
-    CardExtensions* view = card->GetComponent<CardExtensions>();
-    if (!view) {
-        Refuse("Placement", side, source, fmt::format("the hand card at {0} has no card view", handIndex));
-        return false;
-    }
-    Announce({BattleDecision::Kind::Place, side, source, handIndex, slot});
-
-    const std::string vacated = card->name;
-    // as the sender's finger did: the deal's travel may not have started yet and would carry the
-    // placed card back to the hand
-    if (source == DecisionSource::Received && card->scene()) card->scene()->Tweens().Kill(card);
-    board->PlaceBattleCard(view, slot, arrival.Animation, arrival.Delay, arrival.Synchronous, arrival.FaceUp,
-                           arrival.MarkInBattle);
-    if (source == DecisionSource::Computer) return true; // its ability pass is a game message of its own
-
-    // a human's hand closes its gap, so both devices name the remaining cards alike
-    ui->CloseHandGap(IsEnemy(side), vacated);
-    board->ProcessAbilityCards(); // abilities take account of the new card at once
+    PlacementLook look;
+    look.Flip = arrival.Animation != AnimationType::CardSlide;
+    look.FaceUp = arrival.FaceUp;
+    look.Delay = arrival.Delay;
+    look.Synchronous = arrival.Synchronous;
+    look.MarkInBattle = arrival.MarkInBattle;
+    const std::string refusal = GameBoard::Core().Place(side, handIndex, slot, source, look, [side, handIndex, source] {
+        // as the sender's finger did: the deal's travel may not have started yet and would carry
+        // the placed card back to the hand
+        if (source != DecisionSource::Received) return;
+        const std::shared_ptr<Player> owner = PlayerOf(side);
+        const std::vector<GameObject*> hand = UIManager::instance->GetHandInstances(*owner);
+        GameObject* card = hand[static_cast<size_t>(handIndex)];
+        if (card->scene()) card->scene()->Tweens().Kill(card);
+    });
+    if (!refusal.empty()) return false;
     // the phase machine waits while the player places; let it look at the board again
     if (source == DecisionSource::Local && BoardManager::instance) BoardManager::instance->UnfreezeFixedUpdate();
     return true;
@@ -188,18 +118,14 @@ bool BattleActions::Place(BattleSide side, int32_t handIndex, Tag slot, Decision
 
 bool BattleActions::Attack(BattleSide side, Tag attacker, Tag defender, DecisionSource source)
 {
-    if (const std::string refusal = AttackRefusal(side, attacker, defender, source); !refusal.empty()) {
-        Refuse("Attack", side, source, refusal);
+    UIManager* ui = UIManager::instance;
+    if (!ui || !GameBoard::instance) {
+        Refuse("Attack", side, source, "no match on the board");
         return false;
     }
-    UIManager* ui = UIManager::instance;
-    if (source == DecisionSource::Local) Log::Info("Attack: \tPlayer:{0} -> Enemy:{1}\n", CardText(attacker), CardText(defender));
-    Announce({BattleDecision::Kind::Attack, side, source, -1, Tag::None, attacker, defender});
-
-    QueueAttackWindUp(*ui, attacker, defender, source);
     GameObject* defenderObj = ui->GetBattleCardInstance(defender);
     try {
-        GameBoard::instance->AttackBattleCard(attacker, defender);
+        if (!GameBoard::Core().Attack(side, attacker, defender, source).empty()) return false;
     } catch (const InsufficientCardsException& e) {
         // the attack did not happen: the target goes down, the selection and the phase stay
         Log::Warning("Attack not played ({0}, {1}): {2}", side, source, e.what());

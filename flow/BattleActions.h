@@ -21,35 +21,8 @@
 #include <vector>
 
 #include "flow/AnimationType.h"
-#include "rules/EnumNames.h"
+#include "rules/BattleDecision.h"
 #include "rules/Tag.h"
-
-// sides and sources
-enum class BattleSide : int32_t {
-    Player = 0, // GameBoard::Player's row: PlayerCard1-3, the hand Hand1-5
-    Enemy = 1,  // GameBoard::Enemy's row: EnemyCard1-3, the hand EnemyHand1-5
-};
-
-enum class DecisionSource : int32_t {
-    Local = 0,    // the player on this device, through a gesture
-    Received = 1, // the opponent on the other device, through its move
-    Computer = 2, // the computer opponent (the tutorial's included)
-};
-
-// the decision and its announcement
-struct BattleDecision {
-    enum class Kind : int32_t {
-        Place = 0,
-        Attack = 1,
-    };
-    Kind Type = Kind::Place;
-    BattleSide Side = BattleSide::Player;
-    DecisionSource Source = DecisionSource::Local;
-    int32_t HandIndex = -1;   // place: the card's position among the side's hand cards in name order
-    Tag Slot = Tag::None;     // place: the side's battle slot
-    Tag Attacker = Tag::None; // attack: the side's battle slot that attacks
-    Tag Defender = Tag::None; // attack: the other side's battle slot that is attacked
-};
 
 // How a placed card travels to its slot; the computer and the tutorial choose their own.
 struct CardArrival {
@@ -92,16 +65,4 @@ public:
     // The first awake Scratching Post of the side's row, which a human's attack on that row must
     // take; None when there is none.
     [[nodiscard]] static Tag ScratchingPostOf(BattleSide side);
-};
-
-template <>
-struct EnumNames<BattleSide> {
-    static constexpr std::string_view TypeName = "BattleSide";
-    static constexpr std::array<std::string_view, 2> Names{"Player", "Enemy"};
-};
-
-template <>
-struct EnumNames<DecisionSource> {
-    static constexpr std::string_view TypeName = "DecisionSource";
-    static constexpr std::array<std::string_view, 3> Names{"Local", "Received", "Computer"};
 };

@@ -10,10 +10,10 @@
 #include "flow/AnimationHelper.h"
 #include "flow/GlobalMessageQueue.h"
 #include "online/match/MultiplayerManager.h"
-#include "online/match/PhotonExtensions.h"
 #include "rules/CampaignOrder.h"
 #include "rules/Card.h"
 #include "rules/CardDeck.h"
+#include "rules/MatchRandom.h"
 #include "rules/battle/GameBoard.h"
 #include "rules/battle/Player.h"
 #include "shell/CameraManager.h"
@@ -492,7 +492,7 @@ bool BoardManager::StepInitialSetup()
     }
     if (!board || !board->ArePlayerBattleCardsPlaced()) return false;
     if (EnemyCardsRevealed || !board->AreEnemyBattleCardsPlaced()) return false;
-    if (!IsTutorial) RevealEnemyCards();
+    if (!IsTutorial && board) board->RevealEnemyCards();
     EnemyCardsRevealed = true;
     ShareMatchState();
     Post(GlobalMessageType::ProcessAbiiltyCards);
@@ -508,26 +508,6 @@ bool BoardManager::StepInitialSetup()
     ProgressGamePhases(online ? IndexFlipCoin : IndexPlayerAttack);
     if (!online) ShowTurnSwipe("Your Turn");
     return false;
-}
-
-void BoardManager::RevealEnemyCards()
-{
-    UIManager* ui = UI();
-    if (!ui) return;
-    struct Slot {
-        GameObject* card;
-        Transform* slot;
-        float delay;
-        bool synchronous; // the last flip holds the queue until it ends
-    };
-    const Slot slots[] = {
-        {ui->EnemyCard1(), ui->EnemyCardSlot1(), 0.0f, false},
-        {ui->EnemyCard2(), ui->EnemyCardSlot2(), 0.1f, false},
-        {ui->EnemyCard3(), ui->EnemyCardSlot3(), 0.2f, true},
-    };
-    for (const Slot& s : slots) {
-        if (s.card) AnimationHelper::QueueAnimateCard(s.card, s.slot, AnimationType::CardFlipEast, s.delay, s.synchronous);
-    }
 }
 
 void BoardManager::StepPlayerFillHand()
@@ -836,7 +816,7 @@ void BoardManager::EnterInitialSetup(GameBoard& board)
 void BoardManager::GiveTutorialDeck(Player& p, std::initializer_list<std::pair<int32_t, int32_t>> cards)
 {
     p.ClearDeck();
-    CardDeck deck(DeckType::None, PhotonExtensions::GetRandom(p));
+    CardDeck deck(DeckType::None, MatchRandom::ForPlayer(p.Id()));
     for (const auto& [attack, health] : cards) deck.Add(std::make_shared<Card>(attack, health, CardSuit::Health, p.DeckType()));
     p.GiveDeck(deck);
 }

@@ -21,6 +21,7 @@
 #include "rules/Characters.h"
 #include "rules/EnumNames.h"
 #include "rules/GamePhases.h"
+#include "rules/GameOverReason.h"
 #include "rules/GameStartEnum.h"
 #include "shell/SceneEvent.h"
 
@@ -29,11 +30,7 @@ class Player;
 
 class BoardManager : public SingleInstance<BoardManager> {
 public:
-    enum class GameOverReason : int32_t {
-        PlayerDefeated = 0,
-        PlayerOutOfTime = 1,
-        PlayerDisconnected = 2,
-    };
+    using GameOverReason = ::GameOverReason; // the rules' own; the old name stays reachable
 
     // phases
     static constexpr int32_t LastGamePhaseId = 10;
@@ -143,7 +140,6 @@ private:
     bool StepEnemyDeployToBattle();
     void StepEnemyAttackOpponent();
     bool StepFlipCoin();
-    void RevealEnemyCards();
     // match set-up shared by the three kinds of match
     void StageStoryBattle(Characters opponent, std::function<void()> start);
     GameBoard* BeginMatch(const char* caller); // null, logged, when the scene has no board
@@ -165,10 +161,4 @@ private:
     uint64_t servedAtLastStep = 0; // the queue's count of taken messages at the last phase step
     bool initialTutorialDialogueDisplayed = false;
     int32_t currentGamePhaseId = 0;
-};
-
-template <>
-struct EnumNames<BoardManager::GameOverReason> {
-    static constexpr std::string_view TypeName = "GameOverReason";
-    static constexpr std::array<std::string_view, 3> Names{"PlayerDefeated", "PlayerOutOfTime", "PlayerDisconnected"};
 };

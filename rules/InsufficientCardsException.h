@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-class Player;
+class PlayerState;
 
 class InsufficientCardsException : public std::runtime_error {
 public:
     InsufficientCardsException() : std::runtime_error("InsufficientCardsException") { }
-    InsufficientCardsException(const std::string& message, ::Player* player) : std::runtime_error(message), Player(player) { }
+    InsufficientCardsException(const std::string& message, PlayerState* player) : std::runtime_error(message), Player(player) { }
 
-    ::Player* Player = nullptr; // the player who ran out; absent for a plain deck; not owned
+    PlayerState* Player = nullptr; // the player who ran out; absent for a plain deck; not owned
 };

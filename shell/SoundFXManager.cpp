@@ -1,6 +1,5 @@
 #include "shell/SoundFXManager.h"
 
-#include "rules/MyExtensions.h"
 #include "shell/SettingsManager.h"
 
 void SoundFXManager::Awake()
@@ -17,9 +16,9 @@ void SoundFXManager::Play(const Ref<AudioSource>& source, float delay)
     s->PlayDelayed(delay);
 }
 
-void SoundFXManager::Play_CardSlide_Random(float delay)
+void SoundFXManager::Play_CardSlide_Random(int32_t variant, float delay)
 {
-    if (MyExtensions::Random()->Next(0, 2) == 0) Play(CardSlide3, delay);
+    if (variant == 0) Play(CardSlide3, delay);
     else Play(CardSlide5, delay);
 }
 

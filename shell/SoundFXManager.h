@@ -31,7 +31,9 @@ public:
     void Play_CardSlide3(float delay) { Play(CardSlide3, delay); }
     void Play_CardSlide5(float delay) { Play(CardSlide5, delay); }
     void Play_CardSlide8(float delay) { Play(CardSlide8, delay); }
-    void Play_CardSlide_Random(float delay);
+    // One of the two slide sounds; the variant (0 or 1) is drawn from the shared source by the
+    // rules when they ask for the move, so a sound never shifts the source's sequence.
+    void Play_CardSlide_Random(int32_t variant, float delay);
     void Play_Swish1(float delay) { Play(Swish1, delay); }
     void Play_Swish2(float delay) { Play(Swish2, delay); }
     void Play_Swish3(float delay) { Play(Swish3, delay); }

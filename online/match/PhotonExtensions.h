@@ -13,6 +13,7 @@
 
 #include "online/services/NetworkingTypes.h"
 #include "rules/Characters.h"
+#include "rules/MatchRandom.h"
 #include "rules/RandomNumbers.h"
 #include "rules/Stage.h"
 
@@ -52,10 +53,9 @@ public:
 
     // A process that runs two devices side by side (tests) keeps each device's generators apart;
     // the saved state shares the generator objects, so draws made after saving show in it.
-    struct RandomCaches;
+    using RandomCaches = MatchRandom::Caches;
     [[nodiscard]] static std::shared_ptr<RandomCaches> SaveRandomCaches();
     static void RestoreRandomCaches(const std::shared_ptr<RandomCaches>& caches); // null: empty caches
 
-    // The caches (per player id, the room's, the last room seed seen) live in the source file
-    // for the whole run.
+    // The generators and their caches are the rules' own (MatchRandom); these keep their old names.
 };

@@ -92,17 +92,17 @@ void AnalyticsManager::MultiplayerGameStarted(bool isPublic, Characters hostChar
           {IsRematchPropertyName, isRematch}});
 }
 
-void AnalyticsManager::MultiplayerGameEnded(bool isPublic, BoardManager::GameOverReason reason)
+void AnalyticsManager::MultiplayerGameEnded(bool isPublic, GameOverReason reason)
 {
     const char* text = nullptr;
     switch (reason) {
-    case BoardManager::GameOverReason::PlayerDefeated:
+    case GameOverReason::PlayerDefeated:
         text = GameOverReasonPlayerDefeatedValue;
         break;
-    case BoardManager::GameOverReason::PlayerOutOfTime:
+    case GameOverReason::PlayerOutOfTime:
         text = GameOverReasonPlayerOutOfTimeValue;
         break;
-    case BoardManager::GameOverReason::PlayerDisconnected:
+    case GameOverReason::PlayerDisconnected:
         text = GameOverReasonPlayerDisconnectedValue;
         break;
     }

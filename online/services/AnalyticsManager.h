@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "flow/BoardManager.h"
+#include "rules/GameOverReason.h"
 #include "online/services/AnalyticsQueue.h"
 #include "rules/Characters.h"
 #include "rules/Stage.h"
@@ -53,7 +53,7 @@ public:
     void LevelFail(int32_t levelId);
     void MultiplayerGameStarted(bool isPublic, Characters hostCharacter, Stage hostStage, Characters guestCharacter,
                                 Stage guestStage, bool isRematch);
-    void MultiplayerGameEnded(bool isPublic, BoardManager::GameOverReason reason);
+    void MultiplayerGameEnded(bool isPublic, GameOverReason reason);
 
     // the queue
     static constexpr size_t BatchSize = 50;

@@ -1,33 +1,30 @@
 #pragma once
 // The two players of a match, whose turn it is, and the rules that involve the battle slots:
 // attacks, the first-fight resolution of hidden cards, the ability pass, turn switches that wake
-// sleeping cards and send them home, and the computer's card placement. Every visible consequence
-// is posted to the message queue in the order the rules produce it.
+// sleeping cards and send them home, and the computer's card placement. The rule bodies are the
+// battle core's (rules/BattleCore), reached through the board's table (board/BoardTable: the card
+// objects by tag) and requests (board/BoardRequests: animation requests on the message queue);
+// these operations forward to it.
 //
-// Sections: players · slots · attack · turn · abilities · computer opponent · placement · text
+// Sections: players · core · slots · attack · turn · abilities · computer opponent · text
 //
-// Slots are named by their card tags (PlayerCard1-3, EnemyCard1-3, BoardSlots) and reached through
-// the board registry; an attack's two tags must name occupied slots. The board reads no other
-// component's state: whether the match is the tutorial and whether the opponent's cards have been
-// revealed are given to it (IsTutorial, EnemyCardsRevealed).
+// Slots are named by their card tags (PlayerCard1-3, EnemyCard1-3, BoardSlots). The board reads
+// no other component's state: whether the match is the tutorial and whether the opponent's cards
+// have been revealed are given to it (IsTutorial, EnemyCardsRevealed).
 
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/Ref.h"
 #include "engine/SingleInstance.h"
-#include "flow/AnimationType.h"
 #include "rules/BattleChoices.h"
+#include "rules/BattleCore.h"
 #include "rules/CardDeck.h"
 #include "rules/CardSuit.h"
 #include "rules/Tag.h"
 #include "rules/battle/Player.h"
-
-class CardExtensions;
-class GameObject;
 
 class GameBoard : public SingleInstance<GameBoard> {
 public:
@@ -50,34 +47,43 @@ public:
     // The player with more cards in its piles; null when they are level.
     [[nodiscard]] std::shared_ptr<::Player> CurrentlylWinningPlayer() const;
 
+    // core
+    // The battle core over the installed seams, with this board's match state when there is one.
+    // Until the board installs its seams (the registry does, board/BoardTable), the table is empty
+    // and nothing is shown.
+    [[nodiscard]] static BattleCore& Core();
+    // The board's table and requests, and who is told of this device's decisions; the pointers
+    // outlive every match (the board's are static).
+    static void InstallSeams(BattleTable* table, BattleRequests* requests, std::function<void(const BattleDecision&)> announce);
+
     // slots
-    [[nodiscard]] bool ArePlayerBattleCardsPlaced() const;
-    [[nodiscard]] bool AreEnemyBattleCardsPlaced() const;
-    [[nodiscard]] bool AreAnyEnemyBattleCardsPlaced() const;
-    [[nodiscard]] bool AreAnyBattleCardsPlaced(bool enemy) const;
+    [[nodiscard]] bool ArePlayerBattleCardsPlaced() const { return Core().ArePlayerBattleCardsPlaced(); }
+    [[nodiscard]] bool AreEnemyBattleCardsPlaced() const { return Core().AreEnemyBattleCardsPlaced(); }
+    [[nodiscard]] bool AreAnyEnemyBattleCardsPlaced() const { return AreAnyBattleCardsPlaced(true); }
+    [[nodiscard]] bool AreAnyBattleCardsPlaced(bool enemy) const { return Core().AreAnyBattleCardsPlaced(enemy); }
     // A battle card of that side that is not asleep, so that side has something to attack with.
-    [[nodiscard]] bool AreAnyBattleCardsAwake(bool enemy) const;
-    [[nodiscard]] bool IsBattleCardExhausted(Tag cardTag) const; // the slot must hold a card
-    [[nodiscard]] BattleSlots BattleSlotCards() const;
+    [[nodiscard]] bool AreAnyBattleCardsAwake(bool enemy) const { return Core().AreAnyBattleCardsAwake(enemy); }
+    [[nodiscard]] bool IsBattleCardExhausted(Tag cardTag) const { return Core().IsBattleCardExhausted(cardTag); }
+    [[nodiscard]] BattleSlots BattleSlotCards() const { return Core().BattleSlotCards(); }
 
     // attack
     // An empty slot on either side is refused with a logged error and changes nothing.
-    void AttackBattleCard(Tag attackerCardTag, Tag victimCardTag);
-    void ProcessSpecialCards(const std::shared_ptr<::Player>& sourcePlayer, CardExtensions* source,
-                             const std::shared_ptr<::Player>& targetPlayer, CardExtensions* target);
+    void AttackBattleCard(Tag attackerCardTag, Tag victimCardTag) { Core().AttackBattleCard(attackerCardTag, victimCardTag); }
 
     // turn
     void SwitchPlayerTurn();
-    void ProcessExhaustedCard(const std::shared_ptr<::Player>& p, CardExtensions* ce);
 
     // abilities
-    void ProcessAbilityCards();
-    void processAbilityCards_ApplyEffectToAllCards(const std::vector<CardSuit>& applyEffects,
-                                                   const std::vector<CardExtensions*>& cards);
+    void ProcessAbilityCards() { Core().ProcessAbilityCards(); }
+    // The opponent's cards turn face up (the end of the initial setup); the last flip holds the queue.
+    void RevealEnemyCards() { Core().RevealEnemyCards(); }
 
     // computer opponent
     void PlaceAIBattleCards(const std::shared_ptr<::Player>& p, float delay, bool faceUp, bool synchronous);
-    void PlaceAIFirstHandBattleCards(float delay, bool faceUp, bool synchronous);
+    void PlaceAIFirstHandBattleCards(float delay, bool /*faceUp*/, bool synchronous)
+    {
+        Core().PlaceAIFirstHandBattleCards(delay, synchronous);
+    }
     [[nodiscard]] Tag GetMaxEnemyBattleCard() const { return BattleChoices::GetMaxEnemyBattleCard(BattleSlotCards()); }
     [[nodiscard]] Tag GetMinEnemyBattleCard(bool includeExhausted) const
     {
@@ -93,25 +99,9 @@ public:
     }
     [[nodiscard]] static bool IsAbilityCard(const Card* c) { return BattleChoices::IsAbilityCard(c); }
     // The computer's attack; Player::PlayBattleMove lands here.
-    void PlayBattleMove();
-
-    // ==== placement ==============================================================================
-    // The rule change of a placement, on either side: the hand card becomes the battle card of
-    // slotTag (its tag and name, under the card-instance parent) and is shown travelling there (an
-    // opposing card to the slot's pose, face down keeping its back up). markInBattle sets the
-    // view's state (and logs an opposing placement). Reached only through BattleActions::Place,
-    // which checks the decision first: slotTag is an empty battle slot of the card's owner.
-    void PlaceBattleCard(CardExtensions* view, Tag slotTag, AnimationType animation, float delay, bool synchronous, bool faceUp,
-                         bool markInBattle);
-    // ==== end of placement =======================================================================
+    void PlayBattleMove() { Core().PlayBattleMove(); }
 
     // text
-    [[nodiscard]] std::string ToString() const;
+    [[nodiscard]] std::string ToString() const { return Core().BoardText(destroyedCards.Count()); }
 
-private:
-    void QueueAttackOutcome(GameObject* cardObj, const std::shared_ptr<::Player>& owner);
-    void QueueSurvivorOrDeath(CardExtensions* view, const std::shared_ptr<::Player>& owner, float survivorDelay);
-    GameObject* SlotMarker(Tag slotTag, bool faceUp); // the destination a placement slides or flips to
-
-    std::map<std::pair<Tag, bool>, Ref<GameObject>> slotMarkers;
 };

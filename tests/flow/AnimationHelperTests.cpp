@@ -125,7 +125,9 @@ TEST(AnimationHelper, SynchronousOffscreenMoveIsDestroyedAfterItEndsAndAfterEarl
     EXPECT_TRUE(BoardWorld::View(other)->Mod_Highlight->enabled()); // the highlight ran before the destroy
 }
 
-TEST(AnimationHelper, ExhaustRevealPutsAnAwakeCardToSleepAndLeavesASleepingOneAlone)
+// The rules put a card to sleep when they ask for its sleep mark; playing the mark changes no
+// counter, so a run without a queue meets the same state.
+TEST(AnimationHelper, ExhaustRevealOnlyShowsTheSleepTheRulesDecided)
 {
     BoardWorld w;
     GameObject* awake = w.PutBattleCard(Tag::PlayerCard1, 4);
@@ -134,7 +136,8 @@ TEST(AnimationHelper, ExhaustRevealPutsAnAwakeCardToSleepAndLeavesASleepingOneAl
     AnimationHelper::PostRequest(AnimationRequest(awake, AnimationType::ExhaustReveal), false);
     AnimationHelper::PostRequest(AnimationRequest(asleep, AnimationType::ExhaustReveal), false);
     w.Frames(2);
-    EXPECT_EQ(BoardWorld::View(awake)->Card()->ExhaustNum(), 2);
+    ASSERT_TRUE(w.RunUntil([&] { return w.queue().IsEmpty() && !w.queue().IsFrozen(); }, 3.0));
+    EXPECT_EQ(BoardWorld::View(awake)->Card()->ExhaustNum(), 0);
     EXPECT_EQ(BoardWorld::View(asleep)->Card()->ExhaustNum(), 1);
 }
 
@@ -223,11 +226,12 @@ TEST(AnimationHelper, EachKindRunsItsOwnCardOperation)
              m.Params["color"] = CardHighlightColor::Red;
          },
          [](BoardWorld&, GameObject* card, const glm::vec3&) { EXPECT_FALSE(BoardWorld::View(card)->Mod_Highlight->enabled()); }},
-        {"value update counts pending damage", AnimationType::UpdateCardValue, true,
+        // the rules subtract damage when they resolve the attack; the update only draws
+        {"value update leaves pending damage to the rules", AnimationType::UpdateCardValue, true,
          [](BoardWorld&, GameObject* card, GlobalMessage&) { BoardWorld::View(card)->Card()->AddPendingDamage(2); },
          [](BoardWorld&, GameObject* card, const glm::vec3&) {
-             EXPECT_EQ(BoardWorld::View(card)->Card()->CurrHealth(), 3);
-             EXPECT_EQ(BoardWorld::View(card)->Card()->PendingDamage(), 0);
+             EXPECT_EQ(BoardWorld::View(card)->Card()->CurrHealth(), 5);
+             EXPECT_EQ(BoardWorld::View(card)->Card()->PendingDamage(), 2);
          }},
     };
     for (const Case& c : cases) {

@@ -21,10 +21,10 @@ namespace {
 constexpr Tag PlayerTags[] = {Tag::PlayerHandInstance, Tag::PlayerCard1, Tag::PlayerCard2, Tag::PlayerCard3};
 constexpr Tag EnemyTags[] = {Tag::EnemyHandInstance, Tag::EnemyCard1, Tag::EnemyCard2, Tag::EnemyCard3};
 
-// Follows every card object of one side and the side's card count, frame by frame. The count
-// falls only when cards leave: as many died (object gone, no health left) or went home to the
-// discard pile. Going home first adds the card to the pile while its object still slides there,
-// so a return shows as one rise and, when the object goes, the matching fall.
+// Follows every card object of one side and the side's card count, frame by frame. A card leaves
+// its place the moment the rules take it off the board (its object loses the side's tags, then
+// moves off or home and goes). The count falls only through deaths: a card that goes home is put
+// in the discard pile as it leaves, so the count stays.
 class SideLedger {
 public:
     explicit SideLedger(bool enemy) : enemy(enemy) { }
@@ -36,7 +36,7 @@ public:
         int deathsNow = 0;
         int returnsNow = 0;
         for (auto it = tracked.begin(); it != tracked.end();) {
-            if (!it->first.Get()) {
+            if (!it->first.Get() || !OnSide(*it->first.Get())) {
                 if (it->second->IsDead()) ++deathsNow;
                 else ++returnsNow;
                 it = tracked.erase(it);
@@ -56,25 +56,25 @@ public:
         const int count = (enemy ? board->Enemy : board->Player)->TotalCardCount();
         const char* side = enemy ? "enemy" : "player";
         if (last >= 0) {
-            if (count > last) {
-                homeward += count - last;
-                EXPECT_EQ(deathsNow + returnsNow, 0) << side << " at " << scene.time();
-            } else {
-                EXPECT_EQ(last - count, deathsNow + returnsNow)
-                    << side << " count fell without a card leaving at " << scene.time();
-                EXPECT_LE(returnsNow, homeward) << side << " a card went home that was never counted twice";
-                homeward -= returnsNow;
-            }
+            EXPECT_EQ(last - count, deathsNow) << side << " count changed without as many deaths at " << scene.time();
         }
         deaths += deathsNow;
+        returns += returnsNow;
         last = count;
     }
 
     int deaths = 0;
+    int returns = 0;
     int last = -1;
-    int homeward = 0; // cards already back in the pile whose objects are still on their way
 
 private:
+    [[nodiscard]] bool OnSide(const GameObject& o) const
+    {
+        for (Tag tag : enemy ? EnemyTags : PlayerTags)
+            if (o.tag == ToString(tag)) return true;
+        return false;
+    }
+
     bool enemy;
     std::vector<std::pair<Ref<GameObject>, std::shared_ptr<Card>>> tracked;
 };

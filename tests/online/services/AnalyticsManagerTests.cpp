@@ -42,7 +42,7 @@ TEST(AnalyticsManager, EventsCarryTheirNamesAndPropertiesAndCountOnlineMatches)
                                         Stage::Tropics, false);
     a.analytics->MultiplayerGameStarted(false, Characters::Major_Mittens, Stage::City, Characters::Private_Princess,
                                         Stage::Tropics, true);
-    a.analytics->MultiplayerGameEnded(true, BoardManager::GameOverReason::PlayerOutOfTime);
+    a.analytics->MultiplayerGameEnded(true, GameOverReason::PlayerOutOfTime);
     a.world.StepUntil([&] { return a.analytics->Delivered() == 8; }, 2.0);
     const auto got = Received(a.backend);
     ASSERT_EQ(got.size(), 8u);
@@ -81,7 +81,7 @@ TEST(AnalyticsManager, UnknownValuesAreArgumentErrorsAndSendNothing)
         EXPECT_NE(std::string(e.what()).find("Unknown interaction type: 7"), std::string::npos) << e.what();
     }
     try {
-        a.analytics->MultiplayerGameEnded(true, static_cast<BoardManager::GameOverReason>(9));
+        a.analytics->MultiplayerGameEnded(true, static_cast<GameOverReason>(9));
         ADD_FAILURE() << "no error";
     } catch (const ArgumentException& e) {
         EXPECT_NE(std::string(e.what()).find("Unknown GameOverReason: 9"), std::string::npos) << e.what();

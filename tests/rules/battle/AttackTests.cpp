@@ -76,8 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  2,
                                  7,
                                  1,
+                                 // a victim asleep already gets no second sleep mark
                                  {"CardScratch:EnemyCard2", "UpdateCardValue:EnemyCard2 sync", "CardLower:PlayerCard1 sync",
-                                  "ExhaustReveal:PlayerCard1", "CardLower:EnemyCard2 sync", "ExhaustReveal:EnemyCard2"}},
+                                  "ExhaustReveal:PlayerCard1", "CardLower:EnemyCard2 sync"}},
                       AttackCase{"ZeroAttackAgainstASleeperScratchesBoth",
                                  0,
                                  9,
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  1,
                                  {"CardScratch:EnemyCard2", "UpdateCardValue:EnemyCard2 sync", "CardScratch:PlayerCard1",
                                   "UpdateCardValue:PlayerCard1 sync", "CardLower:PlayerCard1 sync", "ExhaustReveal:PlayerCard1",
-                                  "CardLower:EnemyCard2 sync", "ExhaustReveal:EnemyCard2"}}),
+                                  "CardLower:EnemyCard2 sync"}}),
     [](const ::testing::TestParamInfo<AttackCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BattleBoardTest, ASleepingVictimIsLoweredAfterASecondAndKeepsItsCounter)
@@ -141,11 +142,13 @@ TEST_F(BattleBoardTest, AnAttackOnAnEmptySlotChangesNothing)
 
 TEST_F(BattleBoardTest, AnUnrevealedCopyCatAttackingAnUnrevealedLitterBoxCopiesItsDraw)
 {
-    Put(Tag::EnemyCard1, CardGenerator::Create(CardSuit::CopyCat, DeckType::Lieutenant_Luna));
-    Put(Tag::PlayerCard3, CardGenerator::Create(CardSuit::LitterBox, DeckType::Secret_Agent_Alfie));
+    const auto copyCatCard = CardGenerator::Create(CardSuit::CopyCat, DeckType::Lieutenant_Luna);
+    const auto litterBoxCard = CardGenerator::Create(CardSuit::LitterBox, DeckType::Secret_Agent_Alfie);
+    Put(Tag::EnemyCard1, copyCatCard);
+    Put(Tag::PlayerCard3, litterBoxCard);
     board->AttackBattleCard(Tag::EnemyCard1, Tag::PlayerCard3);
-    const Card& copyCat = CardAt(Tag::EnemyCard1);
-    const Card& litterBox = CardAt(Tag::PlayerCard3);
+    const Card& copyCat = *copyCatCard;
+    const Card& litterBox = *litterBoxCard;
     EXPECT_TRUE(copyCat.AbilityRevealed());
     EXPECT_TRUE(litterBox.AbilityRevealed());
     EXPECT_GE(litterBox.DefaultHealth(), 1);
@@ -161,17 +164,21 @@ TEST_F(BattleBoardTest, AnUnrevealedCopyCatAttackingAnUnrevealedLitterBoxCopiesI
         return std::find_if(log.begin(), log.end(), [&](const LogEntry& e) { return e.Text == text; }) - log.begin();
     };
     EXPECT_LT(at("LitterBox Card Detected"), at("CopyCat Card Detected"));
-    // equal values strike each other
+    // equal values strike each other, and both leave their slots at once
     EXPECT_TRUE(copyCat.IsDeadWithPendingDmg());
     EXPECT_TRUE(litterBox.IsDeadWithPendingDmg());
+    EXPECT_EQ(ui->GetBattleCardInstanceCard(Tag::EnemyCard1), nullptr);
+    EXPECT_EQ(ui->GetBattleCardInstanceCard(Tag::PlayerCard3), nullptr);
 }
 
 TEST_F(BattleBoardTest, AnUnrevealedCopyCatAttackedByALitterBoxCopiesTheFreshDraw)
 {
-    Put(Tag::PlayerCard1, CardGenerator::Create(CardSuit::LitterBox, DeckType::Secret_Agent_Alfie));
-    Put(Tag::EnemyCard1, CardGenerator::Create(CardSuit::CopyCat, DeckType::Lieutenant_Luna));
+    const auto litterBox = CardGenerator::Create(CardSuit::LitterBox, DeckType::Secret_Agent_Alfie);
+    const auto copyCat = CardGenerator::Create(CardSuit::CopyCat, DeckType::Lieutenant_Luna);
+    Put(Tag::PlayerCard1, litterBox);
+    Put(Tag::EnemyCard1, copyCat);
     board->AttackBattleCard(Tag::PlayerCard1, Tag::EnemyCard1);
-    EXPECT_EQ(CardAt(Tag::EnemyCard1).DefaultHealth(), CardAt(Tag::PlayerCard1).DefaultHealth());
+    EXPECT_EQ(copyCat->DefaultHealth(), litterBox->DefaultHealth());
     const std::vector<std::string> posted = Sequence(Waiting());
     EXPECT_EQ(posted[0], "SlotMachineReveal:PlayerCard1 sync");
     EXPECT_EQ(posted[1], "FlashReveal:EnemyCard1 sync");
@@ -179,13 +186,14 @@ TEST_F(BattleBoardTest, AnUnrevealedCopyCatAttackedByALitterBoxCopiesTheFreshDra
 
 TEST_F(BattleBoardTest, ACopyCatCopiesTheFoughtCardWithItsEffects)
 {
-    Put(Tag::PlayerCard1, CardGenerator::Create(CardSuit::CopyCat, DeckType::Secret_Agent_Alfie));
+    const auto copyCat = CardGenerator::Create(CardSuit::CopyCat, DeckType::Secret_Agent_Alfie);
+    Put(Tag::PlayerCard1, copyCat);
     auto victim = Plain(5, 6);
     victim->AddAbilityEffect(CardSuit::Catnip);
     Put(Tag::EnemyCard1, victim);
     board->AttackBattleCard(Tag::PlayerCard1, Tag::EnemyCard1);
-    EXPECT_EQ(CardAt(Tag::PlayerCard1).DefaultAttack(), 7);
-    EXPECT_EQ(CardAt(Tag::PlayerCard1).DefaultHealth(), 6);
+    EXPECT_EQ(copyCat->DefaultAttack(), 7);
+    EXPECT_EQ(copyCat->DefaultHealth(), 6);
 }
 
 } // namespace

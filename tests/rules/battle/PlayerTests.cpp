@@ -119,7 +119,7 @@ TEST_F(PlayerTest, FillHandStopsWhenThePilesRunOut)
     EXPECT_EQ(board->Player->TotalCardCount(), 1);
 }
 
-TEST_F(PlayerTest, TheTutorialDealsInTheOrderGivenAndDrawsNothing)
+TEST_F(PlayerTest, TheTutorialDealsInTheOrderGivenAndShufflesNothing)
 {
     board->Player->IsTutorial = true;
     Holding(false, {Plain(6, 6), Plain(1, 1), Plain(2, 2)});
@@ -127,7 +127,8 @@ TEST_F(PlayerTest, TheTutorialDealsInTheOrderGivenAndDrawsNothing)
     board->Player->FillHand(1);
     ASSERT_EQ(ui->PlayerHandInstances().size(), 1U);
     EXPECT_EQ(ui->PlayerHandInstances()[0]->GetComponent<CardExtensions>()->Card()->DefaultHealth(), 6);
-    EXPECT_EQ(MyExtensions::Random()->NumbersGenerated(), draws);
+    // the one draw is the dealt card's slide sound, made with its request
+    EXPECT_EQ(MyExtensions::Random()->NumbersGenerated(), draws + 1);
 }
 
 struct RecycleCase {

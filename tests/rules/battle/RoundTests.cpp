@@ -4,7 +4,7 @@
 
 #include "rules/ArgumentExceptions.h"
 #include "rules/Card.h"
-#include "rules/battle/Round.h"
+#include "rules/Round.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The record of one attack, and the combat rule. Damage is only recorded as pending damage on the
-// cards; the card view subtracts it when it redraws the values.
+// cards; the battle core subtracts it once the attack's outcome has been posted.
 
 #include <memory>
 #include <optional>
@@ -8,7 +8,7 @@
 
 #include "rules/Card.h"
 #include "rules/RoundResultStatus.h"
-#include "rules/battle/RoundMove.h"
+#include "rules/RoundMove.h"
 
 class Round {
 public:
@@ -17,7 +17,7 @@ public:
     RoundResultStatus AttackerResult = RoundResultStatus::DealDamage;
     RoundResultStatus VictimResponse = RoundResultStatus::DealDamage;
 
-    // ArgumentNullException "attacker" / "victim" when a move is absent or its view holds no card.
+    // ArgumentNullException "attacker" / "victim" when a move is absent or names no card.
     // Counts the attack for the attacker's player, then fights.
     void PlayMove(std::optional<RoundMove> attacker, std::optional<RoundMove> victim);
 
@@ -26,7 +26,7 @@ public:
     void Fight(Card& attackerCard, Card& victimCard);
 
     // The player of the other move; null when exclude is in neither.
-    [[nodiscard]] std::shared_ptr<Player> getOtherPlayer(const Player& exlude) const;
+    [[nodiscard]] PlayerState* getOtherPlayer(const PlayerState& exlude) const;
 
     [[nodiscard]] std::string ToString() const;
 };

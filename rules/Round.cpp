@@ -1,18 +1,14 @@
-#include "rules/battle/Round.h"
+#include "rules/Round.h"
 
 #include <fmt/format.h>
 
-#include "board/CardExtensions.h"
 #include "rules/ArgumentExceptions.h"
 
 namespace {
 
 Card* CardOf(const std::optional<RoundMove>& move)
 {
-    if (!move || move->CardExt == nullptr) {
-        return nullptr;
-    }
-    return move->CardExt->Card().get();
+    return move ? move->BattleCard : nullptr;
 }
 
 std::string MoveText(const char* label, const std::optional<RoundMove>& move)
@@ -66,7 +62,7 @@ void Round::Fight(Card& attackerCard, Card& victimCard)
     }
 }
 
-std::shared_ptr<Player> Round::getOtherPlayer(const Player& exlude) const
+PlayerState* Round::getOtherPlayer(const PlayerState& exlude) const
 {
     const bool inAttacker = Attacker && Attacker->Player != nullptr && Attacker->Player->Equals(exlude);
     const bool inVictim = Victim && Victim->Player != nullptr && Victim->Player->Equals(exlude);
