@@ -399,7 +399,9 @@ TEST(BattleActionsRoads, EveryRoadToAnAttackPlaysTheSameRound)
             break;
         }
         EXPECT_TRUE(Log::Contains("AttackerResult: DealDamageVictimResponse: NoAction"));
-        EXPECT_EQ(BoardWorld::View(victim)->Card()->PendingDamage(), 5);
+        // the damage lands as the round resolves, and the dead card leaves its slot at once
+        EXPECT_TRUE(BoardWorld::View(victim)->Card()->IsDead());
+        EXPECT_EQ(UIManager::instance->GetBattleCardInstance(enemyAttacks ? Tag::PlayerCard1 : Tag::EnemyCard1), nullptr);
         EXPECT_EQ(announced.seen.size(), way == Road::Received ? 0u : 1u);
         // a human's attack ends its phase; the computer's was posted by a phase already left
         EXPECT_EQ(Log::Contains("===> ProgressGamePhases: Board_ResolveRound"), way != Road::Computer);
