@@ -40,6 +40,7 @@ void ClearForTitle(BoardManager& board)
 }
 
 
+constexpr int IndexInitialSetup = 1;
 constexpr int IndexPlayerAttack = 4;
 constexpr int IndexEnemyAttack = 8;
 constexpr int IndexFlipCoin = 10;
@@ -736,6 +737,9 @@ void BoardManager::StartMultiplayer()
 {
     GameBoard* board = BeginMatch("StartMultiplayer");
     if (!board || !OnlineController()) return;
+    // a rematch begins from nothing: no card of the last match, nothing revealed yet
+    DestroyAllCardsInPlay();
+    EnemyCardsRevealed = false;
     const std::vector<MultiplayerManager::Participant> members = OnlineController()->ParticipantsFromLocal();
     if (members.size() < 2) {
         Log::Warning("StartMultiplayer: the room has {0} members", members.size());
@@ -809,7 +813,9 @@ void BoardManager::DealOpeningHands(GameBoard& board, int32_t playerCards)
 void BoardManager::EnterInitialSetup(GameBoard& board)
 {
     FocusPlayer();
-    ProgressGamePhases();
+    // the start of the setup, wherever the machine stood
+    ProgressGamePhases(IndexInitialSetup);
+    HideHelpers();
     Log::Info(board.ToString());
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "rules/BoardSlots.h"
 
 namespace {
@@ -11,6 +13,8 @@ constexpr const char* CardInHandKey = "CardInHandIndex";
 constexpr const char* CardOnBoardKey = "CardOnBoardIndex";
 constexpr const char* AttackerKey = "AttackerIndex";
 constexpr const char* DefenderKey = "DefenderIndex";
+constexpr const char* MatchKey = "Match";
+constexpr const char* SequenceKey = "Sequence";
 constexpr int32_t HandSlots = BoardSlots::HandSlotCount;
 
 // The value under key when it lies in [0, limit); otherwise nothing, with the reason.
@@ -48,12 +52,22 @@ BattleMove BattleMove::Attack(Tag attacker, Tag defender)
     return m;
 }
 
+std::optional<BattleMove::Identity> BattleMove::ReadIdentity(const Wire& wire, std::string* error)
+{
+    constexpr int32_t any = std::numeric_limits<int32_t>::max();
+    const std::optional<int32_t> match = Index(wire, MatchKey, any, error);
+    const std::optional<int32_t> sequence = match ? Index(wire, SequenceKey, any, error) : std::nullopt;
+    if (!sequence) return std::nullopt;
+    return Identity{*match, *sequence};
+}
+
 BattleMove::Wire BattleMove::Encode() const
 {
-    if (Phase == Kind::Attack) {
-        return {{PhaseKey, 1}, {AttackerKey, AttackerIndex}, {DefenderKey, DefenderIndex}};
-    }
-    return {{PhaseKey, 0}, {CardInHandKey, CardInHandIndex}, {CardOnBoardKey, CardOnBoardIndex}};
+    Wire wire = Phase == Kind::Attack ? Wire{{PhaseKey, 1}, {AttackerKey, AttackerIndex}, {DefenderKey, DefenderIndex}}
+                                      : Wire{{PhaseKey, 0}, {CardInHandKey, CardInHandIndex}, {CardOnBoardKey, CardOnBoardIndex}};
+    if (Id.Match >= 0) wire[MatchKey] = Id.Match;
+    if (Id.Sequence >= 0) wire[SequenceKey] = Id.Sequence;
+    return wire;
 }
 
 std::optional<BattleMove> BattleMove::Decode(const Wire& wire, std::string* error)
@@ -86,6 +100,8 @@ std::optional<BattleMove> BattleMove::Decode(const Wire& wire, std::string* erro
         m.Phase = f.Phase;
         m.*f.First = *first;
         m.*f.Second = *second;
+        if (wire.contains(MatchKey) && wire.contains(SequenceKey))
+            if (const std::optional<Identity> id = ReadIdentity(wire)) m.Id = *id;
         return m;
     }
     if (error) *error = fmt::format("\"Phase\" is {0}, neither 0 (deploy) nor 1 (attack)", phase->second);

@@ -6,7 +6,12 @@
 // drag code encodes the local player's decisions; the online receiver decodes the opponent's
 // and maps them to this device's tags, the sender's own cards being this device's enemy cards.
 //
-// Sections: kinds · building · wire form · the receiver's view
+// Every message also names its place in the room: "Match", the sender's match number within the
+// room (0 for the first), and "Sequence", the sender's message number within that match (0 for
+// the first), so a receiver can drop a repeated or stale message instead of replaying it. Peers
+// that only know the decision keys pass these two over.
+//
+// Sections: kinds · building · identity · wire form · the receiver's view
 
 #include <cstdint>
 #include <map>
@@ -30,6 +35,17 @@ public:
     int32_t AttackerIndex = -1;    // attack: the sender's attacking slot, 0 to 2
     int32_t DefenderIndex = -1;    // attack: the attacked slot in the sender's view, 0 to 2
 
+    // identity: -1 until the controller stamps the move as it sends it
+    struct Identity {
+        int32_t Match = -1;
+        int32_t Sequence = -1;
+        friend bool operator==(const Identity&, const Identity&) = default;
+    };
+    Identity Id;
+    // The identity of a message, or nothing with the reason in `error`: a key missing or negative.
+    [[nodiscard]] static std::optional<Identity> ReadIdentity(const std::map<std::string, int32_t>& wire,
+                                                              std::string* error = nullptr);
+
     // building, from the sender's board; a tag outside the row it names gives -1
     [[nodiscard]] static BattleMove Deploy(int32_t cardInHandIndex, Tag battleSlot);
     [[nodiscard]] static BattleMove Attack(Tag attacker, Tag defender);
@@ -37,9 +53,11 @@ public:
     // wire form
     using Wire = std::map<std::string, int32_t>;
     [[nodiscard]] Wire Encode() const;
+    // The identity keys are written only when set.
     // The move, or nothing with the reason in `error`: a missing or unknown "Phase", a key the
     // kind needs that is missing, or an index outside its range (a hand index outside 0 to 4 or a
-    // slot outside 0 to 2, -1 included: a real drag never sends one). Other keys are ignored.
+    // slot outside 0 to 2, -1 included: a real drag never sends one). The identity is read when
+    // both its keys are there (ReadIdentity judges it); other keys are ignored.
     [[nodiscard]] static std::optional<BattleMove> Decode(const Wire& wire, std::string* error = nullptr);
 
     // the receiver's view: the sender's row is this device's enemy row and the other way round

@@ -345,8 +345,8 @@ void MultiplayerManager::TryStartGame()
     timeToStart = Now() + delayBeforeTransitioningToGameplay;
     ReportBehind();
     snapshots.clear();
-    // a new room: whatever waits is of another match, and the opponent's moves follow
-    OpenInbox();
+    // a new room: whatever waits is of another room's match
+    BeginRoomIdentity();
     if (Client->IsMasterClient() && AnalyticsManager::instance) {
         const RoomMember* host = room->GetMember(Client->LocalPlayer().ActorNumber);
         const RoomMember* guest = host ? room->GetNext(host->ActorNumber) : nullptr;
@@ -368,6 +368,7 @@ void MultiplayerManager::ResetState()
     quickmatchTimeout = 0.0f;
     errorMessage.clear();
     rematchStatus = RematchRequestStatus::None;
+    opponentAsked = false;
 }
 
 // ---- navigation
@@ -379,17 +380,21 @@ void MultiplayerManager::NavigateToGameplay()
     BoardManager* phases = BoardManager::instance;
     if (!phases) return;
     ReportBehind();
+    // a new match starts from an empty board, whatever this device was showing
+    if (phases->CurrentGamePhase() != GamePhases::EmptyBoard) phases->ProgressGamePhases(0);
     matchRunning = true;
     // a member who comes back is replayed this match only; a drop from it is the relay's to report
     if (Client) {
         Client->RemoveOwnCachedEvents();
         if (Client->IsMasterClient()) Client->SetRoomProperties(NetValue{{"MatchRunning", true}});
     }
-    opponentMovedOn = false;
     movesApplied = 0;
+    BeginMatchIdentity();
     phases->GameType = GameStartEnum::Multiplayer;
     phases->StartMultiplayer();
     phases->SetupGame();
+    // what the opponent sent for this match before this device began it
+    ReleaseHeldEvents();
 }
 
 void MultiplayerManager::ReturnToMainMenu()
@@ -410,9 +415,10 @@ void MultiplayerManager::ReturnToMainMenuWithError()
 void MultiplayerManager::SendMove(const std::map<std::string, int32_t>& move, bool isTurnComplete)
 {
     if (!isPlayingMultiplayer || !turnManager) return;
-    turnManager->SendMove(NetValue(move), isTurnComplete);
+    const std::map<std::string, int32_t> stamped = Stamped(move);
+    turnManager->SendMove(NetValue(stamped), isTurnComplete);
     if (OnMove) {
-        if (const std::optional<BattleMove> sent = BattleMove::Decode(move)) OnMove(*sent, false);
+        if (const std::optional<BattleMove> sent = BattleMove::Decode(stamped)) OnMove(*sent, false);
     }
 }
 
@@ -435,40 +441,41 @@ void MultiplayerManager::OnPlayerMove(const RoomMember& member, int32_t turn, co
         : std::string("none");
     Log::Info("OnPlayerMove: {0} {1} {2}", MemberText(member), turn, phase);
     if (member.IsLocal || (Client && member.ActorNumber == Client->LocalPlayer().ActorNumber)) return;
-    if (!acceptingMoves) {
-        Log::Warning("Move ignored: the match it belongs to is over");
-        return;
+    ReceiveMove(move);
+}
+
+MultiplayerManager::MoveFit MultiplayerManager::FitOf(const BattleMove& move, std::string* why) const
+{
+    const BoardManager* phases = BoardManager::instance;
+    const GameBoard* board = GameBoard::instance;
+    if (!matchRunning || !phases || !board || !board->Enemy) return MoveFit::Wait;
+    const bool attack = move.Phase == BattleMove::Kind::Attack;
+    const bool opponentPlaced = board->AreEnemyBattleCardsPlaced();
+    const auto refuse = [why](const char* reason) {
+        if (why) *why = reason;
+        return MoveFit::Refuse;
+    };
+    // In the phases where the opponent acts, a move of the other kind is one its own device could
+    // not have made there, unless it is already past this phase (its slots are full, and this
+    // device's machine moves on once the queue has played them): only then may it wait. A
+    // refused move goes, so the next legal one is not stuck behind it.
+    switch (phases->CurrentGamePhase()) {
+    case GamePhases::InitialSetup:
+        if (!attack) return opponentPlaced ? refuse("the opponent's opening placements are done") : MoveFit::Apply;
+        return opponentPlaced ? MoveFit::Wait : refuse("an attack before the opening placements are done");
+    case GamePhases::Enemy_DeployToBattle:
+        if (!attack) return MoveFit::Apply;
+        return opponentPlaced ? MoveFit::Wait : refuse("an attack before the opponent's battle slots are filled");
+    case GamePhases::Enemy_AttackOpponent:
+        return attack ? MoveFit::Apply : refuse("a placement in the opponent's attack");
+    default:
+        return MoveFit::Wait; // early: this device has not reached the opponent's phase yet
     }
-    BattleMove::Wire wire;
-    std::string error;
-    std::optional<BattleMove> decoded;
-    try {
-        if (move.is_object()) {
-            for (const auto& [key, value] : move.items())
-                if (value.is_number_integer()) wire[key] = value.get<int32_t>();
-        }
-        decoded = BattleMove::Decode(wire, &error);
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    // both devices ignore it alike: a move that names no card cannot be replayed the same way
-    if (!decoded) {
-        Log::Error("Invalid move ignored: {0} {1}", error, move.dump());
-        return;
-    }
-    inbox.push_back(Inbound{*decoded});
-    ServeInbox();
 }
 
 bool MultiplayerManager::Applicable(const BattleMove& move) const
 {
-    const BoardManager* phases = BoardManager::instance;
-    const GameBoard* board = GameBoard::instance;
-    if (!matchRunning || !phases || !board || !board->Enemy) return false;
-    const GamePhases now = phases->CurrentGamePhase();
-    if (move.Phase == BattleMove::Kind::Attack) return now == GamePhases::Enemy_AttackOpponent;
-    // the opening placements land while the opponent still has empty slots; later ones in its deploy phase
-    return (now == GamePhases::InitialSetup && !board->AreEnemyBattleCardsPlaced()) || now == GamePhases::Enemy_DeployToBattle;
+    return FitOf(move) != MoveFit::Wait;
 }
 
 void MultiplayerManager::ServeInbox()
@@ -481,15 +488,28 @@ void MultiplayerManager::ServeInbox()
         BoardManager::Decide(
             BoardManager::instance->CurrentGamePhase(),
             [self, move] {
-                if (MultiplayerManager* m = self.Get()) {
-                    m->applying = false;
+                MultiplayerManager* m = self.Get();
+                if (!m) return;
+                m->applying = false;
+                // judged again on the settled board, the same on every device
+                std::string why;
+                switch (m->FitOf(move, &why)) {
+                case MoveFit::Apply:
                     m->ApplyRemoteMove(move);
+                    break;
+                case MoveFit::Refuse:
+                    Log::Error("Opponent's move refused: {0} ({1})", why, ToString(move.Phase));
+                    break;
+                case MoveFit::Wait:
+                    m->inbox.push_front(Inbound{move});
+                    break;
                 }
             },
-            [self] {
+            [self, move, match = identity.Match()] {
+                // the phase moved on while it waited: judged again in the new one, unless its match is over
                 if (MultiplayerManager* m = self.Get()) {
                     m->applying = false;
-                    Log::Warning("Opponent's move dropped: the phase it was waiting in has ended");
+                    if (m->matchRunning && m->identity.Match() == match) m->inbox.push_front(Inbound{move});
                 }
             });
     }
@@ -519,12 +539,6 @@ void MultiplayerManager::ApplyRemoteDeploy(const BattleMove& move)
         return;
     ++movesApplied;
     if (OnMove) OnMove(move, true);
-}
-
-void MultiplayerManager::OpenInbox()
-{
-    inbox.clear();
-    acceptingMoves = true;
 }
 
 void MultiplayerManager::OnPlayerFinished(const RoomMember& member, int32_t turn, const NetValue& move)
@@ -598,12 +612,7 @@ void MultiplayerManager::OnEmptyBoard()
     // leaving from the game-over screen is no drop
     if (Client && Client->IsMasterClient()) Client->SetRoomProperties(NetValue{{"MatchRunning", nullptr}});
     ReportBehind();
-    // the match is over here: moves of it still on their way are not replayed into the next,
-    // unless the opponent has already said it is past it
-    if (!opponentMovedOn) {
-        inbox.clear();
-        acceptingMoves = false;
-    }
+    EndMatchIdentity();
 }
 
 void MultiplayerManager::UpdateTurnTimer()
@@ -797,18 +806,9 @@ void MultiplayerManager::OnPhotonEvent(uint8_t eventCode, const NetValue& conten
     if (eventCode > PhotonExtensions::CompareSnapshotEventCode) return; // the turn manager's moves, and codes not ours
     switch (eventCode) {
     case PhotonExtensions::PromptForRematchEventCode:
-        // the opponent is past its match: what it sends from now on is of the next one
-        opponentMovedOn = true;
-        OpenInbox();
-        PromptForRematch();
-        break;
     case PhotonExtensions::AcceptRematchEventCode:
-        opponentMovedOn = true;
-        OpenInbox();
-        OnRematchAnswer(true);
-        break;
     case PhotonExtensions::DeclineRematchEventCode:
-        OnRematchAnswer(false);
+        ReceiveMatchEvent(eventCode, content);
         break;
     case PhotonExtensions::CompareSnapshotEventCode:
         // only the guest compares: a checksum sent to the host is not its to judge or report

@@ -25,6 +25,7 @@
 #include "flow/BattleActions.h"
 #include "online/match/BattleMove.h"
 #include "online/match/GameplaySnapshot.h"
+#include "online/match/MatchIdentity.h"
 #include "online/services/NetworkingCallbacks.h"
 #include "online/services/NetworkingClient.h"
 #include "online/services/TurnManager.h"
@@ -118,7 +119,9 @@ public:
     void ReturnToMainMenuWithError();
 
     // turn protocol
-    // A decision of the local player for the other device; outside an online match nothing is sent.
+    // A message of the local player for the other device (a decision, or anything else sent like
+    // one); outside an online match nothing is sent. Every message goes out with this device's
+    // match number and its next message number ("Match", "Sequence"), unless it names its own.
     void SendMove(const std::map<std::string, int32_t>& move, bool isTurnComplete);
     void OnPlayerMove(const RoomMember& member, int32_t turn, const NetValue& move) override;
     void OnPlayerFinished(const RoomMember& member, int32_t turn, const NetValue& move) override;
@@ -127,6 +130,12 @@ public:
     void OnTurnTimeEnds(int32_t turn) override;
     [[nodiscard]] size_t MovesWaiting() const { return inbox.size(); }
     [[nodiscard]] int MovesApplied() const { return movesApplied; } // the opponent's, this match
+    // The room's match this device plays, its messages sent and the opponent's taken.
+    [[nodiscard]] const MatchIdentity& Identity() const { return identity; }
+    // Events of a match this device has not started yet (or, for a rematch event, whose match
+    // still runs here), kept in arrival order until it has; a flood past the bound is dropped.
+    static constexpr size_t MaxHeldEvents = 32;
+    [[nodiscard]] size_t EventsHeld() const { return heldEvents.size(); }
     // phase subscribers
     void OnInitialSetup();
     void OnStartPlayerTimer();
@@ -210,12 +219,33 @@ private:
     };
     void ServeInbox();
     void SendDecision(const BattleDecision& decision); // the local player's, announced by BattleActions
-    [[nodiscard]] bool Applicable(const BattleMove& move) const;
+    // Whether the front move may be judged now: it waits for the opponent's phase, is applied in
+    // it (the one road checks it then), or is refused as no move the opponent could make there.
+    enum class MoveFit { Wait, Apply, Refuse };
+    [[nodiscard]] MoveFit FitOf(const BattleMove& move, std::string* why = nullptr) const;
+    [[nodiscard]] bool Applicable(const BattleMove& move) const; // not waiting
     void ApplyRemoteMove(const BattleMove& move);
     void ApplyRemoteAttack(const BattleMove& move);
     void ApplyRemoteDeploy(const BattleMove& move);
-    // A new match's moves follow; what waits is of a finished one.
-    void OpenInbox();
+    // the match identity (MultiplayerManagerIdentity.cpp)
+    struct HeldEvent {
+        bool IsMove = false;
+        uint8_t Code = 0;
+        NetValue Content;
+        int32_t Match = 0;
+    };
+    [[nodiscard]] std::map<std::string, int32_t> Stamped(const std::map<std::string, int32_t>& move);
+    void BeginRoomIdentity();  // a new room: no match of it started yet
+    void BeginMatchIdentity(); // this device starts the room's next match
+    void EndMatchIdentity();   // this device's match has ended
+    void ReceiveMove(const NetValue& move);
+    void ReceiveMatchEvent(uint8_t code, const NetValue& content);
+    void HoldEvent(HeldEvent e, const char* why);
+    void ReleaseHeldEvents();
+    void RaiseMatchEvent(uint8_t code);
+    void OnRematchRequest();   // event 0 of this device's ended match
+    void OnRematchAccepted();  // event 1 of it
+    void OnRematchDeclined();  // event 2 of it
     void SendPlayerEvent(const std::string& name);
     void Compare(const GameplaySnapshot& remote);
     void ReportBehind(); // every checksum still waiting
@@ -224,9 +254,11 @@ private:
     RematchRequestStatus rematchStatus = RematchRequestStatus::None;
     bool isPlayingMultiplayer = false;
     std::deque<Inbound> inbox;
-    bool acceptingMoves = true;   // false between the end of a match and the opponent's next one
     bool matchRunning = false;    // a match has been built on the board and not yet ended
-    bool opponentMovedOn = false; // the opponent asked for or accepted a rematch during this match
+    MatchIdentity identity;
+    std::deque<HeldEvent> heldEvents;
+    bool opponentAsked = false;   // the opponent's rematch request of the ended match was shown here
+    int32_t restartedAfter = -2;  // the match after which this device last restarted
     bool applying = false;        // a move waits for the queue inside BoardManager::Decide
     int movesApplied = 0;
     std::mt19937 generalRandom{std::random_device{}()}; // room names and seeds: this device's own

@@ -26,24 +26,25 @@ void Curtain(std::function<void()> then)
     if (LoadingUI::instance) LoadingUI::instance->ShowLoadScreen(std::move(then));
     else then();
 }
-
-void RaiseEmpty(NetworkingClient* client, uint8_t code)
-{
-    if (client && client->InRoom()) client->RaiseEvent(code, NetValue::binary({}), RaiseEventOptions{}, true);
-}
 } // namespace
 
 void MultiplayerManager::AskForRematch()
 {
+    if (opponentAsked) {
+        // the opponent asked first: asking back is saying yes
+        RespondToRematchRequest(true);
+        RestartMatch();
+        return;
+    }
     Log::Info("Requesting rematch...");
-    RaiseEmpty(Client.get(), PhotonExtensions::PromptForRematchEventCode);
+    RaiseMatchEvent(PhotonExtensions::PromptForRematchEventCode);
     rematchStatus = RematchRequestStatus::RequestSent;
 }
 
 void MultiplayerManager::RespondToRematchRequest(bool isAccept)
 {
     Log::Info("Responding to rematch request: {0}", isAccept);
-    RaiseEmpty(Client.get(), isAccept ? PhotonExtensions::AcceptRematchEventCode : PhotonExtensions::DeclineRematchEventCode);
+    RaiseMatchEvent(isAccept ? PhotonExtensions::AcceptRematchEventCode : PhotonExtensions::DeclineRematchEventCode);
     rematchStatus = isAccept ? RematchRequestStatus::RequestAccepted : RematchRequestStatus::RequestDeclined;
 }
 
@@ -67,6 +68,17 @@ void MultiplayerManager::OnRematchAnswer(bool accepted)
 
 void MultiplayerManager::RestartMatch()
 {
+    // one restart per ended match, whoever asks for it and however often
+    if (matchRunning) {
+        Log::Warning("Restart refused: this device's match still runs");
+        return;
+    }
+    if (restartedAfter == identity.Match()) {
+        Log::Info("Restart ignored: this device is already restarting");
+        return;
+    }
+    restartedAfter = identity.Match();
+    opponentAsked = false;
     Log::Info("Restarting game");
     ResultClosed.Raise(*this);
     const Room* room = Client ? Client->CurrentRoom() : nullptr;
@@ -79,7 +91,6 @@ void MultiplayerManager::RestartMatch()
                 PhotonExtensions::GetCharacterType(*guest), PhotonExtensions::GetStageType(*guest), true);
     }
     ResetState();
-    // the snapshots and the generators carry on, so both devices keep counting alike
     Ref<MultiplayerManager> self(this);
     Curtain([self] {
         if (self) self->NavigateToGameplay();

@@ -89,4 +89,34 @@ TEST(BattleMove, BadInputIsRefusedWithItsReason)
     EXPECT_EQ(*extra, BattleMove::Deploy(4, Tag::PlayerCard1));
 }
 
+TEST(BattleMove, TheIdentityTravelsBesideTheDecisionKeysAndIsJudgedOnItsOwn)
+{
+    BattleMove m = BattleMove::Attack(Tag::PlayerCard1, Tag::EnemyCard2);
+    m.Id = {3, 17};
+    const Wire wire = m.Encode();
+    EXPECT_EQ(wire, (Wire{{"Phase", 1}, {"AttackerIndex", 0}, {"DefenderIndex", 1}, {"Match", 3}, {"Sequence", 17}}));
+    const std::optional<BattleMove> back = BattleMove::Decode(wire);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, m);
+
+    struct Case {
+        Wire Input;
+        const char* Reason; // empty: readable
+    };
+    const Case cases[] = {
+        {{{"Match", 0}, {"Sequence", 0}}, ""}, // a message that is no decision still has its place
+        {{{"Phase", 0}, {"Sequence", 2}}, "the move has no \"Match\""},
+        {{{"Match", 1}}, "the move has no \"Sequence\""},
+        {{{"Match", -1}, {"Sequence", 0}}, "\"Match\" is -1, not 0 to 2147483646"},
+        {{{"Match", 0}, {"Sequence", -5}}, "\"Sequence\" is -5, not 0 to 2147483646"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Reason);
+        std::string error;
+        const std::optional<BattleMove::Identity> id = BattleMove::ReadIdentity(c.Input, &error);
+        EXPECT_EQ(id.has_value(), std::string(c.Reason).empty());
+        EXPECT_EQ(error, c.Reason);
+    }
+}
+
 } // namespace

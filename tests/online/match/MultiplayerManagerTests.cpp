@@ -58,20 +58,37 @@ TEST_F(MultiplayerManagerTest, EventsAreLoggedAndOnlyTheGamesOwnCodesAreActedOn)
 {
     struct Case {
         uint8_t code;
+        bool asked;                     // this device had asked for a rematch
         std::vector<const char*> lines; // what it leads to beyond the "Event hit" line
+        MultiplayerManager::RematchRequestStatus after;
     };
+    using S = MultiplayerManager::RematchRequestStatus;
     const Case cases[] = {
-        {0, {"Rematch requested"}}, {1, {"Rematch accepted", "Restarting game"}}, {2, {"Rematch declined"}}, {11, {}}, {200, {}}};
+        {0, false, {"Rematch requested"}, S::None},
+        {1, true, {"Rematch accepted", "Restarting game"}, S::None}, // the restart starts from nothing
+        {1, false, {"Rematch acceptance ignored: this device asked for none (None)"}, S::None},
+        {2, false, {"Rematch refusal ignored: this device asked for none (None)"}, S::None},
+        {2, true, {"Rematch declined"}, S::RequestDeclined},
+        {11, true, {}, S::RequestSent},
+        {200, true, {}, S::RequestSent},
+    };
     for (const Case& c : cases) {
+        online->ResetState();
+        if (c.asked) online->AskForRematch();
         Log::ClearCapture();
-        online->OnPhotonEvent(c.code, NetValue::binary({}), 2);
+        online->OnPhotonEvent(c.code, NetValue(online->Identity().Match()), 2);
         EXPECT_TRUE(Log::Contains(fmt::format("Event hit: {0}", c.code))) << int(c.code);
-        if (c.lines.empty()) {
-            EXPECT_EQ(Log::Captured().size(), 1u) << int(c.code);
+        if (c.lines.size() <= 1) {
+            EXPECT_EQ(Log::Captured().size(), c.lines.size() + 1) << int(c.code);
         }
         for (const char* line : c.lines) EXPECT_TRUE(Log::Contains(line)) << int(c.code) << line;
+        EXPECT_EQ(online->RematchStatus(), c.after) << int(c.code);
     }
-    EXPECT_EQ(online->RematchStatus(), MultiplayerManager::RematchRequestStatus::RequestDeclined);
+    // the described empty content names no match, so nobody can tell which match it answers
+    Log::ClearCapture();
+    online->OnPhotonEvent(0, NetValue::binary({}), 2);
+    EXPECT_TRUE(Log::Contains("Rematch request ignored: it names no match", LogLevel::Warning));
+    EXPECT_FALSE(Log::Contains("Rematch requested"));
 }
 
 } // namespace

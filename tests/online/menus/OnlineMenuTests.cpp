@@ -112,7 +112,7 @@ TEST(RematchGameButton, ADeclinedRequestReadsSoAndCannotBeAskedAgain)
     EXPECT_EQ(m.RematchLabel(), "Requesting Rematch...");
     EXPECT_EQ(m.seenByB, std::vector<uint8_t>{0});
 
-    m.online.OnPhotonEvent(2, NetValue::binary({}), 2); // B declined
+    m.online.OnPhotonEvent(2, NetValue(m.online.Identity().Match()), 2); // B declined this match
     m.s.w.Frame();
     EXPECT_EQ(m.RematchLabel(), "Rematch Declined");
     m.s.Click("RematchGameButton");
