@@ -157,7 +157,10 @@ TEST(OnlineMatchIdentity, MovesOfAMatchTheOtherDeviceBeganFirstWaitForItHere)
 {
     TwoDevices t(60, 45);
     ASSERT_TRUE(t.RunUntil([&] { return t.A.online->IsReady() && t.B.online->IsReady(); }, 10.0));
-    t.With(t.A, [](MultiplayerManager& m) { m.FindMatch(); });
+    t.With(t.A, [](MultiplayerManager& m) {
+        m.SeedGeneralRandom(83); // the room's seed, so the match is the same every run
+        m.FindMatch();
+    });
     ASSERT_TRUE(t.RunUntil([&] { return t.A.client->InRoom(); }, 10.0));
     t.With(t.B, [](MultiplayerManager& m) { m.FindMatch(); });
     ASSERT_TRUE(t.RunUntil([&] { return t.A.online->timeToStart != 0.0f && t.B.online->timeToStart != 0.0f; }, 10.0));
