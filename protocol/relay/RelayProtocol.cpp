@@ -284,8 +284,22 @@ bool IsShallowMsgPack(std::string_view bytes, int maxDepth)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
     size_t pos = 0;
-    // items still expected at each open level; the bottom level expects the one top value
-    std::vector<uint64_t> pending{1};
+    // items still expected at each open level; the bottom level expects the one top value (a
+    // fixed stack: this runs on every frame and allocates nothing)
+    constexpr int StackDepth = 64;
+    if (maxDepth < 0 || maxDepth >= StackDepth - 1) return false;
+    uint64_t stack[StackDepth];
+    int depth = 0;
+    stack[depth++] = 1;
+    struct Pending {
+        uint64_t* stack;
+        int& depth;
+        [[nodiscard]] bool empty() const { return depth == 0; }
+        uint64_t& back() { return stack[depth - 1]; }
+        void push_back(uint64_t v) { stack[depth++] = v; }
+        void pop_back() { --depth; }
+        [[nodiscard]] size_t size() const { return static_cast<size_t>(depth); }
+    } pending{stack, depth};
     auto need = [&](size_t n) { return size - pos >= n; };
     auto readN = [&](size_t n) {
         uint64_t v = 0;
@@ -409,6 +423,208 @@ bool IsShallowMsgPack(std::string_view bytes, int maxDepth)
         while (!pending.empty() && pending.back() == 0) pending.pop_back();
     }
     return pos == size;
+}
+
+namespace {
+
+// A MessagePack reader over bytes already checked by IsShallowMsgPack: every length fits.
+struct Reader {
+    const unsigned char* p;
+    size_t size;
+    size_t pos = 0;
+
+    uint64_t Be(size_t n)
+    {
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i) v = (v << 8) | p[pos + i];
+        pos += n;
+        return v;
+    }
+    // a string's bytes; false when the next value is no string
+    bool Str(std::string_view& out)
+    {
+        const unsigned char b = p[pos];
+        size_t n = 0;
+        if (b >= 0xa0 && b <= 0xbf) {
+            ++pos;
+            n = b & 0x1f;
+        } else if (b == 0xd9 || b == 0xda || b == 0xdb) {
+            ++pos;
+            n = Be(b == 0xd9 ? 1 : b == 0xda ? 2 : 4);
+        } else {
+            return false;
+        }
+        out = std::string_view(reinterpret_cast<const char*>(p + pos), n);
+        pos += n;
+        return true;
+    }
+    // an integer the decoder would take; false for any other value
+    bool Int(int64_t& out)
+    {
+        const unsigned char b = p[pos];
+        if (b <= 0x7f) {
+            ++pos;
+            out = b;
+        } else if (b >= 0xe0) {
+            ++pos;
+            out = static_cast<int8_t>(b);
+        } else if (b >= 0xcc && b <= 0xcf) {
+            ++pos;
+            const uint64_t u = Be(size_t{1} << (b - 0xcc));
+            if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) out = std::numeric_limits<int64_t>::max();
+            else out = static_cast<int64_t>(u);
+        } else if (b >= 0xd0 && b <= 0xd3) {
+            ++pos;
+            const size_t n = size_t{1} << (b - 0xd0);
+            const uint64_t u = Be(n);
+            const int shift = static_cast<int>(64 - 8 * n);
+            out = static_cast<int64_t>(u << shift) >> shift;
+        } else {
+            return false;
+        }
+        return true;
+    }
+    // skips one value; false when a map inside has a key that is no string (the decoder refuses those)
+    bool Skip()
+    {
+        const unsigned char b = p[pos++];
+        uint64_t items = 0;
+        bool map = false;
+        if (b <= 0x7f || b >= 0xe0 || b == 0xc0 || b == 0xc2 || b == 0xc3) return true;
+        if (b >= 0x80 && b <= 0x8f) {
+            map = true;
+            items = b & 0x0f;
+        } else if (b >= 0x90 && b <= 0x9f) {
+            items = b & 0x0f;
+        } else if (b >= 0xa0 && b <= 0xbf) {
+            pos += b & 0x1f;
+            return true;
+        } else {
+            switch (b) {
+            case 0xc4: case 0xd9: pos += Be(1); return true;
+            case 0xc5: case 0xda: pos += Be(2); return true;
+            case 0xc6: case 0xdb: pos += Be(4); return true;
+            case 0xc7: pos += Be(1) + 1; return true;
+            case 0xc8: pos += Be(2) + 1; return true;
+            case 0xc9: pos += Be(4) + 1; return true;
+            case 0xca: pos += 4; return true;
+            case 0xcb: pos += 8; return true;
+            case 0xcc: case 0xd0: pos += 1; return true;
+            case 0xcd: case 0xd1: pos += 2; return true;
+            case 0xce: case 0xd2: pos += 4; return true;
+            case 0xcf: case 0xd3: pos += 8; return true;
+            case 0xd4: pos += 2; return true;
+            case 0xd5: pos += 3; return true;
+            case 0xd6: pos += 5; return true;
+            case 0xd7: pos += 9; return true;
+            case 0xd8: pos += 17; return true;
+            case 0xdc: items = Be(2); break;
+            case 0xdd: items = Be(4); break;
+            case 0xde: map = true; items = Be(2); break;
+            case 0xdf: map = true; items = Be(4); break;
+            default: return false;
+            }
+        }
+        for (uint64_t i = 0; i < items; ++i) {
+            if (map) {
+                std::string_view key;
+                if (!Str(key)) return false;
+            }
+            if (!Skip()) return false; // nesting is bounded: the bytes passed IsShallowMsgPack
+        }
+        return true;
+    }
+};
+
+void AppendUnsigned(std::string& out, uint64_t v)
+{
+    if (v <= 0x7f) {
+        out += static_cast<char>(v);
+        return;
+    }
+    size_t n = 1;
+    char tag = '\xcc';
+    if (v > 0xffffffffu) {
+        n = 8;
+        tag = '\xcf';
+    } else if (v > 0xffff) {
+        n = 4;
+        tag = '\xce';
+    } else if (v > 0xff) {
+        n = 2;
+        tag = '\xcd';
+    }
+    out += tag;
+    for (size_t i = n; i-- > 0;) out += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+} // namespace
+
+std::optional<RaiseEventView> ViewRaiseEvent(std::string_view bytes)
+{
+    if (bytes.empty() || !IsShallowMsgPack(bytes, MaxNesting)) return std::nullopt;
+    Reader r{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
+    const unsigned char b = r.p[r.pos++];
+    uint64_t entries = 0;
+    if (b >= 0x80 && b <= 0x8f) entries = b & 0x0f;
+    else if (b == 0xde) entries = r.Be(2);
+    else if (b == 0xdf) entries = r.Be(4);
+    else return std::nullopt;
+    RaiseEventView view;
+    bool typed = false;
+    bool coded = false;
+    // a key given twice counts with its last value, as in the decoded map
+    for (uint64_t i = 0; i < entries; ++i) {
+        std::string_view key;
+        if (!r.Str(key)) return std::nullopt;
+        if (key == "t") {
+            int64_t t = 0;
+            if (!r.Int(t)) return std::nullopt;
+            typed = t == static_cast<int64_t>(MessageType::RaiseEvent);
+        } else if (key == "code") {
+            int64_t code = 0;
+            if (!r.Int(code) || code < 0 || code > 255) return std::nullopt;
+            view.Code = static_cast<uint8_t>(code);
+            coded = true;
+        } else if (key == "rel" || key == "cache") {
+            const unsigned char v = r.p[r.pos++];
+            if (v != 0xc2 && v != 0xc3) return std::nullopt;
+            (key == "rel" ? view.Reliable : view.Cache) = v == 0xc3;
+        } else if (key == "data") {
+            const size_t start = r.pos;
+            if (!r.Skip()) return std::nullopt;
+            view.Content = bytes.substr(start, r.pos - start);
+        } else if (!r.Skip()) {
+            return std::nullopt;
+        }
+    }
+    if (!typed || !coded) return std::nullopt;
+    return view;
+}
+
+void AppendEvent(std::string& out, uint8_t code, std::string_view content, int32_t sender)
+{
+    // the keys in the order the general encoder writes them
+    out += '\x84';
+    out += "\xa4"
+           "code";
+    AppendUnsigned(out, code);
+    out += "\xa4"
+           "data";
+    if (content.empty()) out += '\xc0';
+    else out.append(content);
+    out += "\xa4"
+           "from";
+    if (sender >= 0) {
+        AppendUnsigned(out, static_cast<uint64_t>(sender));
+    } else {
+        out += '\xd2';
+        const auto u = static_cast<uint32_t>(sender);
+        for (int i = 3; i >= 0; --i) out += static_cast<char>((u >> (8 * i)) & 0xff);
+    }
+    out += "\xa1"
+           "t";
+    AppendUnsigned(out, static_cast<uint64_t>(MessageType::Event));
 }
 
 void MergeProperties(Value& target, const Value& changed)

@@ -260,6 +260,20 @@ using ServerMessage =
 // without recursion, before a parser that recurses sees them).
 [[nodiscard]] bool IsShallowMsgPack(std::string_view bytes, int maxDepth);
 
+// The relay's own path for the message that carries every move: a RaiseEvent read without
+// building a value, its content passed through as the sender's bytes. It accepts exactly what
+// DecodeClientMessage accepts as a RaiseEvent; nullopt for anything else (the full decoder then
+// decides).
+struct RaiseEventView {
+    uint8_t Code = 0;
+    std::string_view Content; // one MessagePack value; empty when absent (sent on as nil)
+    bool Reliable = true;
+    bool Cache = false;
+};
+[[nodiscard]] std::optional<RaiseEventView> ViewRaiseEvent(std::string_view bytes);
+// Appends the Event the relay sends for it, decoded by DecodeServerMessage like Encode(Event).
+void AppendEvent(std::string& out, uint8_t code, std::string_view content, int32_t sender);
+
 // Merges changed into target: a nil value removes its key.
 void MergeProperties(Value& target, const Value& changed);
 

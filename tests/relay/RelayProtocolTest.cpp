@@ -82,3 +82,47 @@ TEST(RelayProtocol, MergingRemovesNilKeysAndKeepsTheRest)
     MergeProperties(target, Value{{"StageType", nullptr}, {"Seed", 5}});
     EXPECT_EQ(target, (Value{{"CharacterType", 1}, {"Seed", 5}}));
 }
+
+// The relay reads every move through its own path: for each frame it either agrees with the
+// full decoder or leaves the frame to it, and the event it sends on decodes as the general
+// encoder's does.
+TEST(RelayProtocol, TheEventPathAgreesWithTheDecoder)
+{
+    const Value move{{"turn", 3}, {"move", {{"Phase", 1}, {"AttackerIndex", 2}, {"DefenderIndex", -1}}}};
+    auto packed = [](const Value& v) { return std::string(reinterpret_cast<const char*>(Value::to_msgpack(v).data()), Value::to_msgpack(v).size()); };
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        bool Viewed; // the fast path takes it
+    };
+    const Case cases[] = {
+        {"a move", Encode(ClientMessage{RaiseEvent{11, move, true, true}}), true},
+        {"unreliable, not cached, code 255", Encode(ClientMessage{RaiseEvent{255, Value::binary({1, 2, 3}), false, false}}), true},
+        {"no content", packed(Value{{"t", 18}, {"code", 0}}), true},
+        {"unknown keys ride along", packed(Value{{"t", 18}, {"code", 1}, {"later", {{"x", 1}}}, {"data", 5}}), true},
+        {"the type as a wide integer", std::string("\x82\xa1t\xd3\0\0\0\0\0\0\0\x12\xa4" "code\x01", 18), true},
+        {"code out of range", packed(Value{{"t", 18}, {"code", 256}}), false},
+        {"code negative", packed(Value{{"t", 18}, {"code", -1}}), false},
+        {"reliable as a number", packed(Value{{"t", 18}, {"code", 1}, {"rel", 1}}), false},
+        {"no code", packed(Value{{"t", 18}}), false},
+        {"another type", Encode(ClientMessage{Ping{1.5}}), false},
+        {"not a map", packed(Value::array({18, 1})), false},
+        {"a number key inside the content", std::string("\x83\xa1t\x12\xa4" "code\x01\xa4" "data\x81\x01\x02", 18), false},
+        {"cut short", Encode(ClientMessage{RaiseEvent{11, move, true, true}}).substr(0, 20), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto view = ViewRaiseEvent(c.Bytes);
+        const auto decoded = DecodeClientMessage(c.Bytes);
+        const auto* event = decoded ? std::get_if<RaiseEvent>(&*decoded) : nullptr;
+        EXPECT_EQ(view.has_value(), c.Viewed);
+        if (!view) continue;
+        ASSERT_TRUE(event) << "taken by the fast path only";
+        EXPECT_EQ(view->Code, event->Code);
+        EXPECT_EQ(view->Reliable, event->Reliable);
+        EXPECT_EQ(view->Cache, event->Cache);
+        std::string sent;
+        AppendEvent(sent, view->Code, view->Content, 2);
+        EXPECT_EQ(sent, Encode(ServerMessage{Event{event->Code, event->Content, 2}}));
+    }
+}
