@@ -208,6 +208,7 @@ void RelayLobby::Create(const PeerPtr& peer, MessageType op, std::string name, c
     room->Properties = relay::Value::object();
     relay::MergeProperties(room->Properties, options.Properties);
     room->Sequence = nextSequence++;
+    room->Loop = peer->Loop();
     rooms.emplace(key, room);
     Seat(peer, op, room, playerProperties, true);
 }
@@ -297,11 +298,22 @@ void RelayLobby::SetPlayerProperties(const PeerPtr& peer, const relay::Value& ch
 void RelayLobby::RaiseEvent(const PeerPtr& peer, const relay::RaiseEvent& event)
 {
     if (!peer->Room) return Fail(peer, MessageType::RaiseEvent, ErrorCode::NotInRoom, "Not in a room");
-    RelayRoom& room = *peer->Room;
     // the sender is the connection's own actor, whatever the client claims
-    const Frame frame = MakeFrame(relay::Event{event.Code, event.Content, peer->Actor});
-    Broadcast(room, frame, peer->Actor, event.Reliable);
-    if (!event.Cache) return;
+    RaiseFrame(peer, MakeFrame(relay::Event{event.Code, event.Content, peer->Actor}), event.Reliable, event.Cache);
+}
+
+void RelayLobby::RaiseEvent(const PeerPtr& peer, const relay::RaiseEventView& event)
+{
+    std::lock_guard guard(lock);
+    if (!peer->Room) return Fail(peer, MessageType::RaiseEvent, ErrorCode::NotInRoom, "Not in a room");
+    RaiseFrame(peer, EventFrame(event, peer->Actor), event.Reliable, event.Cache);
+}
+
+void RelayLobby::RaiseFrame(const PeerPtr& peer, const Frame& frame, bool reliable, bool cache)
+{
+    RelayRoom& room = *peer->Room;
+    Broadcast(room, frame, peer->Actor, reliable);
+    if (!cache) return;
     if (room.Cache.size() >= MaxCachedEvents || room.CacheBytes + frame->size() > settings.RoomCacheBytes)
         return Fail(peer, MessageType::RaiseEvent, ErrorCode::CacheFull,
                     fmt::format("The room's event cache is full ({} events, {} bytes at most)", MaxCachedEvents,
@@ -355,6 +367,8 @@ void RelayLobby::Seat(const PeerPtr& peer, MessageType op, const RoomPtr& room, 
     peer->Actor = room->Members.back().Actor;
     if (room->Master == 0) room->Master = peer->Actor;
 
+    // both members on the room's loop: a move from one to the other never changes threads
+    peer->MoveTo(room->Loop);
     peer->Send(MakeFrame(JoinedMessage(*room, op, peer->Actor, created, false)));
     for (const auto& cached : room->Cache) peer->Send(cached.Encoded, true, true);
     Broadcast(*room, MakeFrame(relay::PlayerEntered{MemberMessage(room->Members.back())}), peer->Actor);
@@ -374,6 +388,7 @@ void RelayLobby::Return(const PeerPtr& peer, MessageType op, const RoomPtr& room
     peer->Actor = member.Actor;
     if (room->Master == 0) room->Master = member.Actor;
 
+    peer->MoveTo(room->Loop);
     peer->Send(MakeFrame(JoinedMessage(*room, op, member.Actor, false, true)));
     for (const auto& cached : room->Cache) peer->Send(cached.Encoded, true, true);
     Broadcast(*room, MakeFrame(relay::PlayerReturned{member.Actor}), member.Actor);

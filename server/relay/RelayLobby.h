@@ -38,6 +38,9 @@ public:
     // requests of an authenticated peer (everything but Authenticate and Ping)
     void Handle(const std::shared_ptr<RelayPeer>& peer, const relay::ClientMessage& message);
 
+    // the move, read on the connection's fast path
+    void RaiseEvent(const std::shared_ptr<RelayPeer>& peer, const relay::RaiseEventView& event);
+
     [[nodiscard]] size_t RoomCount();
     [[nodiscard]] size_t ConnectionCount();
 
@@ -55,6 +58,7 @@ private:
     void SetRoomFlags(const PeerPtr& peer, const relay::SetRoomFlags& flags);
     void SetPlayerProperties(const PeerPtr& peer, const relay::Value& changed);
     void RaiseEvent(const PeerPtr& peer, const relay::RaiseEvent& event);
+    void RaiseFrame(const PeerPtr& peer, const Frame& frame, bool reliable, bool cache);
     void RemoveCachedEvents(const PeerPtr& peer);
     [[nodiscard]] bool TakeNameJoin(const PeerPtr& peer, relay::MessageType op);
     void SendRoomList(const PeerPtr& peer);

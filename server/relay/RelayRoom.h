@@ -39,6 +39,7 @@ struct RelayRoom {
     int32_t NextActor = 1;
     int32_t Master = 0;
     uint64_t Sequence = 0; // creation order, for random joins oldest first
+    size_t Loop = 0;       // the event loop its members are brought onto
     std::deque<CachedEvent> Cache;
     size_t CacheBytes = 0; // encoded bytes of Cache
 

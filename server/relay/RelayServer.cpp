@@ -2,7 +2,6 @@
 
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <cstdio>
 #include <fmt/format.h>
 #include <fstream>
@@ -49,8 +48,18 @@ void RaiseDescriptorLimit()
 
 } // namespace
 
+namespace {
+
+int LoopCount(int threads)
+{
+    return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+} // namespace
+
 RelayServer::RelayServer(RelaySettings s)
-    : settings(std::move(s)), acceptor(io), memory(settings.MemoryBudgetBytes), lobby(io, settings, memory)
+    : settings(std::move(s)), loops(LoopCount(settings.Threads)), acceptor(loops[0]), memory(settings.MemoryBudgetBytes),
+      lobby(loops[0], settings, memory)
 {
     if (!settings.BackendUrl.empty()) {
         backend = std::make_unique<RelayBackendLink>(settings, lobby, bans);
@@ -66,8 +75,8 @@ void RelayServer::Stop(const char* why)
     acceptor.close();
     if (idleTimer) idleTimer->cancel();
     lobby.CloseAll(relay::CloseCause::ServerShutdown, "The relay is stopping");
-    stopTimer = std::make_unique<asio::steady_timer>(io, std::chrono::milliseconds(300));
-    stopTimer->async_wait([this](const boost::system::error_code&) { io.stop(); });
+    stopTimer = std::make_unique<asio::steady_timer>(loops[0], std::chrono::milliseconds(300));
+    stopTimer->async_wait([this](const boost::system::error_code&) { loops.Stop(); });
 }
 
 void RelayServer::WatchIdle(double idleFor)
@@ -109,35 +118,33 @@ int RelayServer::Run()
                settings.AppId, settings.PlayerTtlMs);
     std::fflush(stdout);
 
-    asio::signal_set signals(io, SIGINT, SIGTERM);
+    asio::signal_set signals(loops[0], SIGINT, SIGTERM);
     signals.async_wait([&](const boost::system::error_code& e, int) {
         if (!e) Stop("");
     });
     if (settings.IdleExitSeconds > 0) {
-        idleTimer = std::make_unique<asio::steady_timer>(io);
+        idleTimer = std::make_unique<asio::steady_timer>(loops[0]);
         WatchIdle(0);
     }
     if (backend) backend->Start();
     Accept();
 
-    const int threads =
-        settings.Threads > 0 ? settings.Threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> pool;
-    for (int i = 1; i < threads; ++i) pool.emplace_back([this] { io.run(); });
-    io.run();
-    for (auto& t : pool) t.join();
+    loops.Run();
     backend.reset();
     return 0;
 }
 
 void RelayServer::Accept()
 {
-    acceptor.async_accept(asio::make_strand(io), [this](const boost::system::error_code& ec, tcp::socket socket) {
+    const size_t loop = loops.Next();
+    acceptor.async_accept(loops[loop], [this, loop](const boost::system::error_code& ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
-        if (!ec) std::make_shared<RelaySession>(std::move(socket), RelaySession::Shared{lobby, settings, memory, bans, live})->Start();
+        if (!ec)
+            std::make_shared<RelaySession>(std::move(socket), loop, RelaySession::Shared{lobby, settings, memory, bans, live, loops})
+                ->Start();
         if (ec == asio::error::no_descriptors) {
             // out of descriptors: wait a moment rather than spin
-            auto wait = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(50));
+            auto wait = std::make_shared<asio::steady_timer>(loops[0], std::chrono::milliseconds(50));
             wait->async_wait([this, wait](const boost::system::error_code&) { Accept(); });
             return;
         }

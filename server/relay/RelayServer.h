@@ -1,6 +1,6 @@
 #pragma once
-// The listening relay: accepts connections on a multi-threaded io_context and hands each to
-// its own session; stops on SIGINT or SIGTERM after telling every client why, or by itself
+// The listening relay: accepts connections onto its event loops in turn and hands each to its
+// own session; stops on SIGINT or SIGTERM after telling every client why, or by itself
 // after --idle-exit-seconds without any connection.
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -12,6 +12,7 @@
 #include "server/relay/RelayBans.h"
 #include "server/relay/RelayLimits.h"
 #include "server/relay/RelayLobby.h"
+#include "server/relay/RelayLoops.h"
 #include "server/relay/RelaySettings.h"
 
 class RelayServer {
@@ -26,7 +27,7 @@ private:
     void WatchIdle(double idleSince);
 
     RelaySettings settings;
-    boost::asio::io_context io;
+    RelayLoops loops;
     boost::asio::ip::tcp::acceptor acceptor;
     RelayMemory memory;
     RelayBans bans;
