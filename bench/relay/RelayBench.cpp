@@ -252,6 +252,9 @@ void Capacity(int rooms, int seconds, int relayCores, int clientThreads)
     RelayProcessOptions options;
     options.Threads = relayCores;
     options.Cores = relayCores;
+    // every client of the benchmark joins by name from 127.0.0.1: the per-address limit on
+    // guessing names is not what is measured here
+    options.ExtraArgs = {"--name-joins-per-minute", "10000000"};
     RelayProcess relay(options);
     // the benchmark's own clients stay off the relay's cores
     const unsigned cores = std::thread::hardware_concurrency();

@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 
 std::string RelayExecutable()
 {
+    // another build of the relay, for a benchmark of one beside the other
+    if (const char* other = std::getenv("CLAWBROOK_RELAY_UNDER_TEST"); other && *other) return other;
 #ifdef CLAWBROOK_RELAY_EXE
     return CLAWBROOK_RELAY_EXE;
 #else

@@ -121,5 +121,5 @@ private:
     std::vector<Entry> received;
 };
 
-// The path of the built relay executable.
+// The path of the built relay executable ($CLAWBROOK_RELAY_UNDER_TEST when set: another build).
 [[nodiscard]] std::string RelayExecutable();

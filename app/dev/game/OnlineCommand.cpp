@@ -157,6 +157,9 @@ public:
     Run(const Options& o, Scenario s, uint32_t seed, int matches, double timeScale)
         : options(o), scenario(std::move(s)), random(seed), matches(matches), timeScale(timeScale)
     {
+        // a room waits for a device that is restarted (a second or two of real time) at any speed
+        if (scenario.Name != "nobody")
+            scenario.WaitSeconds = std::clamp(static_cast<int>(30 * timeScale), scenario.WaitSeconds, 3600);
         char pattern[] = "/tmp/clawbrook-online-XXXXXX";
         if (!::mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
         root = pattern;
@@ -243,7 +246,8 @@ void Run::StartServers()
                                        "--backend-key",
                                        (root / "backend" / "relay-token.pub").string(),
                                        "--player-ttl-ms",
-                                       std::to_string(scenario.PlayerTtlMs),
+                                       // the scenarios' times are set for 100 virtual seconds a real one
+                                       std::to_string(std::max(1, static_cast<int>(scenario.PlayerTtlMs * 100 / std::max(100.0, timeScale)))),
                                        "--threads",
                                        "1",
                                        "--events-per-second",
@@ -487,7 +491,8 @@ int Run::OneMatch(int k)
     std::string winner, reason;
     int disagree = 0;
     if (scenario.Name == "drop") {
-        std::this_thread::sleep_for(std::chrono::duration<double>(Uniform(0.3, 1.5)));
+        // mid-match at any speed: the pause is set for 100 virtual seconds a real one
+        std::this_thread::sleep_for(std::chrono::duration<double>(Uniform(0.3, 1.5) * 100 / std::max(100.0, timeScale)));
         Device& victim = devices[static_cast<size_t>(std::uniform_int_distribution<int>(0, 1)(random))];
         Device& survivor = &victim == &a ? b : a;
         victim.Killed = true;
@@ -513,7 +518,8 @@ int Run::OneMatch(int k)
     }
     int forfeiter = -1;
     if (scenario.Name == "forfeit") {
-        std::this_thread::sleep_for(std::chrono::duration<double>(Uniform(0.3, 1.5)));
+        // mid-match at any speed: the pause is set for 100 virtual seconds a real one
+        std::this_thread::sleep_for(std::chrono::duration<double>(Uniform(0.3, 1.5) * 100 / std::max(100.0, timeScale)));
         forfeiter = std::uniform_int_distribution<int>(0, 1)(random);
         Send(devices[static_cast<size_t>(forfeiter)], "forfeit");
     }
