@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
@@ -285,6 +286,31 @@ TEST_F(BackendApi, EventsAndAnalyticsAreStoredWithSqlTextLiterally)
     EXPECT_EQ(counts.Out, "2026-12-20\tlevel_start\t2\n2026-12-21\tlevel_fail\t1\n");
     // the device with SQL in its name still logs in to the same account
     EXPECT_EQ(LogIn("x'); DROP TABLE devices; --").PlayFabId, player.PlayFabId);
+}
+
+TEST_F(BackendApi, TheListingsEscapeTerminalControlsAndBidiOverrides)
+{
+    const Login player = LogIn("lister");
+    // a CSI that clears the screen, a right-to-left override, a forged line
+    const std::string csi = "clear\xc2\x9b" "2J";
+    const std::string rlo = "abc\xe2\x80\xae" "gnp";
+    const std::string line = "x\n2026-12-24T00:00:00Z\tFFFFFFFFFFFFFFFF\tforged";
+    for (const std::string& name : {csi, rlo, line}) Call("/v1/player-event", {{"name", name}}, player.Ticket, 200);
+    Call("/v1/analytics", {{"events", {{{"name", rlo}}}}}, player.Ticket, 200);
+    const std::string data = (dir.Path() / "data").string();
+    const CommandResult events = RunBackendCommand({"events", "--data-dir", data});
+    ASSERT_EQ(events.ExitCode, 0) << events.Err;
+    EXPECT_NE(events.Out.find("\tclear\\u{009b}2J\n"), std::string::npos) << events.Out;
+    EXPECT_NE(events.Out.find("\tabc\\u{202e}gnp\n"), std::string::npos) << events.Out;
+    EXPECT_NE(events.Out.find("\tx\\x0a2026-12-24T00:00:00Z\\x09FFFFFFFFFFFFFFFF\\x09forged\n"), std::string::npos)
+        << events.Out;
+    EXPECT_EQ(std::count(events.Out.begin(), events.Out.end(), '\n'), 3) << "one line an event";
+    const CommandResult counts = RunBackendCommand({"analytics", "--data-dir", data});
+    EXPECT_NE(counts.Out.find("\tabc\\u{202e}gnp\t1\n"), std::string::npos) << counts.Out;
+    for (const CommandResult* listing : {&events, &counts}) {
+        EXPECT_EQ(listing->Out.find("\xc2\x9b"), std::string::npos);
+        EXPECT_EQ(listing->Out.find("\xe2\x80\xae"), std::string::npos);
+    }
 }
 
 TEST_F(BackendApi, AdministrationRunsBesideABusyServer)
