@@ -61,6 +61,9 @@ public:
     // thread, and must only hand the answer on. False (done unused) for every other route,
     // which goes through Handle.
     bool HandleAsync(const Request& request, std::function<void(Response)> done);
+    // Before the server's sockets go: hashes still waiting are dropped unanswered and the
+    // running ones finish, so no answer is handed to a socket that is gone.
+    void Stop() { hashing.Stop(); }
     // the answer to a request the server refused before it reached a route (too large, unreadable)
     [[nodiscard]] static Response ErrorResponse(ErrorCode code, const std::string& message, const ErrorDetails& details = {});
 

@@ -10,12 +10,22 @@ BoundedPool::BoundedPool(size_t count, size_t waiting) : maxWaiting(waiting)
 
 BoundedPool::~BoundedPool()
 {
+    Stop();
+}
+
+void BoundedPool::Stop()
+{
+    std::deque<std::function<void()>> dropped;
     {
         std::lock_guard lock(mutex);
         stopping = true;
+        dropped.swap(queue);
     }
     changed.notify_all();
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        if (t.joinable()) t.join();
+    // what the dropped jobs held goes here, outside the lock
+    dropped.clear();
 }
 
 bool BoundedPool::TrySubmit(std::function<void()> job)
@@ -36,7 +46,7 @@ void BoundedPool::Run()
         {
             std::unique_lock lock(mutex);
             changed.wait(lock, [&] { return stopping || !queue.empty(); });
-            if (queue.empty()) return;
+            if (stopping) return;
             job = std::move(queue.front());
             queue.pop_front();
         }

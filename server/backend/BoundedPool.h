@@ -14,7 +14,9 @@ namespace backend {
 class BoundedPool {
 public:
     BoundedPool(size_t threads, size_t maxWaiting);
-    ~BoundedPool(); // runs what is queued, then joins
+    ~BoundedPool();
+    // drops what still waits (unrun) and joins once the running jobs are done; later jobs are refused
+    void Stop();
     BoundedPool(const BoundedPool&) = delete;
     BoundedPool& operator=(const BoundedPool&) = delete;
 

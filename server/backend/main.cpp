@@ -136,6 +136,7 @@ int Serve(const StoreOptions& store, const ServerOptions& server, const ServiceS
         }
     });
     http.Run();
+    service.Stop();
     {
         std::lock_guard lock(mutex);
         stopping = true;

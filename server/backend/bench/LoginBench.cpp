@@ -57,6 +57,7 @@ double RawInsertRate(const std::string& url, int connections, double seconds)
     std::atomic<bool> stop = false;
     std::atomic<int64_t> inserts = 0;
     std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(connections));
     for (int c = 0; c < connections; ++c)
         threads.emplace_back([&, c] {
             pqxx::connection db(url);

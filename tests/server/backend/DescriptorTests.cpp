@@ -80,6 +80,7 @@ TEST(BackendDescriptors, IdleConnectionsAtTheLimitCostNoCpuNoLogAndDoNotLockOutA
         server.LimitDescriptors(160);
         ASSERT_TRUE(server.Start()) << server.Log();
         std::vector<int> idle;
+        idle.reserve(400);
         for (int i = 0; i < 400; ++i) idle.push_back(OpenIdle(server.Port()));
         std::this_thread::sleep_for(milliseconds(500));
 

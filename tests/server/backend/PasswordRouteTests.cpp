@@ -90,6 +90,7 @@ TEST(PasswordRoute, TriesAreLimitedPerAddressAndComeBackAfterAMinute)
 {
     Service s(Limits(5, 3));
     std::vector<std::string> players;
+    players.reserve(5);
     for (int i = 0; i < 5; ++i) players.push_back(s.NewPlayer());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(s.AddUsername(players[i], "name" + std::to_string(i), "10.0.0.1").get().Status, 200);
     const Response refused = s.AddUsername(players[3], "name3", "10.0.0.1").get();
@@ -108,6 +109,7 @@ TEST(PasswordRoute, ABurstOnOneAccountHashesAtMostItsTries)
     const std::string ticket = s.NewPlayer();
     // all sent before the first hash is done: the account's three tries, then refusals
     std::vector<std::future<Response>> answers;
+    answers.reserve(12);
     for (int i = 0; i < 12; ++i) answers.push_back(s.AddUsername(ticket, "burst" + std::to_string(i), "10.0.0." + std::to_string(i)));
     int named = 0, limited = 0;
     for (auto& a : answers) {
@@ -126,8 +128,10 @@ TEST(PasswordRoute, AFullHashingQueueIsRefusedAtOnceAsBusy)
 {
     Service s(Limits(100, 1000, 1, 1));
     std::vector<std::string> players;
+    players.reserve(6);
     for (int i = 0; i < 6; ++i) players.push_back(s.NewPlayer());
     std::vector<std::future<Response>> answers;
+    answers.reserve(6);
     for (int i = 0; i < 6; ++i) answers.push_back(s.AddUsername(players[i], "busy" + std::to_string(i), "10.0.0.1"));
     int done = 0, busy = 0;
     for (auto& a : answers) {
@@ -163,6 +167,7 @@ TEST(PasswordRoute, ManyThreadsOnOneAccountLeaveTheRelayTokenRouteFast)
     std::atomic<bool> stop = false;
     std::atomic<int> named = 0, answered = 0;
     std::vector<std::thread> threads;
+    threads.reserve(Threads);
     for (int t = 0; t < Threads; ++t)
         threads.emplace_back([&, t] {
             LoopbackHttp http(server.Port());

@@ -58,7 +58,7 @@ HttpAnswer LoopbackHttp::Send(const std::string& method, const std::string& path
                               const std::vector<std::pair<std::string, std::string>>& headers)
 {
     std::string request = method + " " + path + " HTTP/1.1\r\nHost: " + host + "\r\n";
-    for (const auto& [name, value] : headers) request += name + ": " + value + "\r\n";
+    for (const auto& [name, value] : headers) request.append(name).append(": ").append(value).append("\r\n");
     if (!body.empty()) request += "Content-Type: application/json\r\n";
     request += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     return Exchange(request);
