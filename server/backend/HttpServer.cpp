@@ -242,11 +242,10 @@ bool Connections::ShedOldestIdle()
     std::shared_ptr<Session> oldest;
     {
         std::lock_guard lock(mutex);
-        while (!oldest && !idle.empty()) {
-            oldest = idle.front().lock();
-            if (oldest) Forget(*oldest);
-            else idle.pop_front(); // on its way out already
-        }
+        // an entry that no longer locks belongs to a session on its way out: its destructor,
+        // waiting for this lock, takes the entry away itself
+        for (auto it = idle.begin(); !oldest && it != idle.end(); ++it) oldest = it->lock();
+        if (oldest) Forget(*oldest);
     }
     if (!oldest) return false;
     oldest->Shed();
@@ -292,13 +291,18 @@ struct HttpServer::Impl {
 
     void Accept()
     {
-        acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+        // the socket of the next connection, with the strand it will run on; one that an accept
+        // failed to fill waits for the next try
+        if (!next) next = std::make_unique<tcp::socket>(asio::make_strand(io));
+        acceptor.async_accept(*next, [this](beast::error_code ec) {
             if (!acceptor.is_open()) return;
             if (ec) {
                 AcceptFailed(ec);
                 return;
             }
             AcceptRecovered();
+            tcp::socket socket = std::move(*next);
+            next.reset();
             // at the limit the oldest idle connection makes room; with none idle the newcomer is turned away
             if (connections.Open() >= connections.Limit() && !connections.ShedOldestIdle()) {
                 ++turnedAway;
@@ -342,10 +346,13 @@ struct HttpServer::Impl {
         });
     }
 
+    // failures since the last line are told with the first success an interval later, not sooner:
+    // at the limit failures and successes alternate
     void AcceptRecovered()
     {
-        if (acceptFailures == 0) return;
-        spdlog::info("accept works again after {} more failures", acceptFailures);
+        if (acceptFailures == 0 || SteadyClock::now() - lastAcceptLog < LogInterval) return;
+        spdlog::info("accept failed {} more times before it worked again", acceptFailures);
+        lastAcceptLog = SteadyClock::now();
         acceptFailures = 0;
     }
 
@@ -388,6 +395,7 @@ struct HttpServer::Impl {
     asio::signal_set signals;
     // the accept handlers run one after another (one accept is pending at a time): no lock needed
     asio::steady_timer acceptTimer;
+    std::unique_ptr<tcp::socket> next;
     int64_t acceptFailures = 0;
     SteadyClock::time_point lastAcceptLog{};
     int64_t turnedAway = 0;

@@ -55,6 +55,21 @@ bool ClosedByServer(int fd)
     return ::recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
 }
 
+constexpr bool Sanitized()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 size_t Count(const std::string& text, const std::string& what)
 {
     size_t n = 0;
@@ -75,6 +90,9 @@ TEST(BackendDescriptors, IdleConnectionsAtTheLimitCostNoCpuNoLogAndDoNotLockOutA
         {"past the descriptors", {"--workers", "4", "--max-connections", "5000"}},
     };
     for (const Case& c : cases) {
+        // the undefined-behaviour sanitizer checks a vtable by writing it to a pipe: in a process
+        // with no descriptor left every such check fails, and the process with it
+        if (Sanitized() && c.Extra.size() > 2) continue;
         TempDir dir;
         BackendProcess server(dir.Path() / "data", c.Extra);
         server.LimitDescriptors(160);
@@ -104,6 +122,8 @@ TEST(BackendDescriptors, IdleConnectionsAtTheLimitCostNoCpuNoLogAndDoNotLockOutA
         const std::string log = server.Log();
         EXPECT_LT(log.size(), 4096u) << c.What << "\n" << log.substr(0, 2000);
         EXPECT_LE(Count(log, "accept failed"), 2u) << c.What << "\n" << log.substr(0, 2000);
+        // the start and stop lines and a few more at most: nothing per connection or per failure
+        EXPECT_LE(Count(log, "\n"), 6u) << c.What << "\n" << log.substr(0, 2000);
     }
 }
 
