@@ -10,6 +10,7 @@
 #include "engine/UIRect.h"
 #include "flow/BoardManager.h"
 #include "flow/GlobalMessageQueue.h"
+#include "rules/AutoplayPolicy.h"
 #include "rules/BoardSlots.h"
 #include "rules/Card.h"
 #include "rules/battle/GameBoard.h"
@@ -17,36 +18,12 @@
 
 namespace {
 
-using BoardSlots::EnemyBattleTags;
 using BoardSlots::PlayerBattleTags;
-constexpr int32_t UnknownValue = 5; // what an unrevealed value is guessed to be
-
-int32_t Seen(int32_t value)
-{
-    return value == Card::HiddenValue ? UnknownValue : value;
-}
 
 template <class T>
 T* OnFace(GameObject* card)
 {
     return card ? card->GetComponentInChildren<T>(false) : nullptr;
-}
-
-// How good it is for attacker a to hit victim v, by the combat rule: the stronger attack
-// strikes, equal attacks strike each other, a sleeping victim never strikes back.
-int32_t Score(const Card& a, const Card& v)
-{
-    const int32_t attack = Seen(a.CurrentAttack());
-    const int32_t health = Seen(a.CurrHealth()) - a.PendingDamage();
-    const int32_t victimAttack = v.Exhausted() ? 0 : Seen(v.CurrentAttack());
-    const int32_t victimHealth = Seen(v.CurrHealth()) - v.PendingDamage();
-    int32_t score = 0;
-    if (attack >= victimAttack) {
-        score += attack >= victimHealth ? 100 + victimAttack + victimHealth : attack;
-    }
-    const bool struckBack = !v.Exhausted() && victimAttack >= attack;
-    if (struckBack) score -= victimAttack >= health ? 60 + attack : victimAttack;
-    return score;
 }
 
 } // namespace
@@ -55,55 +32,41 @@ std::optional<Autoplayer::Placement> Autoplayer::ChoosePlacement(bool weakest)
 {
     UIManager* ui = UIManager::instance;
     if (!ui) return std::nullopt;
-    std::optional<Tag> slot;
-    for (Tag t : PlayerBattleTags) {
+    std::array<bool, 3> open{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Tag t = PlayerBattleTags[i];
         Transform* s = ui->GetCardSlotLocation(t);
-        if (s && s->gameObject()->activeInHierarchy() && !ui->GetBattleCardInstance(t)) {
-            slot = t;
-            break;
-        }
+        open[i] = s && s->gameObject()->activeInHierarchy() && !ui->GetBattleCardInstance(t);
     }
-    if (!slot) return std::nullopt;
-    GameObject* best = nullptr;
-    int32_t bestAttack = -1000;
-    for (GameObject* card : ui->PlayerHandInstances()) {
+    // only the cards a finger could pick up are offered
+    const std::vector<GameObject*> hand = ui->PlayerHandInstances();
+    std::vector<const Card*> offered;
+    offered.reserve(hand.size());
+    for (GameObject* card : hand) {
         const HandCardDrag* drag = OnFace<HandCardDrag>(card);
         const CardExtensions* view = card->GetComponent<CardExtensions>();
-        if (!drag || !drag->enableHandCardDrag() || !view || !view->Card()) continue;
-        const int32_t attack = Seen(view->Card()->CurrentAttack()) * (weakest ? -1 : 1);
-        if (attack > bestAttack) {
-            bestAttack = attack;
-            best = card;
-        }
+        const bool draggable = drag && drag->enableHandCardDrag() && view && view->Card();
+        offered.push_back(draggable ? view->Card().get() : nullptr);
     }
-    if (!best) return std::nullopt;
-    return Placement{best, *slot};
+    const std::optional<AutoplayPolicy::Placement> p = AutoplayPolicy::ChoosePlacement(offered, open, weakest);
+    if (!p) return std::nullopt;
+    return Placement{hand[static_cast<std::size_t>(p->HandIndex)], p->Slot};
 }
 
 std::optional<Autoplayer::Attack> Autoplayer::ChooseAttack(bool worst)
 {
     UIManager* ui = UIManager::instance;
-    if (!ui) return std::nullopt;
-    const Tag scratcher = PlayCardDrag::GetEnemyScratcherCard();
-    std::optional<Attack> best;
-    int32_t bestScore = -100000;
-    for (Tag a : PlayerBattleTags) {
-        GameObject* attacker = ui->GetBattleCardInstance(a);
-        const PlayCardDrag* drag = OnFace<PlayCardDrag>(attacker);
-        const std::shared_ptr<Card> ac = ui->GetBattleCardInstanceCard(a);
-        if (!drag || !drag->enablePlayCardDrag() || !ac || ac->Exhausted()) continue;
-        for (Tag v : EnemyBattleTags) {
-            if (scratcher != Tag::None && v != scratcher) continue;
-            const std::shared_ptr<Card> vc = ui->GetBattleCardInstanceCard(v);
-            if (!vc) continue;
-            const int32_t score = Score(*ac, *vc) * (worst ? -1 : 1);
-            if (score > bestScore) {
-                bestScore = score;
-                best = Attack{a, v};
-            }
-        }
+    if (!ui || !GameBoard::instance) return std::nullopt;
+    // only the cards whose face still has its attack drag may attack
+    std::array<bool, 3> canAttack{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const PlayCardDrag* drag = OnFace<PlayCardDrag>(ui->GetBattleCardInstance(PlayerBattleTags[i]));
+        canAttack[i] = drag && drag->enablePlayCardDrag();
     }
-    return best;
+    const std::optional<AutoplayPolicy::Attack> a =
+        AutoplayPolicy::ChooseAttack(GameBoard::instance->BattleSlotCards(), canAttack, worst);
+    if (!a) return std::nullopt;
+    return Attack{a->Attacker, a->Victim};
 }
 
 bool Autoplayer::BoardAtRest()
