@@ -21,6 +21,7 @@
 #include "rules/EnumNames.h"
 #include "rules/MyExtensions.h"
 #include "rules/RulesLog.h"
+#include "rules/RulesOnlyBattle.h"
 
 namespace {
 
@@ -34,10 +35,13 @@ struct SimulateOptions {
     std::string matches = "1";
     std::string seed;
     std::string log;
+    std::string rulesLog;
     std::string frameRate = std::to_string(HeadlessCampaignBattle::DefaultFrameRate);
+    bool rulesOnly = false;
     CLI::Option* seedOption = nullptr;
     CLI::Option* opponentOption = nullptr;
     CLI::Option* logOption = nullptr;
+    CLI::Option* rulesLogOption = nullptr;
 };
 
 int32_t ParseWhole(const std::string& text, const std::string& option, int32_t lowest)
@@ -94,7 +98,18 @@ void RunSimulate(const SimulateOptions& options)
         }
         Log::OpenFile(options.log);
     }
-    RulesLog::SetSink([](RulesLog::Level level, std::string_view text) { Log::Write(static_cast<LogLevel>(level), text); });
+    // with no log asked for, the rules do not even write their lines
+    RulesLog::SetSilent(options.logOption->count() == 0 && options.rulesLogOption->count() == 0);
+    // the rules' own lines, apart, so that a full run and a rules-only run can be compared
+    auto rulesFile = std::make_shared<std::ofstream>();
+    if (options.rulesLogOption->count() > 0) {
+        rulesFile->open(options.rulesLog, std::ios::trunc);
+        if (!*rulesFile) throw CLI::ValidationError("--rules-log", fmt::format("cannot write \"{}\"", options.rulesLog));
+    }
+    RulesLog::SetSink([rulesFile](RulesLog::Level level, std::string_view text) {
+        Log::Write(static_cast<LogLevel>(level), text);
+        if (rulesFile->is_open()) *rulesFile << text << '\n';
+    });
     // Battles read settings but must never change the player's own preferences.
     PlayerPrefs::SetAutoSave(false);
     PlayerPrefs::SetPath((std::filesystem::temp_directory_path() / "clawbrook-dev-simulate-prefs.json").string());
@@ -104,7 +119,20 @@ void RunSimulate(const SimulateOptions& options)
     int battles = 0;
     const auto began = std::chrono::steady_clock::now();
     for (Characters opponent : opponents) {
-        for (int32_t i = 0; i < matches; ++i) {
+        for (int32_t i = 0; i < matches && options.rulesOnly; ++i) {
+            // the same battle through the battle core alone: no scene, no clock, so no virtual time
+            RulesOnlyBattle battle;
+            const RulesOnlyOutcome o = battle.Play(opponent);
+            ++battles;
+            if (o.Finished) {
+                Report(fmt::format("opponent={} winner={} attacks={} turns={}", ToString(opponent),
+                                   o.PlayerWon ? "player" : "enemy", o.Attacks, o.Turns));
+            } else {
+                ++stuck;
+                Report(fmt::format("opponent={} stuck attacks={} turns={}", ToString(opponent), o.Attacks, o.Turns));
+            }
+        }
+        for (int32_t i = 0; i < matches && !options.rulesOnly; ++i) {
             HeadlessCampaignBattle battle;
             battle.FrameRate = frameRate;
             const BattleOutcome o = battle.Play(opponent);
@@ -122,7 +150,13 @@ void RunSimulate(const SimulateOptions& options)
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     Report(fmt::format("battles={} real_s={:.3f} battles_per_s={:.2f}", battles, real, real > 0 ? battles / real : 0.0));
     Log::CloseFile();
+    RulesLog::SetSink(nullptr);
+    RulesLog::SetSilent(false);
+    if (rulesFile->is_open() && !rulesFile->flush())
+        throw std::runtime_error(fmt::format("could not write \"{}\"", options.rulesLog));
     std::cout.flush();
+    if (stuck > 0 && options.rulesOnly)
+        throw std::runtime_error(fmt::format("{} of {} battles did not end within {} turns", stuck, battles, RulesOnlyBattle::MaxTurns));
     if (stuck > 0)
         throw std::runtime_error(fmt::format("{} of {} battles did not end within 30 virtual minutes", stuck, battles));
 }
@@ -155,5 +189,13 @@ void RegisterSimulateCommand(CLI::App& app)
         ->type_name("N");
     options->logOption =
         simulate->add_option("--log", options->log, "Write the game's log of every battle to FILE")->type_name("FILE");
+    options->rulesLogOption =
+        simulate->add_option("--rules-log", options->rulesLog, "Write the rules' own log lines (and nothing else) to FILE")
+            ->type_name("FILE");
+    simulate->add_flag("--rules-only", options->rulesOnly,
+                       "Play the same battles through the rules alone: no scene, no animations, no gestures, the local side "
+                       "choosing as the autoplayer does. Lines as above without virtual_s (there is no clock); a battle "
+                       "still going after " +
+                           std::to_string(RulesOnlyBattle::MaxTurns) + " turns is stuck; --frame-rate has no effect");
     simulate->callback([options] { RunSimulate(*options); });
 }
