@@ -5,7 +5,10 @@
 #include "engine/SpriteRenderer.h"
 #include "flow/AnimationHelper.h"
 #include "flow/GlobalMessageQueue.h"
+#include "board/CardFrontExtension.h"
+#include "engine/TextRenderer.h"
 #include "rules/Card.h"
+#include "rules/MyExtensions.h"
 #include "tests/support/BoardWorld.h"
 
 #include <gtest/gtest.h>
@@ -260,3 +263,23 @@ TEST(AnimationHelper, EachKindRunsItsOwnCardOperation)
         c.check(w, card, start);
     }
 }
+
+// What a request shows was drawn when it was asked for: playing flips, a spin and a slot machine
+// draws nothing from the shared source, and the slot machine spins through the numbers it carries.
+TEST(AnimationHelper, PlayingRequestsDrawsNothingFromTheSharedSource)
+{
+    BoardWorld w;
+    GameObject* card = w.PutBattleCard(Tag::PlayerCard2, 4);
+    GameObject* other = w.PutBattleCard(Tag::PlayerCard1, 4);
+    const int32_t drawn = MyExtensions::Random()->NumbersGenerated();
+    AnimationHelper::QueueAnimateCard(other, nullptr, AnimationType::CardFlipWest, 0.0f, false, 1);
+    AnimationHelper::QueueCardSpinToReveal(other);
+    AnimationHelper::QueueCardSlotMachineToReveal(card, std::vector<int32_t>(CardExtensions::SlotMachineSteps, 7));
+    // the slot machine, taken last, holds the queue while it spins
+    ASSERT_TRUE(w.RunUntil([&] { return w.queue().PriorityQueue[0].empty() && w.queue().IsFrozen(); }, 5.0));
+    w.Frame();
+    EXPECT_EQ(BoardWorld::View(card)->CardFront->AttackNum->text, "7");
+    ASSERT_TRUE(w.RunUntil([&] { return w.queue().IsEmpty() && !w.queue().IsFrozen(); }, 5.0));
+    EXPECT_EQ(MyExtensions::Random()->NumbersGenerated(), drawn);
+}
+

@@ -6,6 +6,8 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "rules/MyExtensions.h"
+#include "rules/RulesLog.h"
+#include "rules/RulesOnlyBattle.h"
 #include "rules/battle/GameBoard.h"
 #include "rules/battle/Player.h"
 #include "tests/support/HeadlessWorld.h"
@@ -147,3 +149,42 @@ TEST(CampaignBattleLimit, ABattleStillRunningAtTheLimitIsReportedUnfinished)
     EXPECT_GE(o.VirtualSeconds, 5.0);
     EXPECT_LT(o.VirtualSeconds, 5.1);
 }
+
+// Presentation draws nothing of its own: a battle played with every animation, sound and gesture
+// and the same battle played by the rules alone, from the same seed, write the same rule lines and
+// end alike, and leave the shared source at the same point.
+TEST(PresentationOnAndOff, ABattleWritesTheSameRuleLines)
+{
+    for (const Characters opponent : {Characters::Major_Mittens, Characters::Commander_Catrat}) {
+        SCOPED_TRACE(ToString(opponent));
+        HeadlessWorld w;
+        std::vector<std::string> shown, bare;
+        std::vector<std::string>* into = &shown;
+        RulesLog::SetSink([&into](RulesLog::Level level, std::string_view text) {
+            into->emplace_back(text);
+            Log::Write(static_cast<LogLevel>(level), text);
+        });
+        MyExtensions::SeedRandom(77);
+        HeadlessCampaignBattle battle;
+        const BattleOutcome full = battle.Play(opponent);
+        const int32_t drawsShown = MyExtensions::Random()->NumbersGenerated();
+
+        into = &bare;
+        MyExtensions::SeedRandom(77);
+        const int32_t before = MyExtensions::Random()->NumbersGenerated();
+        RulesOnlyBattle rulesOnly;
+        const RulesOnlyOutcome o = rulesOnly.Play(opponent);
+        const int32_t drawsBare = MyExtensions::Random()->NumbersGenerated() - before;
+        RulesLog::SetSink([](RulesLog::Level level, std::string_view text) { Log::Write(static_cast<LogLevel>(level), text); });
+
+        ASSERT_TRUE(full.Finished);
+        ASSERT_TRUE(o.Finished);
+        EXPECT_EQ(o.PlayerWon, full.PlayerWon);
+        EXPECT_EQ(o.Attacks, full.Attacks);
+        EXPECT_EQ(o.Turns, full.Turns);
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(bare, shown);
+        EXPECT_EQ(drawsBare, drawsShown);
+    }
+}
+
