@@ -1,6 +1,7 @@
 #include "rules/AbilityRules.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -51,13 +52,20 @@ void AbilityRules::ApplyEffectToAllCards(const std::vector<CardSuit>& applyEffec
     if (cards.empty()) {
         return;
     }
-    std::vector<CardSuit> present;
+    // the kinds of effect there are few; they are gathered without a list of their own
+    std::array<CardSuit, 16> present{};
+    std::size_t kinds = 0;
     for (const Card* c : cards) {
         for (const CardSuit kind : c->ActiveAbilities()) {
-            AddOnce(present, kind);
+            if (std::find(present.begin(), present.begin() + static_cast<std::ptrdiff_t>(kinds), kind) ==
+                    present.begin() + static_cast<std::ptrdiff_t>(kinds) &&
+                kinds < present.size()) {
+                present[kinds++] = kind;
+            }
         }
     }
-    for (const CardSuit kind : present) {
+    for (std::size_t k = 0; k < kinds; ++k) {
+        const CardSuit kind = present[k];
         if (Contains(applyEffects, kind)) {
             continue;
         }

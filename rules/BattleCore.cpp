@@ -1,6 +1,7 @@
 #include "rules/BattleCore.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -23,6 +24,15 @@ using BoardSlots::PlayerBattleTags;
 constexpr float DealStagger = 0.2f;      // seconds between two cards of one deal
 constexpr float FaceDownStagger = 0.2f;  // seconds between two face-down placements
 constexpr float SleepingVictimDelay = 1.0f; // a sleeping victim goes down after the attacker
+
+// A rule line, built only when somebody reads the rules' log.
+template <typename... A>
+void Note(fmt::format_string<A...> text, A&&... args)
+{
+    if (RulesLog::Listening()) {
+        RulesLog::Info(fmt::format(text, std::forward<A>(args)...));
+    }
+}
 
 // The presentation's draws from the shared source, made when their request is: a flip's slide sound.
 int32_t DrawSlideSound()
@@ -144,13 +154,13 @@ std::string BattleCore::Place(BattleSide side, int32_t handIndex, Tag slot, Deci
         checked();
     }
     const bool enemy = IsEnemy(side);
-    const Card* card = table.HandCard(enemy, handIndex);
-    const std::string text = card->ToString();
+    const bool noted = enemy && look.MarkInBattle && RulesLog::Listening();
+    const std::string text = noted ? table.HandCard(enemy, handIndex)->ToString() : std::string();
     // a human's hand closes its gap, so both devices name the remaining cards alike
     look.CloseGap = source != DecisionSource::Computer;
     table.Place(enemy, handIndex, slot, look);
-    if (enemy && look.MarkInBattle) {
-        RulesLog::Info(fmt::format("EnemyCardPlaced: {0} -> {1}", slot, text));
+    if (noted) {
+        Note("EnemyCardPlaced: {0} -> {1}", slot, text);
     }
     if (source != DecisionSource::Computer) {
         ProcessAbilityCards(); // abilities take account of the new card at once
@@ -165,9 +175,9 @@ std::string BattleCore::Attack(BattleSide side, Tag attacker, Tag defender, Deci
         Refuse("Attack", side, source, refusal);
         return refusal;
     }
-    if (source == DecisionSource::Local) {
-        RulesLog::Info(fmt::format("Attack: \tPlayer:{0} -> Enemy:{1}\n", table.CardIn(attacker)->ToString(),
-                                   table.CardIn(defender)->ToString()));
+    if (source == DecisionSource::Local && RulesLog::Listening()) {
+        Note("Attack: \tPlayer:{0} -> Enemy:{1}\n", table.CardIn(attacker)->ToString(),
+                                   table.CardIn(defender)->ToString());
     }
     if (Announce) {
         if (source != DecisionSource::Received) {
@@ -294,17 +304,21 @@ void BattleCore::FillHand(PlayerState& p, int32_t amount)
         const std::shared_ptr<Card> card = p.GetCardFromDeck(false);
         // the local side's cards turn face up on their way into the hand
         table.Deal(enemy, card, delay, enemy ? 0 : DrawSlideSound());
-        if (card->CurrHealth() == 0) {
-            RulesLog::Info(fmt::format("!!! {0} should not be 0 health coming from deck !!!", card->ToString()));
+        if (card->CurrHealth() == 0 && RulesLog::Listening()) {
+            Note("!!! {0} should not be 0 health coming from deck !!!", card->ToString());
         }
-        dealt += fmt::format("{0}, ", card->ToString());
+        if (RulesLog::Listening()) {
+            dealt += fmt::format("{0}, ", card->ToString());
+        }
         --amount;
         delay += DealStagger;
     }
     if (!enemy) {
         requests.HandShimmer();
     }
-    RulesLog::Info(fmt::format("FillHand: {0} - {1}", p.ToString(), dealt));
+    if (RulesLog::Listening()) {
+        Note("FillHand: {0} - {1}", p.ToString(), dealt);
+    }
 }
 
 // ---- placements
@@ -333,7 +347,7 @@ void BattleCore::PlaceAIBattleCards(const PlayerState& p, float delay, bool face
         }
         const int32_t index = ChooseHandIndex(p, -1);
         if (table.HandCard(hand, index) == nullptr) {
-            RulesLog::Info(fmt::format("!!! EnemyCardSlot{0}: no cards in hand", i + 1));
+            Note("!!! EnemyCardSlot{0}: no cards in hand", i + 1);
             continue;
         }
         PlacementLook look;
@@ -423,7 +437,9 @@ void BattleCore::AttackBattleCard(Tag attackerCardTag, Tag victimCardTag)
     victim->ProcessPendingDamage();
     SurvivorOrDeath(attackerCardTag, 0.0f, false);
     SurvivorOrDeath(victimCardTag, victimWasAsleep ? SleepingVictimDelay : 0.0f, victimWasAsleep);
-    RulesLog::Info(round.ToString() + "\n");
+    if (RulesLog::Listening()) {
+        RulesLog::Info(round.ToString() + "\n");
+    }
 }
 
 void BattleCore::ResolveHiddenCard(Tag source, Tag target)
@@ -466,7 +482,9 @@ void BattleCore::SurvivorOrDeath(Tag slot, float survivorDelay, bool wasAsleep)
     requests.Lower(slot, survivorDelay, fallsAsleep);
     if (fallsAsleep) {
         card->Exhaust(2);
-        RulesLog::Info(fmt::format("!!! {0} was Exhausted !!!", card->ToString()));
+        if (RulesLog::Listening()) {
+            Note("!!! {0} was Exhausted !!!", card->ToString());
+        }
         ProcessAbilityCards();
     }
 }
@@ -504,7 +522,9 @@ PlayerState* BattleCore::SwitchPlayerTurn(PlayerState* current)
     } else if (current != nullptr) {
         requests.TurnBanner(false);
     }
-    RulesLog::Info(fmt::format("SwitchPlayerTurn => {0}\n", next != nullptr ? next->ToString() : std::string()));
+    if (RulesLog::Listening()) {
+        Note("SwitchPlayerTurn => {0}\n", next != nullptr ? next->ToString() : std::string());
+    }
     return next;
 }
 
@@ -519,8 +539,9 @@ void BattleCore::ProcessExhaustedCard(Tag slot)
     }
     PlayerState* p = OwnerOf(slot);
     const std::string owner = p != nullptr ? p->Name() : std::string();
+    const bool noted = RulesLog::Listening();
     if (card->CurrHealth() <= 0) {
-        RulesLog::Info(fmt::format("{0} was not returned to {1} because it's CurrHealth == 0\n", card->ToString(), owner));
+        if (noted) Note("{0} was not returned to {1} because it's CurrHealth == 0\n", card->ToString(), owner);
     } else {
         std::shared_ptr<Card> given;
         if (card->Suit == CardSuit::LitterBox || card->Suit == CardSuit::CopyCat) {
@@ -531,7 +552,9 @@ void BattleCore::ProcessExhaustedCard(Tag slot)
         if (p != nullptr) {
             p->GiveCard(back, true);
         }
-        RulesLog::Info(fmt::format("{0} returned to {1}\n", back.ToString(), owner));
+        if (noted) {
+            Note("{0} returned to {1}\n", back.ToString(), owner);
+        }
     }
     requests.GoHome(slot, BoardSlots::IsBattleTag(slot, true));
     table.Remove(slot);
@@ -542,9 +565,13 @@ void BattleCore::ProcessExhaustedCard(Tag slot)
 void BattleCore::ProcessAbilityCards()
 {
     RulesLog::Info("=> ProcessAbilityCards");
-    std::vector<CardSuit> playerEffects;
-    std::vector<CardSuit> enemyEffects;
+    // the pass runs after every placement, death and sleep: its lists are kept, not made anew
+    PassLists& l = passLists;
+    l.playerEffects.clear();
+    l.enemyEffects.clear();
     const auto side = [this](bool enemy, std::vector<Card*>& cards, std::vector<Tag>& tags) {
+        cards.clear();
+        tags.clear();
         for (const Tag tag : BoardSlots::BattleTags(enemy)) {
             if (Card* c = table.CardIn(tag)) {
                 cards.push_back(c);
@@ -552,23 +579,21 @@ void BattleCore::ProcessAbilityCards()
             }
         }
     };
-    std::vector<Card*> playerCards, enemyCards;
-    std::vector<Tag> playerTags, enemyTags;
-    side(false, playerCards, playerTags);
-    side(true, enemyCards, enemyTags);
+    side(false, l.playerCards, l.playerTags);
+    side(true, l.enemyCards, l.enemyTags);
     // face-down opposing cards lend nothing until they have been turned up
     if (EnemyCardsRevealed) {
-        AbilityRules::CollectEffects(enemyCards, enemyEffects, playerEffects);
+        AbilityRules::CollectEffects(l.enemyCards, l.enemyEffects, l.playerEffects);
     }
-    AbilityRules::CollectEffects(playerCards, playerEffects, enemyEffects);
+    AbilityRules::CollectEffects(l.playerCards, l.playerEffects, l.enemyEffects);
     const auto apply = [this](const std::vector<CardSuit>& effects, const std::vector<Card*>& cards, const std::vector<Tag>& tags) {
         AbilityRules::ApplyEffectToAllCards(effects, cards, [&](std::size_t i) {
             cards[i]->ProcessPendingDamage();
             requests.Redraw(tags[i]);
         });
     };
-    apply(enemyEffects, enemyCards, enemyTags);
-    apply(playerEffects, playerCards, playerTags);
+    apply(l.enemyEffects, l.enemyCards, l.enemyTags);
+    apply(l.playerEffects, l.playerCards, l.playerTags);
 }
 
 // ---- text

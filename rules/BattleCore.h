@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "rules/BattleChoices.h"
 #include "rules/BattleDecision.h"
@@ -118,4 +119,10 @@ private:
 
     BattleTable& table;
     BattleRequests& requests;
+    struct PassLists {
+        std::vector<Card*> playerCards, enemyCards;
+        std::vector<Tag> playerTags, enemyTags;
+        std::vector<CardSuit> playerEffects, enemyEffects;
+    };
+    PassLists passLists; // the ability pass's, kept between passes
 };

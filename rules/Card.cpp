@@ -76,7 +76,9 @@ bool Card::AddAbilityEffect(CardSuit ability)
         return false;
     }
     activeAbilities.push_back(ability);
-    RulesLog::Info(fmt::format("{0} : Add ability {1} against {2}", ability, deckType, ToString()));
+    if (RulesLog::Listening()) {
+        RulesLog::Info(fmt::format("{0} : Add ability {1} against {2}", ability, deckType, ToString()));
+    }
     if (ability == CardSuit::Cheese) {
         currentHealth += 3;
     }
@@ -91,7 +93,9 @@ bool Card::RemoveAbilityEffect(CardSuit ability)
     }
     activeAbilities.erase(found);
     // Health given by Cheese stays: it has become the card's own.
-    RulesLog::Info(fmt::format("{0} : Remove ability {1} against {2}", ability, deckType, ToString()));
+    if (RulesLog::Listening()) {
+        RulesLog::Info(fmt::format("{0} : Remove ability {1} against {2}", ability, deckType, ToString()));
+    }
     return true;
 }
 

@@ -11,11 +11,27 @@ RulesLog::Sink& CurrentSink()
     return sink;
 }
 
+bool& Silent()
+{
+    static bool silent = false;
+    return silent;
+}
+
 } // namespace
 
 void RulesLog::SetSink(Sink sink)
 {
     CurrentSink() = std::move(sink);
+}
+
+void RulesLog::SetSilent(bool silent)
+{
+    Silent() = silent;
+}
+
+bool RulesLog::Listening()
+{
+    return !Silent();
 }
 
 void RulesLog::Info(std::string_view text)
@@ -35,6 +51,9 @@ void RulesLog::Error(std::string_view text)
 
 void RulesLog::Write(Level level, std::string_view text)
 {
+    if (Silent()) {
+        return;
+    }
     if (const Sink& sink = CurrentSink()) {
         sink(level, text);
         return;

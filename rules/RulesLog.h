@@ -17,6 +17,10 @@ public:
 
     // Replaces the sink; an empty sink restores standard error.
     static void SetSink(Sink sink);
+    // While silent every line is dropped and Listening() is false, so that callers need not build
+    // the text of a line nobody reads (a tool's battles without a log).
+    static void SetSilent(bool silent);
+    [[nodiscard]] static bool Listening();
 
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
