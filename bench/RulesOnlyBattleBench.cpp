@@ -1,6 +1,6 @@
 // Whole campaign battles through the battle core alone (the rules-only battle): battles per real
 // second on one core. Each iteration plays the six opponents in turn from the same seed, so every
-// iteration and every build plays the same six battles. The rules' log lines go nowhere.
+// iteration and every build plays the same six battles. The rules write no log lines, as in the tool without a log.
 #include "rules/MyExtensions.h"
 #include "rules/RulesLog.h"
 #include "rules/RulesOnlyBattle.h"
@@ -9,7 +9,7 @@
 
 static void BM_RulesOnlyBattle(benchmark::State& state)
 {
-    RulesLog::SetSink([](RulesLog::Level, std::string_view) {});
+    RulesLog::SetSilent(true);
     constexpr Characters opponents[] = {Characters::Major_Mittens,     Characters::Private_Princess,
                                         Characters::Special_Ops_Oscar, Characters::Sergeant_Snowball,
                                         Characters::Captain_Cuddles,   Characters::Commander_Catrat};
@@ -25,6 +25,6 @@ static void BM_RulesOnlyBattle(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 6); // items are battles
     state.counters["stuck"] = benchmark::Counter(static_cast<double>(stuck));
-    RulesLog::SetSink(nullptr);
+    RulesLog::SetSilent(false);
 }
 BENCHMARK(BM_RulesOnlyBattle)->Unit(benchmark::kMicrosecond);
