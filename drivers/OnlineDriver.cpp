@@ -242,9 +242,10 @@ void OnlineDriver::Observe()
         inMatch = false;
         const int w = phases->LastMultiplayerGameOver.Winner;
         Emit(std::string("over winner=") +
-             (w > 0       ? "me"
-                  : w < 0 ? "opponent"
-                          : "none") +
+             (phases->LastMultiplayerGameOver.Draw ? "draw"
+                  : w > 0                           ? "me"
+                  : w < 0                           ? "opponent"
+                                                    : "none") +
              " reason=" + std::string(MemberName(phases->LastMultiplayerGameOver.Reason)));
     }
     if (!playing && inMatch && atTitle) {

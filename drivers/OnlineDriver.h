@@ -6,7 +6,7 @@
 //
 // Commands: public · private · join CODE · idle N (stop acting after N more gestures) · rematch
 // · accept · decline · quit (the game-over screen's quit) · forfeit · exit.
-// Events: ready · waiting room= public= · started room= public= host= · over winner=me|opponent|none
+// Events: ready · waiting room= public= · started room= public= host= · over winner=me|opponent|draw|none
 // reason= · title [error=TEXT] · refused text= · prompt · declined · gave-up · stuck action=.
 //
 // Sections: setup · commands · lifecycle

@@ -655,12 +655,14 @@ void BoardManager::CheckGameOver()
     if (!board || !board->Player || !board->Enemy) return;
     // A card left in either pile settles it without searching the board's card objects.
     const auto outOfCards = [](const Player& p) { return p.DeckCardCount() == 0 && p.TotalCardCount() == 0; };
-    bool won = false;
-    if (outOfCards(*board->Enemy)) won = true; // tested first: when both are out, the player wins
-    else if (outOfCards(*board->Player)) won = false;
-    else return;
+    const bool enemyOut = outOfCards(*board->Enemy), playerOut = outOfCards(*board->Player);
+    if (!enemyOut && !playerOut) return;
+    const bool won = enemyOut; // against the computer, when both are out, the player wins
 
-    if (Online()) {
+    if (Online() && enemyOut && playerOut) {
+        // each device would name its own side the winner: online the same board is a draw on both
+        PrepareForMultiplayerGameOver(GameOverReason::PlayerDefeated, nullptr, {board->Player, board->Enemy});
+    } else if (Online()) {
         const std::shared_ptr<Player> winner = won ? board->Player : board->Enemy;
         const std::shared_ptr<Player> loser = won ? board->Enemy : board->Player;
         PrepareForMultiplayerGameOver(GameOverReason::PlayerDefeated, winner, {loser});
@@ -884,11 +886,17 @@ void BoardManager::PrepareForMultiplayerGameOver(GameOverReason reason, const st
 {
     GameBoard* board = Board();
     const int32_t side = !board || !winner ? 0 : winner == board->Player ? 1 : winner == board->Enemy ? -1 : 0;
-    LastMultiplayerGameOver = {LastMultiplayerGameOver.Serial + 1, reason, side};
-    Log::Info("Online match over: {0}, won by {1}", MemberName(reason),
-              side > 0       ? "this device"
-                  : side < 0 ? "the opponent"
-                             : "nobody");
+    // both sides defeated at once: nobody won, and both devices say so alike
+    const bool draw = reason == GameOverReason::PlayerDefeated && side == 0;
+    LastMultiplayerGameOver = {LastMultiplayerGameOver.Serial + 1, reason, side, draw};
+    if (draw) {
+        Log::Info("Online match over: {0}, a draw", MemberName(reason));
+    } else {
+        Log::Info("Online match over: {0}, won by {1}", MemberName(reason),
+                  side > 0       ? "this device"
+                      : side < 0 ? "the opponent"
+                                 : "nobody");
+    }
     MultiplayerGameOverShown.Raise(*this, reason, board && winner && winner == board->Player);
     if (board && winner && winner == board->Player) FocusPlayer();
     else if (board && winner && winner == board->Enemy) FocusEnemy();

@@ -118,6 +118,7 @@ public:
         int64_t Serial = 0;
         GameOverReason Reason = GameOverReason::PlayerDefeated;
         int32_t Winner = 0; // 1: this device's player, -1: the opponent, 0: nobody
+        bool Draw = false;  // nobody won because both sides ran out of cards together
     };
     MultiplayerGameOver LastMultiplayerGameOver;
     // An online match is over (why, and whether this device's player won): the game-over screen

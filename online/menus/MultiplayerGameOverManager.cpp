@@ -12,7 +12,9 @@ void MultiplayerGameOverManager::Awake()
     MultiplayerManager::ResultClosed.Subscribe(this, [this] { Enable(false); });
     MultiplayerManager::ResultShown.Subscribe(this, [this](bool& shown) { shown = shown || IsShown(); });
     BoardManager::MultiplayerGameOverShown.Subscribe(this, [this](BoardManager::GameOverReason reason, bool localWon) {
-        ShowResult(reason, localWon);
+        const BoardManager* phases = BoardManager::instance;
+        if (phases && phases->LastMultiplayerGameOver.Draw) ShowDraw();
+        else ShowResult(reason, localWon);
         Enable(true);
     });
     Enable(false);
@@ -52,4 +54,10 @@ void MultiplayerGameOverManager::ShowResult(BoardManager::GameOverReason reason,
 {
     if (TextRenderer* t = ResultLabel.Get()) t->text = ResultText(localWon);
     if (TextRenderer* t = ReasonLabel.Get()) t->text = ReasonText(reason, localWon);
+}
+
+void MultiplayerGameOverManager::ShowDraw()
+{
+    if (TextRenderer* t = ResultLabel.Get()) t->text = DrawText;
+    if (TextRenderer* t = ReasonLabel.Get()) t->text = DrawReasonText;
 }

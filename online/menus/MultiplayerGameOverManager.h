@@ -15,6 +15,10 @@ public:
     [[nodiscard]] bool IsShown() const { return shown; }
     // What the screen says for an end of match, seen from this device.
     void ShowResult(BoardManager::GameOverReason reason, bool localWon);
+    // Both sides ran out of cards in the same attack.
+    void ShowDraw();
+    static constexpr const char* DrawText = "It's a draw!";
+    static constexpr const char* DrawReasonText = "Neither side has cards left.";
 
     [[nodiscard]] static std::string ResultText(bool localWon);
     [[nodiscard]] static std::string ReasonText(BoardManager::GameOverReason reason, bool localWon);

@@ -352,3 +352,33 @@ TEST(OnlineMatch, AMoveMadeInTheLastSecondOfItsTurnCountsOnBothDevices)
     EXPECT_EQ(t.A.watcher->Ended, 0);
     EXPECT_GT(t.A.online->MovesApplied(), movesBefore);
 }
+
+TEST(OnlineMatch, BothSidesOutOfCardsAtOnceIsADrawOnBothDevices)
+{
+    TwoDevices t(60, 60);
+    ASSERT_TRUE(t.MeetInPublicRoom(61, 62));
+    ASSERT_TRUE(t.RunUntil(
+        [&] { return t.A.watcher->FirstTurn != GamePhases::EmptyBoard && t.B.watcher->FirstTurn != GamePhases::EmptyBoard; },
+        120.0));
+    // the same board on both devices: every card of both sides gone, as when the last two destroy each other
+    for (OnlineDevice* d : {&t.A, &t.B}) {
+        d->autoplayer->SetEnabled(false);
+        t.With(*d, [](MultiplayerManager&) {
+            GameBoard::instance->Player->ClearDeck();
+            GameBoard::instance->Enemy->ClearDeck();
+            BoardManager::instance->DestroyAllCardsInPlay();
+        });
+    }
+    Log::ClearCapture();
+    ASSERT_TRUE(t.RunUntil([&] { return t.A.watcher->Ended > 0 && t.B.watcher->Ended > 0; }, 60.0));
+    EXPECT_EQ(Log::Count("Online match over: PlayerDefeated, a draw"), 2);
+    EXPECT_FALSE(Log::Contains("won by"));
+    for (OnlineDevice* d : {&t.A, &t.B}) {
+        t.With(*d, [&](MultiplayerManager&) {
+            const BoardManager::MultiplayerGameOver end = BoardManager::instance->LastMultiplayerGameOver;
+            EXPECT_TRUE(end.Draw) << d->Name;
+            EXPECT_EQ(end.Winner, 0) << d->Name;
+            EXPECT_EQ(end.Reason, BoardManager::GameOverReason::PlayerDefeated) << d->Name;
+        });
+    }
+}

@@ -15,6 +15,7 @@
 #include "online/menus/MultiplayerGameOverManager.h"
 #include "online/menus/MultiplayerMenu.h"
 #include "online/menus/OnlineButton.h"
+#include "online/services/AnalyticsManager.h"
 #include "rules/battle/GameBoard.h"
 #include "shell/ErrorMenu.h"
 #include "shell/SettingsManager.h"
@@ -256,4 +257,31 @@ TEST(JoinGameMenu, APenaltyRefusesAJoinByCodeAsItRefusesTheOtherMatches)
     EXPECT_EQ(ErrorMenu::instance->errorLabel->text, OnlineButton::PenaltyMessage);
     EXPECT_FALSE(JoinGameMenu::instance->IsShown());
     EXPECT_FALSE(two.a->InRoom());
+}
+
+TEST(MultiplayerGameOverManager, ADrawSaysSoAndStillSendsTheDefeatToAnalytics)
+{
+    ShellWorld s;
+    TwoClients two;
+    two.MeetIn(7);
+    MultiplayerManager& online = *MultiplayerManager::instance;
+    online.Client = two.a;
+    online.SetIsPlayingMultiplayer(true);
+    MainMenu::instance->SlideMenuOut();
+    const size_t before = AnalyticsManager::instance->Queue().Size();
+    BoardManager::instance->PrepareForMultiplayerGameOver(BoardManager::GameOverReason::PlayerDefeated, nullptr, {});
+    s.w.Frame();
+    EXPECT_TRUE(Log::Contains("Online match over: PlayerDefeated, a draw"));
+    EXPECT_TRUE(BoardManager::instance->LastMultiplayerGameOver.Draw);
+    EXPECT_EQ(TextOf(s.w.scene(), "ResultLabel"), "It's a draw!");
+    EXPECT_EQ(TextOf(s.w.scene(), "ReasonLabel"), "Neither side has cards left.");
+    ASSERT_EQ(AnalyticsManager::instance->Queue().Size(), before + 1); // the host reports the end
+    const nlohmann::json& sent = AnalyticsManager::instance->Queue().Events().back();
+    EXPECT_EQ(sent["name"], "multiplayer_game_ended");
+    EXPECT_EQ(sent["props"].dump().find("player_defeated") != std::string::npos, true) << sent.dump();
+
+    // a time-out that leaves nobody the winner is no draw
+    BoardManager::instance->PrepareForMultiplayerGameOver(BoardManager::GameOverReason::PlayerOutOfTime, nullptr, {});
+    EXPECT_FALSE(BoardManager::instance->LastMultiplayerGameOver.Draw);
+    EXPECT_TRUE(Log::Contains("Online match over: PlayerOutOfTime, won by nobody"));
 }
