@@ -3,7 +3,7 @@
 # with no mismatch, and each match's device logs are kept.
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${TOOL} online --matches ${MATCHES} --seed ${SEED} --scenario ${SCENARIO} --time-scale ${SCALE}
-                        --log-dir ${WORK}
+                        --log-dir ${WORK} ${EXTRA}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "clawbrook-dev online --scenario ${SCENARIO}: status ${status}\nstdout:\n${out}\nstderr:\n${err}")
@@ -26,10 +26,10 @@ set(k 0)
 foreach(line IN LISTS lines)
   math(EXPR k "${k} + 1")
   if(k GREATER MATCHES)
-    if(NOT line MATCHES "^matches=${MATCHES} mismatches=0 real_s=[0-9]+\\.[0-9]+$")
+    if(NOT line MATCHES "^matches=${MATCHES} mismatches=0 disagreements=0 real_s=[0-9]+\\.[0-9]+$")
       message(FATAL_ERROR "${SCENARIO}: summary '${line}'")
     endif()
-  elseif(NOT line MATCHES "^match=${k} room=[a-z0-9-]+ public=(yes|no) winner=(host|guest) reason=(${reasons}) moves=[0-9]+ snapshots=[0-9]+ compared=[0-9]+ mismatches=0 behind=[0-9]+$")
+  elseif(NOT line MATCHES "^match=${k} room=[a-z0-9-]+ public=(yes|no) winner=(host|guest|draw) reason=(${reasons}) moves=[0-9]+ snapshots=[0-9]+ compared=[0-9]+ mismatches=0 behind=[0-9]+ agree=yes$")
     message(FATAL_ERROR "${SCENARIO}: match line '${line}'")
   elseif(NOT EXISTS ${WORK}/match-${k}-host.log OR NOT EXISTS ${WORK}/match-${k}-guest.log)
     message(FATAL_ERROR "${SCENARIO}: no logs of match ${k} in ${WORK}")

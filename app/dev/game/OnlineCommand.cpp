@@ -52,6 +52,12 @@ struct Scenario {
     int PenaltySeconds = 3;    // of the test backend
     int PlayerTtlMs = 60000;   // longest a dropped player stays in a room
     double MatchSeconds = 120; // real seconds a match may take before it counts as hung (beyond its timers)
+    // Virtual seconds one match may last on the devices: the guest's give-up (see the driver), the
+    // opening and a last turn's timers, the opponent's backstop and a dropped seat's time-to-live.
+    [[nodiscard]] double MatchVirtualSeconds() const
+    {
+        return 900.0 + SetupSeconds + 2.0 * TurnSeconds + 30.0 + PlayerTtlMs / 1000.0;
+    }
 };
 
 Scenario ScenarioNamed(const std::string& name)
@@ -150,7 +156,27 @@ struct Options {
     bool Trace = false;
     std::string Screenshot; // device a draws its first match there, At seconds after the board came up
     std::string At = "5";
+    std::string FrameRates; // "A,B": each device's frames per second; empty: drawn from the seed
+    std::vector<int> Rates;  // FrameRates read
 };
+
+// "A,B", each a whole number of frames per second from 1 to 1000.
+std::vector<int> FrameRatesFrom(const std::string& text)
+{
+    std::vector<int> rates;
+    std::istringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        char* end = nullptr;
+        const long v = std::strtol(part.c_str(), &end, 10);
+        if (part.empty() || *end != '\0' || v < 1 || v > 1000)
+            throw CLI::ValidationError("--frame-rates", fmt::format("\"{}\" is not two frame rates A,B from 1 to 1000", text));
+        rates.push_back(static_cast<int>(v));
+    }
+    if (rates.size() != 2 || text.back() == ',')
+        throw CLI::ValidationError("--frame-rates", fmt::format("\"{}\" is not two frame rates A,B from 1 to 1000", text));
+    return rates;
+}
 
 class Run {
 public:
@@ -185,8 +211,9 @@ private:
     std::optional<Event> Take(Device& d, const std::string& name);
     void Send(Device& d, const std::string& command);
     void Mark();
+    // agree: both devices named the same reason and complementary results
     void Report(int k, const std::string& room, bool isPublic, const std::string& winner, const std::string& reason,
-                int extraMismatches);
+                int extraMismatches, bool agree);
     // the creator's search, retried while a penalty refuses it; the room it waits in
     Event OpenRoom(Device& creator, bool isPublic, double penaltySeconds);
     // the joiner's command (a public search, a join by code), sent again while the penalty's text
@@ -207,6 +234,7 @@ private:
     std::string backendUrl, relayUrl;
     std::vector<Device> devices;
     int totalMismatches = 0;
+    int disagreements = 0; // matches whose two devices did not end alike
     bool together = false; // both devices are in one room from the last match: a rematch may follow
     int hostIndex = 0;     // of the last match
     std::string lastRoom;
@@ -360,8 +388,9 @@ void Run::Mark()
 }
 
 void Run::Report(int k, const std::string& room, bool isPublic, const std::string& winner, const std::string& reason,
-                 int extraMismatches)
+                 int extraMismatches, bool agree)
 {
+    if (!agree) ++disagreements;
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the last snapshot's comparison lands
     const Device& host = devices[static_cast<size_t>(hostIndex)];
     const Device* guest = devices.size() > 1 ? &devices[static_cast<size_t>(1 - hostIndex)] : nullptr;
@@ -371,11 +400,13 @@ void Run::Report(int k, const std::string& room, bool isPublic, const std::strin
         Count(guestLog, "Unreadable snapshot checksum") + extraMismatches;
     totalMismatches += mismatches;
     const std::string line =
-        fmt::format("match={} room={} public={} winner={} reason={} moves={} snapshots={} compared={} mismatches={} behind={}", k,
+        fmt::format("match={} room={} public={} winner={} reason={} moves={} snapshots={} compared={} mismatches={} behind={} "
+                    "agree={}",
+                    k,
                     room.empty() ? "-" : room, isPublic ? "yes" : "no", winner, reason, Count(hostLog, "OnPlayerMove: "),
                     Count(hostLog, "Taking snapshot: "),
                     Count(guestLog, "Snapshots match. All quiet") + Count(guestLog, "Remote and local snapshots do not match"),
-                    mismatches, Count(guestLog, "No corresponding snapshot found"));
+                    mismatches, Count(guestLog, "No corresponding snapshot found"), agree ? "yes" : "no");
     std::cout << line << std::endl;
     if (!options.LogDir.empty()) {
         fs::create_directories(options.LogDir);
@@ -486,6 +517,7 @@ int Run::OneMatch(int k)
         const bool isHost = &d == &host;
         if (who == "me") return std::string(isHost ? "host" : "guest");
         if (who == "opponent") return std::string(isHost ? "guest" : "host");
+        if (who == "draw") return std::string("draw");
         return std::string("none");
     };
     std::string winner, reason;
@@ -497,13 +529,15 @@ int Run::OneMatch(int k)
         Device& survivor = &victim == &a ? b : a;
         victim.Killed = true;
         victim.Process->Signal(SIGKILL);
-        const Event over = WaitFor(survivor, "over", scenario.TurnSeconds + scenario.MatchSeconds, "game over after the drop");
+        const Event over = WaitFor(survivor, "over", scenario.MatchSeconds + scenario.MatchVirtualSeconds() / timeScale,
+                                   "game over after the drop");
         winner = side(survivor, over.Get("winner"));
         reason = over.Get("reason");
         if (over.Get("winner") != "me" || (reason != "PlayerDisconnected" && reason != "PlayerOutOfTime"))
             throw Failure(fmt::format("after device {} dropped, device {} ended with winner={} reason={}", victim.Label,
                                       survivor.Label, over.Get("winner"), reason));
-        Report(k, lastRoom, lastPublic, winner, reason, 0);
+        // the killed device says nothing: the survivor's end is the whole of it
+        Report(k, lastRoom, lastPublic, winner, reason, 0, true);
         Send(survivor, "quit");
         WaitFor(survivor, "ready", 30, "the title after quitting");
         victim.Process->Stop(1);
@@ -523,7 +557,8 @@ int Run::OneMatch(int k)
         forfeiter = std::uniform_int_distribution<int>(0, 1)(random);
         Send(devices[static_cast<size_t>(forfeiter)], "forfeit");
     }
-    const double limit = scenario.MatchSeconds + scenario.SetupSeconds + scenario.TurnSeconds;
+    // real seconds: a match lives in virtual time, so at a low scale it takes longer
+    const double limit = scenario.MatchSeconds + scenario.MatchVirtualSeconds() / timeScale;
     const Event overA = WaitFor(a, "over", limit, "game over");
     const Event overB = WaitFor(b, "over", limit, "game over");
     const std::string wa = side(a, overA.Get("winner")), wb = side(b, overB.Get("winner"));
@@ -551,7 +586,7 @@ int Run::OneMatch(int k)
                                           devices[static_cast<size_t>(idler)].Label, winner, reason));
         }
     }
-    Report(k, lastRoom, lastPublic, winner, reason, disagree);
+    Report(k, lastRoom, lastPublic, winner, reason, disagree, disagree == 0);
     if (forfeiter >= 0) {
         Device& f = devices[static_cast<size_t>(forfeiter)];
         Device& s = forfeiter == 0 ? b : a;
@@ -627,6 +662,8 @@ int Run::Go()
         devices.push_back(std::move(d));
     }
     if (count == 2 && devices[0].FrameRate == devices[1].FrameRate) devices[1].FrameRate = devices[0].FrameRate == 60 ? 45 : 60;
+    // asked for: the draws above still happen, so the rest of a seed's run stays the same
+    for (size_t i = 0; i < devices.size() && i < options.Rates.size(); ++i) devices[i].FrameRate = options.Rates[i];
     for (Device& d : devices) StartDevice(d);
     const auto began = Clock::now();
     for (int k = 1; k <= matches; ++k) {
@@ -637,7 +674,7 @@ int Run::Go()
             const Event back = WaitFor(a, "title", scenario.WaitSeconds + 30, "return to the title with nobody to meet");
             if (back.Get("error") != NobodyText) throw Failure("a lone search ended with \"" + back.Get("error") + "\"");
             hostIndex = 0;
-            Report(k, waiting.Get("room"), true, "none", "None", 0);
+            Report(k, waiting.Get("room"), true, "none", "None", 0, true);
             Send(a, "close-error");
             WaitFor(a, "ready", 30, "the title");
             continue;
@@ -645,9 +682,11 @@ int Run::Go()
         OneMatch(k);
     }
     const double real = std::chrono::duration<double>(Clock::now() - began).count();
-    std::cout << fmt::format("matches={} mismatches={} real_s={:.3f}", matches, totalMismatches, real) << std::endl;
+    std::cout << fmt::format("matches={} mismatches={} disagreements={} real_s={:.3f}", matches, totalMismatches, disagreements,
+                             real)
+              << std::endl;
     for (Device& d : devices) d.Process->Stop(3);
-    return totalMismatches > 0 ? 1 : 0;
+    return totalMismatches > 0 || disagreements > 0 ? 1 : 0;
 }
 
 int32_t Whole(const std::string& text, const std::string& option, int32_t lowest)
@@ -668,8 +707,9 @@ void RegisterOnlineCommand(CLI::App& app)
         "online",
         "Play online matches between two headless game processes through the real menus and gestures, with a backend and "
         "a relay of their own on loopback. Prints one line per match, 'match=K room=NAME public=yes|no "
-        "winner=host|guest|none reason=REASON moves=N snapshots=N compared=N mismatches=N behind=N', then "
-        "'matches=N mismatches=M real_s=S'; exits with status 1 on a mismatch, a hang or a crash.");
+        "winner=host|guest|draw|none reason=REASON moves=N snapshots=N compared=N mismatches=N behind=N "
+        "agree=yes|no', then 'matches=N mismatches=M disagreements=D real_s=S'; exits with status 1 on a mismatch, a "
+        "disagreement, a hang or a crash; status 2 on bad arguments or an unwritable --log-dir.");
     online->add_option("--matches", options->Matches, "Matches to play (1 or more, default 1)")->type_name("N");
     online->add_option("--seed", options->Seed, "Seed of the devices' seeds, frame rates, pauses and choices (default 1)")
         ->type_name("S");
@@ -682,6 +722,8 @@ void RegisterOnlineCommand(CLI::App& app)
         ->type_name("DIR");
     online->add_option("--time-scale", options->TimeScale, "Virtual seconds of the devices per real second, at most (default 50)")
         ->type_name("X");
+    online->add_option("--frame-rates", options->FrameRates, "Frames per second of device a and device b (default: drawn)")
+        ->type_name("A,B");
     online->add_flag("--trace", options->Trace, "Write every command sent and event seen to standard error");
     online
         ->add_option("--screenshot", options->Screenshot,
@@ -695,6 +737,7 @@ void RegisterOnlineCommand(CLI::App& app)
         const int32_t matches = Whole(options->Matches, "--matches", 1);
         const uint32_t seed = static_cast<uint32_t>(Whole(options->Seed, "--seed", 0));
         const double scale = std::strtod(options->TimeScale.c_str(), nullptr);
+        if (!options->FrameRates.empty()) options->Rates = FrameRatesFrom(options->FrameRates);
         if (!(scale >= 0.1 && scale <= 1000)) throw CLI::ValidationError("--time-scale", "must be from 0.1 to 1000");
         if (!options->Screenshot.empty()) {
             if (fs::path(options->Screenshot).extension() != ".png")
@@ -704,6 +747,16 @@ void RegisterOnlineCommand(CLI::App& app)
             const double at = std::strtod(options->At.c_str(), &end);
             if (end == options->At.c_str() || *end != '\0' || !(at >= 0 && at <= 3600))
                 throw CLI::ValidationError("--at", "must be a number of seconds from 0 to 3600");
+        }
+        if (!options->LogDir.empty()) {
+            // found unwritable only after a whole match, the logs it was asked for would be lost
+            std::error_code ec;
+            const fs::path dir = fs::absolute(options->LogDir, ec);
+            fs::create_directories(dir, ec);
+            const fs::path probe = dir / ".clawbrook-write-check";
+            const bool writable = !ec && std::ofstream(probe, std::ios::binary) << "";
+            fs::remove(probe, ec);
+            if (!writable) throw CLI::ValidationError("--log-dir", fmt::format("\"{}\" cannot be written", options->LogDir));
         }
         int status = 1;
         {
