@@ -21,3 +21,9 @@ void MultiplayerExt::UpdateTimer(int time)
     lastRecordedTime = time;
     if (TextRenderer* text = Timer.Get()) text->text = FormatSeconds(time);
 }
+
+void MultiplayerExt::ShowText(const std::string& text)
+{
+    lastRecordedTime = -1;
+    if (TextRenderer* t = Timer.Get()) t->text = text;
+}

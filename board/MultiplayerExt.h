@@ -14,6 +14,8 @@ public:
 
     // Writes "{0:N0}s" (whole seconds with group separators) unless time is the last one written.
     void UpdateTimer(int time);
+    // A word in place of the seconds (the next UpdateTimer writes the seconds again).
+    void ShowText(const std::string& text);
 
     [[nodiscard]] static std::string FormatSeconds(int time);
 };

@@ -28,6 +28,12 @@ bool IsEnemy(BattleSide side)
     return side == BattleSide::Enemy;
 }
 
+// A drag released after the own time-out was sent would make a move the other device never sees.
+bool OutOfTime(BattleSide side)
+{
+    return side == BattleSide::Player && BoardManager::instance && BoardManager::instance->PlayerOutOfTime;
+}
+
 std::shared_ptr<Player> PlayerOf(BattleSide side)
 {
     GameBoard* board = GameBoard::instance;
@@ -71,12 +77,14 @@ void BattleDecisionEvent::Invoke(const BattleDecision& decision) const
 std::string BattleActions::PlaceRefusal(BattleSide side, int32_t handIndex, Tag slot)
 {
     if (!UIManager::instance || !GameBoard::instance) return "no match on the board";
+    if (OutOfTime(side)) return "the player's time has run out";
     return GameBoard::Core().PlaceRefusal(side, handIndex, slot);
 }
 
 std::string BattleActions::AttackRefusal(BattleSide side, Tag attacker, Tag defender, DecisionSource source)
 {
     if (!UIManager::instance || !GameBoard::instance) return "no match on the board";
+    if (OutOfTime(side)) return "the player's time has run out";
     return GameBoard::Core().AttackRefusal(side, attacker, defender, source);
 }
 

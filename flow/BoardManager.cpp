@@ -794,6 +794,7 @@ GameBoard* BoardManager::BeginMatch(const char* caller)
     // nothing left over from an earlier match runs in this one
     if (Queue()) Queue()->Clear();
     DropHeldDecisions();
+    PlayerOutOfTime = false;
     GameBoard* board = Board();
     if (!board) Log::Error("{0}: no GameBoard in the scene", caller);
     return board;

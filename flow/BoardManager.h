@@ -74,6 +74,8 @@ public:
     bool EnemyCardsRevealed = false; // this match's reveal at the end of InitialSetup has run
     bool IsTutorial = false;
     bool FreezeFixedUpdate = false; // while set, the fixed-step work is skipped entirely
+    // Online: the local player's time for the turn has run out, so no decision of it counts any more.
+    bool PlayerOutOfTime = false;
 
     // decisions
     // A side's decision (an attack; a placement and its ability pass) takes effect only when the

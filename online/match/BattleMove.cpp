@@ -15,6 +15,7 @@ constexpr const char* AttackerKey = "AttackerIndex";
 constexpr const char* DefenderKey = "DefenderIndex";
 constexpr const char* MatchKey = "Match";
 constexpr const char* SequenceKey = "Sequence";
+constexpr const char* TimedOutPhaseKey = "TimedOutPhase";
 constexpr int32_t HandSlots = BoardSlots::HandSlotCount;
 
 // The value under key when it lies in [0, limit); otherwise nothing, with the reason.
@@ -61,10 +62,28 @@ std::optional<BattleMove::Identity> BattleMove::ReadIdentity(const Wire& wire, s
     return Identity{*match, *sequence};
 }
 
+BattleMove BattleMove::TimeOut(Turn turn)
+{
+    BattleMove m;
+    m.Phase = Kind::TimedOut;
+    m.TimedOutIn = turn;
+    return m;
+}
+
+BattleMove BattleMove::SetupPlaced()
+{
+    BattleMove m;
+    m.Phase = Kind::Placed;
+    return m;
+}
+
 BattleMove::Wire BattleMove::Encode() const
 {
-    Wire wire = Phase == Kind::Attack ? Wire{{PhaseKey, 1}, {AttackerKey, AttackerIndex}, {DefenderKey, DefenderIndex}}
-                                      : Wire{{PhaseKey, 0}, {CardInHandKey, CardInHandIndex}, {CardOnBoardKey, CardOnBoardIndex}};
+    Wire wire;
+    if (Phase == Kind::TimedOut) wire = {{PhaseKey, 2}, {TimedOutPhaseKey, static_cast<int32_t>(TimedOutIn)}};
+    else if (Phase == Kind::Placed) wire = {{PhaseKey, 3}};
+    else if (Phase == Kind::Attack) wire = {{PhaseKey, 1}, {AttackerKey, AttackerIndex}, {DefenderKey, DefenderIndex}};
+    else wire = {{PhaseKey, 0}, {CardInHandKey, CardInHandIndex}, {CardOnBoardKey, CardOnBoardIndex}};
     if (Id.Match >= 0) wire[MatchKey] = Id.Match;
     if (Id.Sequence >= 0) wire[SequenceKey] = Id.Sequence;
     return wire;
@@ -91,6 +110,17 @@ std::optional<BattleMove> BattleMove::Decode(const Wire& wire, std::string* erro
         if (error) *error = "the move has no \"Phase\"";
         return std::nullopt;
     }
+    const auto withIdentity = [&wire](BattleMove m) {
+        if (wire.contains(MatchKey) && wire.contains(SequenceKey))
+            if (const std::optional<Identity> id = ReadIdentity(wire)) m.Id = *id;
+        return m;
+    };
+    if (phase->second == static_cast<int32_t>(Kind::Placed)) return withIdentity(SetupPlaced());
+    if (phase->second == static_cast<int32_t>(Kind::TimedOut)) {
+        const std::optional<int32_t> turn = Index(wire, TimedOutPhaseKey, 3, error);
+        if (!turn) return std::nullopt;
+        return withIdentity(TimeOut(static_cast<Turn>(*turn)));
+    }
     for (const Fields& f : Kinds) {
         if (phase->second != static_cast<int32_t>(f.Phase)) continue;
         const std::optional<int32_t> first = Index(wire, f.FirstKey, f.FirstLimit, error);
@@ -104,7 +134,7 @@ std::optional<BattleMove> BattleMove::Decode(const Wire& wire, std::string* erro
             if (const std::optional<Identity> id = ReadIdentity(wire)) m.Id = *id;
         return m;
     }
-    if (error) *error = fmt::format("\"Phase\" is {0}, neither 0 (deploy) nor 1 (attack)", phase->second);
+    if (error) *error = fmt::format("\"Phase\" is {0}, not 0 (deploy), 1 (attack), 2 (timed out) or 3 (placed)", phase->second);
     return std::nullopt;
 }
 

@@ -6,6 +6,11 @@
 // drag code encodes the local player's decisions; the online receiver decodes the opponent's
 // and maps them to this device's tags, the sender's own cards being this device's enemy cards.
 //
+// A turn also ends by its player's own time-out, sent like a move: "Phase" 2 with
+// "TimedOutPhase" (0 the opening placements, 1 a deploy turn, 2 an attack turn). In the opening
+// placements, where both act at once, "Phase" 3 says the sender's three cards are down. Peers
+// that know only placements and attacks do nothing with either.
+//
 // Every message also names its place in the room: "Match", the sender's match number within the
 // room (0 for the first), and "Sequence", the sender's message number within that match (0 for
 // the first), so a receiver can drop a repeated or stale message instead of replaying it. Peers
@@ -27,6 +32,14 @@ public:
     enum class Kind : int32_t {
         Deploy = 0, // a hand card into a battle slot
         Attack = 1, // a battle card attacks an opposing one
+        TimedOut = 2, // the sender's own clock for its turn ran out
+        Placed = 3,   // the sender's opening placements are all down
+    };
+    // Which turn a time-out ended.
+    enum class Turn : int32_t {
+        Setup = 0,  // the opening placements
+        Deploy = 1, // a deploy phase
+        Attack = 2, // an attack phase
     };
 
     Kind Phase = Kind::Deploy;
@@ -34,6 +47,7 @@ public:
     int32_t CardOnBoardIndex = -1; // deploy: the sender's battle slot, 0 to 2
     int32_t AttackerIndex = -1;    // attack: the sender's attacking slot, 0 to 2
     int32_t DefenderIndex = -1;    // attack: the attacked slot in the sender's view, 0 to 2
+    Turn TimedOutIn = Turn::Setup; // time-out: the turn it ended
 
     // identity: -1 until the controller stamps the move as it sends it
     struct Identity {
@@ -49,6 +63,10 @@ public:
     // building, from the sender's board; a tag outside the row it names gives -1
     [[nodiscard]] static BattleMove Deploy(int32_t cardInHandIndex, Tag battleSlot);
     [[nodiscard]] static BattleMove Attack(Tag attacker, Tag defender);
+    [[nodiscard]] static BattleMove TimeOut(Turn turn);
+    [[nodiscard]] static BattleMove SetupPlaced();
+    // A time-out or a "placed": the end of a turn rather than a decision on the board.
+    [[nodiscard]] bool EndsTurn() const { return Phase == Kind::TimedOut || Phase == Kind::Placed; }
 
     // wire form
     using Wire = std::map<std::string, int32_t>;
@@ -70,5 +88,11 @@ public:
 template <>
 struct EnumNames<BattleMove::Kind> {
     static constexpr std::string_view TypeName = "BattleMove.Kind";
-    static constexpr std::array<std::string_view, 2> Names{"Deploy", "Attack"};
+    static constexpr std::array<std::string_view, 4> Names{"Deploy", "Attack", "TimedOut", "Placed"};
+};
+
+template <>
+struct EnumNames<BattleMove::Turn> {
+    static constexpr std::string_view TypeName = "BattleMove.Turn";
+    static constexpr std::array<std::string_view, 3> Names{"Setup", "Deploy", "Attack"};
 };

@@ -369,6 +369,8 @@ void MultiplayerManager::ResetState()
     errorMessage.clear();
     rematchStatus = RematchRequestStatus::None;
     opponentAsked = false;
+    StopTurnClocks();
+    ownSetup = opponentSetup = SetupWord::None;
 }
 
 // ---- navigation
@@ -449,6 +451,8 @@ MultiplayerManager::MoveFit MultiplayerManager::FitOf(const BattleMove& move, st
     const BoardManager* phases = BoardManager::instance;
     const GameBoard* board = GameBoard::instance;
     if (!matchRunning || !phases || !board || !board->Enemy) return MoveFit::Wait;
+    // the end of a turn is judged by the turn judge: it waits for the phase it ended
+    if (move.EndsTurn()) return TurnEndApplicable(move) ? MoveFit::Apply : MoveFit::Wait;
     const bool attack = move.Phase == BattleMove::Kind::Attack;
     const bool opponentPlaced = board->AreEnemyBattleCardsPlaced();
     const auto refuse = [why](const char* reason) {
@@ -517,7 +521,8 @@ void MultiplayerManager::ServeInbox()
 
 void MultiplayerManager::ApplyRemoteMove(const BattleMove& move)
 {
-    if (move.Phase == BattleMove::Kind::Attack) ApplyRemoteAttack(move);
+    if (move.EndsTurn()) ApplyRemoteTurnEnd(move);
+    else if (move.Phase == BattleMove::Kind::Attack) ApplyRemoteAttack(move);
     else ApplyRemoteDeploy(move);
 }
 
@@ -582,92 +587,16 @@ void MultiplayerManager::OnFlipCoinExit()
 
 // ---- turn timers
 
-void MultiplayerManager::UpdatePlayerTimers(int seconds, bool showPlayer, bool showEnemy)
-{
-    if (!isPlayingMultiplayer) return;
-    timeoutTime = seconds + (Client ? Client->ServerTime() : 0.0);
-    if (const GameBoard* board = GameBoard::instance) {
-        if (board->Player) PlayerExtensions::UpdateTimer(*board->Player, showPlayer, seconds);
-        if (board->Enemy) PlayerExtensions::UpdateTimer(*board->Enemy, showEnemy, seconds);
-    }
-}
-
-void MultiplayerManager::OnInitialSetup()
-{
-    UpdatePlayerTimers(SecondsUntilPlayerTimeOutDuringIntialSetup, true, true);
-}
-
-void MultiplayerManager::OnStartPlayerTimer()
-{
-    const GamePhases phase = BoardManager::instance ? BoardManager::instance->CurrentGamePhase() : GamePhases::EmptyBoard;
-    const bool mine = phase == GamePhases::Player_DeployToBattle || phase == GamePhases::Player_AttackOpponent;
-    UpdatePlayerTimers(SecondsUntilPlayerTimeOut, mine, !mine);
-}
-
 void MultiplayerManager::OnEmptyBoard()
 {
     timeoutTime = 0.0;
+    StopTurnClocks();
     if (!matchRunning) return;
     matchRunning = false;
     // leaving from the game-over screen is no drop
     if (Client && Client->IsMasterClient()) Client->SetRoomProperties(NetValue{{"MatchRunning", nullptr}});
     ReportBehind();
     EndMatchIdentity();
-}
-
-void MultiplayerManager::UpdateTurnTimer()
-{
-    if (timeoutTime <= 0.0) return;
-    GameBoard* board = GameBoard::instance;
-    BoardManager* phases = BoardManager::instance;
-    if (!board || !phases || !board->Player || !board->Enemy) return;
-    const GamePhases phase = phases->CurrentGamePhase();
-    bool showPlayer = false, showEnemy = false;
-    std::shared_ptr<Player> winner;
-    std::vector<std::shared_ptr<Player>> losers;
-    bool opponentsTime = false; // the opponent is being waited for
-    switch (phase) {
-    case GamePhases::InitialSetup: {
-        showPlayer = !board->ArePlayerBattleCardsPlaced();
-        showEnemy = !board->AreEnemyBattleCardsPlaced();
-        if (showPlayer && !showEnemy) winner = board->Enemy;
-        if (showEnemy && !showPlayer) winner = board->Player;
-        // the losers are the sides that had not placed
-        if (showPlayer) losers.push_back(board->Player);
-        if (showEnemy) losers.push_back(board->Enemy);
-        // the opponent's last placements may be on their way: its side is judged with the grace,
-        // and so is a match where neither side has finished
-        opponentsTime = showEnemy;
-        break;
-    }
-    case GamePhases::Player_DeployToBattle:
-    case GamePhases::Player_AttackOpponent:
-        showPlayer = true;
-        winner = board->Enemy;
-        losers = {board->Player};
-        break;
-    case GamePhases::Enemy_DeployToBattle:
-    case GamePhases::Enemy_AttackOpponent:
-        showEnemy = true;
-        winner = board->Player;
-        losers = {board->Enemy};
-        opponentsTime = true;
-        break;
-    default:
-        break;
-    }
-    const double clock = Client ? Client->ServerTime() : 0.0;
-    const int remaining = static_cast<int>(std::floor(std::max(0.0, timeoutTime - clock)));
-    PlayerExtensions::UpdateTimer(*board->Player, showPlayer, remaining);
-    PlayerExtensions::UpdateTimer(*board->Enemy, showEnemy, remaining);
-    const double deadline = timeoutTime + (opponentsTime ? OpponentGraceSeconds : 0);
-    if (hasPlayerTimedOut || !(deadline < clock)) return;
-    // the opponent's move came in time and waits only for this device's animations
-    if (applying || (!inbox.empty() && Applicable(inbox.front().Move))) return;
-    hasPlayerTimedOut = true;
-    Log::Info("Player did not move in time");
-    phases->ProgressGamePhases(0);
-    phases->PrepareForMultiplayerGameOver(BoardManager::GameOverReason::PlayerOutOfTime, winner, losers);
 }
 
 // ---- snapshots

@@ -26,6 +26,7 @@
 #include "online/match/BattleMove.h"
 #include "online/match/GameplaySnapshot.h"
 #include "online/match/MatchIdentity.h"
+#include "online/match/TurnClock.h"
 #include "online/services/NetworkingCallbacks.h"
 #include "online/services/NetworkingClient.h"
 #include "online/services/TurnManager.h"
@@ -67,10 +68,11 @@ public:
     int SecondsUntilPlayerTimeOut = 30;                  // each later deploy or attack phase
     int SecondsToWaitForOpponent = 30;                   // a new public room waits this long
     float delayBeforeTransitioningToGameplay = 1.0f;
-    // Seconds more this device waits before it times out the opponent: the opponent's own
-    // deadline started later (it saw the previous move later) and a move made just in time there
-    // is still on its way here. The opponent's device, judging itself, always ends such a turn first.
-    int OpponentGraceSeconds = 10;
+    // Seconds this device waits past the opponent's deadline (as its own clock sees it) for the
+    // turn's move or time-out before it claims the match: longer than any honest lag, so it only
+    // ends a turn whose judge has gone silent.
+    int OpponentBackstopSeconds = 30;
+    static constexpr const char* WaitingForOpponentText = "Waiting for the opponent\u2026";
 
     // state
     float timeToStart = 0.0f; // engine time to go to the board; 0 = not scheduled
@@ -143,6 +145,11 @@ public:
     void OnFlipCoinEnter();
     void OnFlipCoinExit();
     void UpdatePlayerTimers(int seconds, bool showPlayer, bool showEnemy);
+    // the turn judge (MultiplayerManagerTurns.cpp): each side's clock, and whether this device
+    // waits past the opponent's deadline for its word
+    [[nodiscard]] const TurnClock& PlayerClock() const { return playerClock; }
+    [[nodiscard]] const TurnClock& EnemyClock() const { return enemyClock; }
+    [[nodiscard]] bool WaitingForOpponent() const { return backstopAt > 0.0; }
 
     // snapshots
     void TakeSnapshot();
@@ -211,7 +218,26 @@ private:
     void StartConnecting();
     void JoinOrCreateMatchInternal(bool isNewGame, const std::string& roomName);
     void ShowConnectingScreen();
+    // the turn judge (MultiplayerManagerTurns.cpp)
     void UpdateTurnTimer();
+    void StartTurnClocks(double seconds, bool player, bool enemy);
+    void StopTurnClocks();
+    [[nodiscard]] bool SideCanAct(bool enemy) const;
+    void JudgeSetup(double dt, double clock);
+    void JudgeTurn(double dt, double clock, bool enemy, BattleMove::Turn turn);
+    // The opponent's deadline has passed here: wait for its word, claim the turn after the backstop.
+    [[nodiscard]] bool BackstopPassed(double clock);
+    void SendTurnEnd(const BattleMove& move);
+    void ApplyRemoteTurnEnd(const BattleMove& move);
+    [[nodiscard]] bool TurnEndApplicable(const BattleMove& move) const;
+    void ApplySetupTable();
+    void EndByTimeOut(bool localLost, bool enemyLost);
+    void ShowTurnTimers(bool showPlayer, bool showEnemy);
+    enum class SetupWord { None, Placed, TimedOut };
+    SetupWord ownSetup = SetupWord::None, opponentSetup = SetupWord::None;
+    TurnClock playerClock, enemyClock;
+    double lastJudged = -1.0; // relay clock at the judge's last look; -1: none yet this turn
+    double backstopAt = 0.0;  // relay clock at which the opponent's silent turn is claimed; 0: not waiting
     void SubscribeToPhases(bool subscribe);
     // the inbox
     struct Inbound {

@@ -63,8 +63,13 @@ TEST(BattleMove, BadInputIsRefusedWithItsReason)
     const Case cases[] = {
         {{}, "the move has no \"Phase\""},
         {{{"CardInHandIndex", 1}, {"CardOnBoardIndex", 1}}, "the move has no \"Phase\""},
-        {{{"Phase", 2}, {"AttackerIndex", 0}, {"DefenderIndex", 0}}, "\"Phase\" is 2, neither 0 (deploy) nor 1 (attack)"},
-        {{{"Phase", -1}}, "\"Phase\" is -1, neither 0 (deploy) nor 1 (attack)"},
+        {{{"Phase", 4}, {"AttackerIndex", 0}, {"DefenderIndex", 0}},
+         "\"Phase\" is 4, not 0 (deploy), 1 (attack), 2 (timed out) or 3 (placed)"},
+        {{{"Phase", -1}}, "\"Phase\" is -1, not 0 (deploy), 1 (attack), 2 (timed out) or 3 (placed)"},
+        // a time-out names the turn it ended
+        {{{"Phase", 2}, {"AttackerIndex", 0}, {"DefenderIndex", 0}}, "the move has no \"TimedOutPhase\""},
+        {{{"Phase", 2}, {"TimedOutPhase", 3}}, "\"TimedOutPhase\" is 3, not 0 to 2"},
+        {{{"Phase", 2}, {"TimedOutPhase", -1}}, "\"TimedOutPhase\" is -1, not 0 to 2"},
         {{{"Phase", 0}, {"CardOnBoardIndex", 1}}, "the move has no \"CardInHandIndex\""},
         {{{"Phase", 0}, {"CardInHandIndex", 1}}, "the move has no \"CardOnBoardIndex\""},
         {{{"Phase", 0}, {"CardInHandIndex", -1}, {"CardOnBoardIndex", 1}}, "\"CardInHandIndex\" is -1, not 0 to 4"},
@@ -117,6 +122,28 @@ TEST(BattleMove, TheIdentityTravelsBesideTheDecisionKeysAndIsJudgedOnItsOwn)
         EXPECT_EQ(id.has_value(), std::string(c.Reason).empty());
         EXPECT_EQ(error, c.Reason);
     }
+}
+
+TEST(BattleMove, TheEndsOfATurnTravelAsMovesAndComeBackTheSame)
+{
+    struct Case {
+        BattleMove Move;
+        Wire OnTheWire;
+    };
+    const Case cases[] = {
+        {BattleMove::TimeOut(BattleMove::Turn::Setup), {{"Phase", 2}, {"TimedOutPhase", 0}}},
+        {BattleMove::TimeOut(BattleMove::Turn::Deploy), {{"Phase", 2}, {"TimedOutPhase", 1}}},
+        {BattleMove::TimeOut(BattleMove::Turn::Attack), {{"Phase", 2}, {"TimedOutPhase", 2}}},
+        {BattleMove::SetupPlaced(), {{"Phase", 3}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.Move.Encode(), c.OnTheWire);
+        const std::optional<BattleMove> back = BattleMove::Decode(c.OnTheWire);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(*back, c.Move);
+        EXPECT_TRUE(back->EndsTurn());
+    }
+    EXPECT_FALSE(BattleMove::Attack(Tag::PlayerCard1, Tag::EnemyCard1).EndsTurn());
 }
 
 } // namespace

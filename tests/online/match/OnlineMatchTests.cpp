@@ -4,7 +4,10 @@
 
 #include <regex>
 
+#include <fmt/format.h>
+
 #include "board/MultiplayerExt.h"
+#include "engine/TextRenderer.h"
 #include "engine/Log.h"
 #include "tests/online/TwoDevices.h"
 
@@ -133,8 +136,10 @@ TEST(OnlineMatch, ATurnTimerEndsTheMatchOnceOnBothDevicesNamingTheSameWinner)
         {"nobody places", false, false, false, 0},
         {"B stops after the setup", true, true, true, 1},
     };
+    for (const auto& [rateA, rateB] : {std::pair{60, 60}, std::pair{4, 144}, std::pair{144, 20}})
     for (const Case& c : cases) {
-        TwoDevices t(60, 37);
+        SCOPED_TRACE(fmt::format("{0}/{1} fps", rateA, rateB));
+        TwoDevices t(rateA, rateB);
         for (OnlineDevice* d : {&t.A, &t.B}) {
             d->online->SecondsUntilPlayerTimeOutDuringIntialSetup = 15;
             d->online->SecondsUntilPlayerTimeOut = 10;
@@ -329,7 +334,10 @@ TEST(OnlineMatch, ARematchInTheSameRoomStaysIdenticalAndNoMoveOfTheFirstMatchLan
 
 TEST(OnlineMatch, AMoveMadeInTheLastSecondOfItsTurnCountsOnBothDevices)
 {
-    TwoDevices t(60, 20); // B runs behind: its turn, and its own clock for it, start later than A sees
+    // B runs behind (or at 4 fps far behind): its turn, and its own clock for it, start later than A sees
+    for (const auto& [rateA, rateB] : {std::pair{60, 20}, std::pair{144, 4}, std::pair{60, 60}}) {
+    SCOPED_TRACE(fmt::format("{0}/{1} fps", rateA, rateB));
+    TwoDevices t(rateA, rateB);
     for (OnlineDevice* d : {&t.A, &t.B}) {
         d->online->SecondsUntilPlayerTimeOutDuringIntialSetup = 15;
         d->online->SecondsUntilPlayerTimeOut = 10;
@@ -337,11 +345,10 @@ TEST(OnlineMatch, AMoveMadeInTheLastSecondOfItsTurnCountsOnBothDevices)
     ASSERT_TRUE(t.MeetInPublicRoom(51, 52));
     ASSERT_TRUE(t.RunUntil([&] { return t.B.watcher->FirstTurn != GamePhases::EmptyBoard; }, 60.0));
     t.B.autoplayer->SetEnabled(false);
-    // A's clock for B's turn has run out while B's own still runs: then B acts
+    // the last seconds of B's own clock for its turn (a gesture at 4 fps takes a few frames): then B acts
     const auto bStillInTime = [&] {
-        const bool aOut = t.A.online->timeoutTime > 0.0 && t.A.online->timeoutTime < t.relay->Now;
-        const bool bIn = t.B.online->timeoutTime > t.relay->Now;
-        return aOut && bIn;
+        const TurnClock& own = t.B.online->PlayerClock();
+        return own.Running() && own.Remaining() > 0.0 && own.Remaining() < 4.0;
     };
     ASSERT_TRUE(t.RunUntil([&] { return bStillInTime() || t.B.watcher->Ended > 0; }, 60.0));
     ASSERT_EQ(t.B.watcher->Ended, 0);
@@ -351,6 +358,7 @@ TEST(OnlineMatch, AMoveMadeInTheLastSecondOfItsTurnCountsOnBothDevices)
     // B moved in its time: A took the move instead of ending the match by its own, earlier clock
     EXPECT_EQ(t.A.watcher->Ended, 0);
     EXPECT_GT(t.A.online->MovesApplied(), movesBefore);
+    }
 }
 
 TEST(OnlineMatch, BothSidesOutOfCardsAtOnceIsADrawOnBothDevices)
@@ -381,4 +389,91 @@ TEST(OnlineMatch, BothSidesOutOfCardsAtOnceIsADrawOnBothDevices)
             EXPECT_EQ(end.Reason, BoardManager::GameOverReason::PlayerDefeated) << d->Name;
         });
     }
+}
+
+TEST(OnlineMatch, ASilentOpponentIsClaimedOnlyAfterTheBackstopWhateverElseItSends)
+{
+    for (const auto& [rateA, rateB] : {std::pair{60, 60}, std::pair{4, 144}, std::pair{144, 20}}) {
+        SCOPED_TRACE(fmt::format("{0}/{1} fps", rateA, rateB));
+        TwoDevices t(rateA, rateB);
+        for (OnlineDevice* d : {&t.A, &t.B}) {
+            d->online->SecondsUntilPlayerTimeOutDuringIntialSetup = 15;
+            d->online->SecondsUntilPlayerTimeOut = 5;
+        }
+        ASSERT_TRUE(t.MeetInPublicRoom(71, 72));
+        // B's device goes quiet in its own turn as A sees it: no move and no time-out of its judge
+        ASSERT_TRUE(t.RunUntil(
+            [&] {
+                const GamePhases p = t.Phase(t.A);
+                return p == GamePhases::Enemy_AttackOpponent || p == GamePhases::Enemy_DeployToBattle;
+            },
+            120.0));
+        t.B.autoplayer->SetEnabled(false);
+        t.B.online->SetEnabled(false);
+        double waitingFrom = -1.0, endedAt = -1.0;
+        bool saidWaiting = false;
+        double nextJunk = t.relay->Now;
+        ASSERT_TRUE(t.RunUntil(
+            [&] {
+                if (waitingFrom < 0 && t.A.online->WaitingForOpponent()) waitingFrom = t.relay->Now;
+                if (waitingFrom >= 0 && t.A.watcher->Ended == 0) {
+                    saidWaiting = saidWaiting || t.With(t.A, [](MultiplayerManager&) {
+                        const MultiplayerExt* timer = UIManager::instance->EnemyMultiplayer();
+                        return timer->gameObject()->activeSelf() && timer->Timer->text == "Waiting for the opponent\u2026";
+                    });
+                }
+                // junk and checksums from the silent side: none of it is the turn's word
+                if (t.relay->Now >= nextJunk) {
+                    nextJunk = t.relay->Now + 1.0;
+                    t.With(t.B, [](MultiplayerManager& m) {
+                        m.Client->RaiseEvent(99, NetValue::binary({1, 2, 3}), RaiseEventOptions{}, true);
+                        m.Client->RaiseEvent(PhotonExtensions::CompareSnapshotEventCode, NetValue::binary({0}),
+                                             RaiseEventOptions{}, true);
+                    });
+                }
+                if (t.A.watcher->Ended > 0 && endedAt < 0) endedAt = t.relay->Now;
+                return t.A.watcher->Ended > 0;
+            },
+            120.0));
+        ASSERT_GE(waitingFrom, 0.0);
+        EXPECT_TRUE(saidWaiting);
+        EXPECT_GE(endedAt - waitingFrom, 30.0 - 0.5); // the backstop, not extended by the junk either
+        EXPECT_LE(endedAt - waitingFrom, 30.0 + 1.0);
+        const BoardManager::MultiplayerGameOver end =
+            t.With(t.A, [](MultiplayerManager&) { return BoardManager::instance->LastMultiplayerGameOver; });
+        EXPECT_EQ(end.Reason, BoardManager::GameOverReason::PlayerOutOfTime);
+        EXPECT_EQ(end.Winner, 1);
+    }
+}
+
+TEST(OnlineMatch, ATurnsClockRunsOnlyWhileItsPlayerCanAct)
+{
+    TwoDevices t(60, 60);
+    for (OnlineDevice* d : {&t.A, &t.B}) d->online->SecondsUntilPlayerTimeOut = 10;
+    ASSERT_TRUE(t.MeetInPublicRoom(81, 82));
+    // a deploy phase opens with its hand being dealt: that time is not the player's
+    ASSERT_TRUE(t.RunUntil([&] { return t.Phase(t.A) == GamePhases::Player_DeployToBattle; }, 240.0));
+    t.A.autoplayer->SetEnabled(false);
+    bool sawDeal = false;
+    ASSERT_TRUE(t.RunUntil(
+        [&] {
+            const bool settled = t.With(
+                t.A, [](MultiplayerManager&) { return BoardManager::instance->IsSettledIn(GamePhases::Player_DeployToBattle); });
+            if (!settled && t.Phase(t.A) == GamePhases::Player_DeployToBattle) {
+                sawDeal = true;
+                EXPECT_DOUBLE_EQ(t.A.online->PlayerClock().Remaining(), 10.0);
+            }
+            return settled;
+        },
+        30.0));
+    EXPECT_TRUE(sawDeal);
+    // then it runs, on this device's own judgement, and ends the turn on both devices alike
+    ASSERT_TRUE(t.RunUntil([&] { return t.A.watcher->Ended > 0 && t.B.watcher->Ended > 0; }, 60.0));
+    for (OnlineDevice* d : {&t.A, &t.B}) {
+        const BoardManager::MultiplayerGameOver end =
+            t.With(*d, [](MultiplayerManager&) { return BoardManager::instance->LastMultiplayerGameOver; });
+        EXPECT_EQ(end.Reason, BoardManager::GameOverReason::PlayerOutOfTime) << d->Name;
+        EXPECT_EQ(end.Winner, d == &t.A ? -1 : 1) << d->Name;
+    }
+    EXPECT_TRUE(std::find(t.B.Moves.begin(), t.B.Moves.end(), "got TimedOut -1/-1/-1/-1") != t.B.Moves.end());
 }
