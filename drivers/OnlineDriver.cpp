@@ -141,6 +141,8 @@ void OnlineDriver::Command(const std::string& line)
         Queue(Step::Press, "RoomNameInputField"); // the field takes the keyboard
         Queue(Step::Type, {}, arg);
         Queue(Step::Key, "Return"); // Enter joins
+    } else if (verb == "late") {
+        late = true; // from now on each gesture waits for the last moments of its turn
     } else if (verb == "idle") {
         idleAfter = arg.empty() ? 0 : std::stoi(arg);
     } else if (verb == "rematch") {
@@ -207,8 +209,13 @@ void OnlineDriver::PaceAutoplayer()
         idle = true;
         Emit("gave-up");
     }
+    // a late player acts only in the last moments its own clock leaves (its turns' and the setup's)
+    const TurnClock* own = online ? &online->PlayerClock() : nullptr;
+    // (the opening's three placements get three times the margin)
+    const double margin = phases && phases->CurrentGamePhase() == GamePhases::InitialSetup ? 3 * LateMoveSeconds : LateMoveSeconds;
+    const bool tooEarly = late && own && own->Running() && own->Remaining() > margin;
     // the gesture in hand finishes; a new one waits for its thinking pause
-    p->SetEnabled(playing && ((!idle && Time::time() >= resumeAt) || p->Busy()));
+    p->SetEnabled(playing && ((!idle && !tooEarly && Time::time() >= resumeAt) || p->Busy()));
 }
 
 void OnlineDriver::Observe()

@@ -4,7 +4,8 @@
 // codes into the real input field and drags cards through the Autoplayer, with seeded thinking
 // pauses; it reports what it sees as one-line events ("driver EVENT key=value ...").
 //
-// Commands: public · private · join CODE · idle N (stop acting after N more gestures) · rematch
+// Commands: public · private · join CODE · idle N (stop acting after N more gestures) · late (each
+// gesture in the last seconds of its turn) · rematch
 // · accept · decline · quit (the game-over screen's quit) · forfeit · exit.
 // Events: ready · waiting room= public= · started room= public= host= · over winner=me|opponent|draw|none
 // reason= · title [error=TEXT] · refused text= · prompt · declined · gave-up · stuck action=.
@@ -33,6 +34,7 @@ public:
     double ThinkMin = 0.1, ThinkMax = 1.0;       // virtual seconds between gestures and presses
     double ActionTimeout = 20.0;                 // real seconds a button may take to appear
     double GiveUpAfter = 900.0;                  // virtual seconds of one match before the guest stops acting
+    double LateMoveSeconds = 2.0;                // "late": a gesture starts only with this much of its clock left
     std::function<void(const std::string&)> Say; // one event line out
 
     // commands
@@ -75,6 +77,7 @@ private:
     int64_t seenGestures = 0;
     int idleAfter = -1; // gestures left before going idle; -1: never
     bool idle = false;
+    bool late = false; // each gesture in the last moments of its turn
     double matchStarted = 0.0; // virtual
     bool exitRequested = false;
 

@@ -52,6 +52,7 @@ struct Scenario {
     int PenaltySeconds = 3;    // of the test backend
     int PlayerTtlMs = 60000;   // longest a dropped player stays in a room
     double MatchSeconds = 120; // real seconds a match may take before it counts as hung (beyond its timers)
+    std::vector<int> Rates;    // the devices' frame rates, when the scenario sets them
     // Virtual seconds one match may last on the devices: the guest's give-up (see the driver), the
     // opening and a last turn's timers, the opponent's backstop and a dropped seat's time-to-live.
     [[nodiscard]] double MatchVirtualSeconds() const
@@ -72,9 +73,13 @@ Scenario ScenarioNamed(const std::string& name)
         s.PlayerTtlMs = 2000;
     } else if (name == "nobody") {
         s.WaitSeconds = 20;
-    } else if (name != "normal" && name != "private" && name != "forfeit") {
-        throw CLI::ValidationError("--scenario",
-                                   fmt::format("\"{}\" is not normal, private, idle, drop, forfeit or nobody", name));
+    } else if (name == "slow") {
+        s.Rates = {4, 144}; // one device far behind the other
+    } else if (name != "normal" && name != "private" && name != "forfeit" && name != "crossing-rematch" &&
+               name != "late-move") {
+        throw CLI::ValidationError("--scenario", fmt::format("\"{}\" is not normal, private, idle, drop, forfeit, nobody, "
+                                                             "crossing-rematch, late-move or slow",
+                                                             name));
     }
     return s;
 }
@@ -497,7 +502,13 @@ int Run::OneMatch(int k)
     Device& a = devices[0];
     Device& b = devices[1];
     Mark();
-    if (together) {
+    if (together && scenario.Name == "crossing-rematch") {
+        // both ask at once: the two requests cross, and count as one agreement
+        Send(a, "rematch");
+        Send(b, "rematch");
+        WaitFor(a, "started", 30, "rematch start");
+        WaitFor(b, "started", 30, "rematch start");
+    } else if (together) {
         // a rematch: one asks, the other accepts
         Device& asker = devices[static_cast<size_t>(std::uniform_int_distribution<int>(0, 1)(random))];
         Device& other = &asker == &a ? b : a;
@@ -606,7 +617,8 @@ int Run::OneMatch(int k)
     }
     // the first match always goes on to a rematch, so even a short run has one; later ones by chance
     const bool rematch =
-        scenario.Name == "normal" && k < matches && (std::uniform_int_distribution<int>(0, 2)(random) == 0 || k == 1);
+        (scenario.Name == "normal" && k < matches && (std::uniform_int_distribution<int>(0, 2)(random) == 0 || k == 1)) ||
+        (scenario.Name == "crossing-rematch" && k < matches);
     if (rematch) {
         together = true;
     } else {
@@ -663,8 +675,12 @@ int Run::Go()
     }
     if (count == 2 && devices[0].FrameRate == devices[1].FrameRate) devices[1].FrameRate = devices[0].FrameRate == 60 ? 45 : 60;
     // asked for: the draws above still happen, so the rest of a seed's run stays the same
-    for (size_t i = 0; i < devices.size() && i < options.Rates.size(); ++i) devices[i].FrameRate = options.Rates[i];
+    const std::vector<int>& rates = options.Rates.empty() ? scenario.Rates : options.Rates;
+    for (size_t i = 0; i < devices.size() && i < rates.size(); ++i) devices[i].FrameRate = rates[i];
     for (Device& d : devices) StartDevice(d);
+    // every gesture of both players in the last seconds of its clock
+    if (scenario.Name == "late-move")
+        for (Device& d : devices) Send(d, "late");
     const auto began = Clock::now();
     for (int k = 1; k <= matches; ++k) {
         if (scenario.Name == "nobody") {
@@ -716,7 +732,9 @@ void RegisterOnlineCommand(CLI::App& app)
     online
         ->add_option("--scenario", options->Scenario,
                      "normal (rematches mixed in), private (with a wrong code first), idle (a side stops acting), drop (a "
-                     "side is killed), forfeit (then refused until its penalty ends), nobody (a lone public search)")
+                     "side is killed), forfeit (then refused until its penalty ends), nobody (a lone public search), "
+                     "crossing-rematch (both ask for every rematch at once), late-move (every gesture in the last seconds "
+                     "of its turn), slow (one device at 4 frames a second, the other at 144)")
         ->type_name("NAME");
     online->add_option("--log-dir", options->LogDir, "Keep each device's log of match K as DIR/match-K-host.log and -guest.log")
         ->type_name("DIR");
