@@ -168,7 +168,8 @@ TEST(OnlineMatchIdentity, MovesOfAMatchTheOtherDeviceBeganFirstWaitForItHere)
     ASSERT_TRUE(RunAlone(t, t.A, [&] { return t.A.OwnHandAfterDeploy.size() == 3; }, 60.0));
     EXPECT_EQ(t.B.online->Identity().Match(), -1);
     ASSERT_TRUE(t.RunUntil([&] { return t.B.online->Identity().Match() == 0; }, 10.0));
-    EXPECT_EQ(Log::Count("Move of match 0 held: this device has not begun that match"), 3);
+    // its three placements and its "placed" word
+    EXPECT_EQ(Log::Count("Move of match 0 held: this device has not begun that match"), 4);
     ASSERT_TRUE(t.RunUntil([&] { return BothEnded(t, 1); }, 30 * 60.0));
     EXPECT_EQ(t.B.online->EventsHeld(), 0u);
     ExpectIdentical(t, "B began second");
