@@ -192,6 +192,7 @@ void MultiplayerManager::Update()
     }
     // a move that has arrived is honoured before its side's time is judged
     ServeInbox();
+    UpdateReturnToSeat();
     UpdateTurnTimer();
     if (Passed(errorTime)) {
         errorTime = 0.0f;
@@ -391,6 +392,11 @@ void MultiplayerManager::NavigateToGameplay()
         if (Client->IsMasterClient()) Client->SetRoomProperties(NetValue{{"MatchRunning", true}});
     }
     movesApplied = 0;
+    reconnecting = opponentAway = false;
+    if (const Room* room = Client ? Client->CurrentRoom() : nullptr) {
+        seatRoom = room->Name;
+        if (room->PlayerTtl > 0) seatTtlMs = room->PlayerTtl;
+    }
     BeginMatchIdentity();
     phases->GameType = GameStartEnum::Multiplayer;
     phases->StartMultiplayer();
@@ -417,6 +423,11 @@ void MultiplayerManager::ReturnToMainMenuWithError()
 void MultiplayerManager::SendMove(const std::map<std::string, int32_t>& move, bool isTurnComplete)
 {
     if (!isPlayingMultiplayer || !turnManager) return;
+    if (Client && !Client->InRoom()) {
+        // never a silent loss: the other device would wait for a move it cannot get
+        Log::Error("Move not sent: this device is not in the match's room");
+        return;
+    }
     const std::map<std::string, int32_t> stamped = Stamped(move);
     turnManager->SendMove(NetValue(stamped), isTurnComplete);
     if (OnMove) {
@@ -679,6 +690,7 @@ void MultiplayerManager::SendPlayerEvent(const std::string& name)
 void MultiplayerManager::OnConnectedToMaster()
 {
     Log::Info("Connected to Photon successfully");
+    if (reconnecting && Client) Client->JoinRoom(seatRoom);
     OnMultiplayerReady.Invoke(*this);
 }
 
@@ -692,11 +704,17 @@ void MultiplayerManager::OnDisconnected(DisconnectCause cause)
 {
     Log::Error("Disconnected from Photon: {0}", ToString(cause));
     OnMultiplayerDisconnected.Invoke(*this);
+    // a match on the board ends by nothing of this: its device tries to return to the seat
+    BeginReturnToSeat();
 }
 
 void MultiplayerManager::OnJoinedRoom()
 {
     Log::Info("Joined Photon room");
+    if (reconnecting) {
+        ReturnedToSeat(); // the match on the board goes on; nothing starts anew
+        return;
+    }
     TryStartGame();
 }
 
@@ -717,6 +735,10 @@ void MultiplayerManager::OnJoinRandomFailed(int32_t /*code*/, const std::string&
 void MultiplayerManager::OnJoinRoomFailed(int32_t code, const std::string& message)
 {
     Log::Info("Failed to join Photon room: {0} {1}", code, message);
+    if (reconnecting) {
+        GiveUpSeat(code == static_cast<int32_t>(RoomErrorCode::RoomNotFound));
+        return;
+    }
     errorMessage = "Failed to join private match. Room code didn't work!";
     errorTime = Now() + 3.0f;
 }

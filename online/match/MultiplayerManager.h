@@ -73,6 +73,11 @@ public:
     // ends a turn whose judge has gone silent.
     int OpponentBackstopSeconds = 30;
     static constexpr const char* WaitingForOpponentText = "Waiting for the opponent\u2026";
+    // a lost connection (MultiplayerManagerConnection.cpp)
+    static constexpr const char* ReturningText = "Connection lost. Returning to the match\u2026";
+    static constexpr const char* ConnectionLostText = "Connection lost";
+    static constexpr float ReturnRetrySeconds = 2.0f;  // between tries to reach the relay again
+    static constexpr float ReturnAnswerSeconds = 5.0f; // past the seat's time-to-live, for the last try's answer
 
     // state
     float timeToStart = 0.0f; // engine time to go to the board; 0 = not scheduled
@@ -150,6 +155,9 @@ public:
     [[nodiscard]] const TurnClock& PlayerClock() const { return playerClock; }
     [[nodiscard]] const TurnClock& EnemyClock() const { return enemyClock; }
     [[nodiscard]] bool WaitingForOpponent() const { return backstopAt > 0.0; }
+    // The connection to the relay was lost during the match and this device tries to return to its seat.
+    [[nodiscard]] bool ReturningToSeat() const { return reconnecting; }
+    [[nodiscard]] bool OpponentAway() const { return opponentAway; }
 
     // snapshots
     void TakeSnapshot();
@@ -192,6 +200,8 @@ public:
     void QuitMatchInternal();                    // leave the room for good and forget the match
     void ForfeitMatch();                         // the penalty is the backend's; then QuitMatch
     void OnPlayerLeftRoom(const RoomMember& member) override;
+    void OnPlayerInactive(const RoomMember& member) override;
+    void OnPlayerReturned(const RoomMember& member) override;
     // False during the penalty, and while the penalty cannot be read (user data not loaded).
     [[nodiscard]] bool CanStartNewMatch() const;
     // ==== end of the end-of-match block ===========================================================
@@ -234,6 +244,18 @@ private:
     void EndByTimeOut(bool localLost, bool enemyLost);
     void ShowTurnTimers(bool showPlayer, bool showEnemy);
     enum class SetupWord { None, Placed, TimedOut };
+    // a lost connection (MultiplayerManagerConnection.cpp)
+    [[nodiscard]] bool MatchOnBoard() const;
+    void BeginReturnToSeat();
+    void ShowConnectionNotice(const char* text);
+    void UpdateReturnToSeat();
+    void ReturnedToSeat();
+    void GiveUpSeat(bool roomGone);
+    bool reconnecting = false;  // this device lost the relay mid-match and tries to return
+    bool opponentAway = false;  // the opponent's seat is kept while it tries to return
+    std::string seatRoom;       // the room of the match on the board
+    int32_t seatTtlMs = 60000;  // how long the relay keeps a dropped seat there
+    float returnGiveUpAt = 0.0f, returnTryAt = 0.0f; // engine time
     SetupWord ownSetup = SetupWord::None, opponentSetup = SetupWord::None;
     TurnClock playerClock, enemyClock;
     double lastJudged = -1.0; // relay clock at the judge's last look; -1: none yet this turn

@@ -121,6 +121,8 @@ void MultiplayerManager::QuitMatchInternal()
     HostGoesFirst = true;
     quickmatchTimeout = 0.0f;
     if (Client && Client->InRoom()) Client->LeaveRoom();
+    seatRoom.clear();
+    reconnecting = opponentAway = false;
     PhotonExtensions::FlushRandomCache();
 }
 

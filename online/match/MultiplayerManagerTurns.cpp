@@ -91,6 +91,11 @@ void MultiplayerManager::UpdateTurnTimer()
     GameBoard* board = GameBoard::instance;
     BoardManager* phases = BoardManager::instance;
     if (!board || !phases || !board->Player || !board->Enemy) return;
+    if (reconnecting || opponentAway) {
+        // a side is off the relay: no turn is anyone's to lose until it is back or gone
+        lastJudged = -1.0;
+        return;
+    }
     const double clock = Client ? Client->ServerTime() : 0.0;
     const double dt = lastJudged < 0.0 ? 0.0 : std::max(0.0, clock - lastJudged);
     lastJudged = clock;
