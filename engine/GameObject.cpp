@@ -22,9 +22,8 @@ GameObject::GameObject(Scene* scene, std::string objectName) : name(std::move(ob
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const
+bool GameObject::FindActiveInHierarchy() const
 {
-    if (activeCachedAt == hierarchyVersion) return activeCached;
     bool active = true;
     for (const Transform* t = &trans; t; t = t->parent())
         if (!t->gameObject()->activeOwn) {

@@ -49,7 +49,10 @@ public:
 
     // activity
     [[nodiscard]] bool activeSelf() const { return activeOwn; }
-    [[nodiscard]] bool activeInHierarchy() const;
+    [[nodiscard]] bool activeInHierarchy() const
+    {
+        return activeCachedAt == hierarchyVersion ? activeCached : FindActiveInHierarchy();
+    }
     // Bumped whenever any object's own activity or parent changes; cached answers then expire.
     static void HierarchyChanged() { ++hierarchyVersion; }
     [[nodiscard]] static uint64_t HierarchyVersion() { return hierarchyVersion; }
@@ -139,6 +142,7 @@ private:
         for (Transform* child : trans.Children()) child->gameObject()->CollectInChildren(out, includeInactive);
     }
     void Attach(std::shared_ptr<Component> component);
+    [[nodiscard]] bool FindActiveInHierarchy() const; // walks up and keeps the answer
     // GetComponent's answers, by type; cleared whenever a component is added or destroyed
     template <class T>
     struct TypeKey {

@@ -17,6 +17,13 @@ Scene* activeScene = nullptr;
 constexpr double TimeEpsilon = 1e-9;
 } // namespace
 
+// Whether the frame walks call c now: started, not destroyed, active and enabled. Spelled out
+// here (not through isActiveAndEnabled) because it is asked for every updater in every stage.
+bool Scene::Runs(const Component* c)
+{
+    return c->started && !c->destroyed && c->enabledSelf && c->owner->activeInHierarchy();
+}
+
 Scene::Scene(std::string sceneName)
     : name(std::move(sceneName)), tweens(std::make_unique<TweenManager>()), input(std::make_unique<Input>(*this))
 {
@@ -236,13 +243,13 @@ void Scene::Frame(double deltaSeconds)
     const size_t count = updaters.size();
     for (size_t i = 0; i < count && i < updaters.size(); ++i) {
         Component* c = updaters[i];
-        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) GuardedCall(c, "Update", [c] { c->Update(); });
+        if (Runs(c)) GuardedCall(c, "Update", [c] { c->Update(); });
     }
     RunInvokes();
     RunRoutines();
     for (size_t i = 0; i < lateUpdaters.size(); ++i) {
         Component* c = lateUpdaters[i];
-        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) GuardedCall(c, "LateUpdate", [c] { c->LateUpdate(); });
+        if (Runs(c)) GuardedCall(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
     tweens->Update(static_cast<float>(frameDelta));
     ProcessDestroyed();
@@ -254,7 +261,7 @@ void Scene::RunFixedStep()
     const size_t count = fixedUpdaters.size();
     for (size_t i = 0; i < count && i < fixedUpdaters.size(); ++i) {
         Component* c = fixedUpdaters[i];
-        if (c->started && !c->IsDestroyed() && c->isActiveAndEnabled()) GuardedCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        if (Runs(c)) GuardedCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
     inFixedStep = false;
 }
@@ -535,21 +542,28 @@ void Scene::DestroyNow(GameObject* object)
         subtree.push_back(o);
         for (Transform* child : o->transform()->Children()) stack.push_back(child->gameObject());
     }
+    // The hooks visit the components each object had when its turn came. A hook may add more
+    // (they go at the end, unvisited) but none leaves the list before the frame's sweep, so the
+    // first n entries stay those components without copying the list.
     for (GameObject* o : subtree) {
         o->destroyPending = true;
-        for (const auto& c : std::vector<std::shared_ptr<Component>>(o->components)) {
+        const size_t n = o->components.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = o->components[i].get();
             if (c->enableCalled) {
                 c->enableCalled = false;
-                GuardedCall(c.get(), "OnDisable", [&c] { c->OnDisable(); });
+                GuardedCall(c, "OnDisable", [c] { c->OnDisable(); });
             }
         }
     }
     for (GameObject* o : subtree) {
-        for (const auto& c : std::vector<std::shared_ptr<Component>>(o->components)) {
-            if (c->awoken && !c->IsDestroyed()) GuardedCall(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
+        const size_t n = o->components.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = o->components[i].get();
+            if (c->awoken && !c->IsDestroyed()) GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
             c->destroyed = true;
             o->lookups.clear();
-            ForgetComponent(c.get(), true);
+            ForgetComponent(c, true);
         }
     }
     if (Transform* p = object->transform()->parent()) {

@@ -158,6 +158,7 @@ private:
     void ProcessAwakeQueue();
     void RunFixedStep();
     void RunStarts();
+    [[nodiscard]] static bool Runs(const Component* c);
     static void InsertInOrder(std::vector<Component*>& list, Component* c); // by registration
     void RunInvokes();
     void RunRoutines();

@@ -87,6 +87,27 @@ TEST(Physics, TheRayHitsTheNearestEnabledColliderOfAnActiveObject)
     EXPECT_FALSE(Physics::Raycast(cam->ScreenPointToRay(glm::vec2(cam->WorldToScreenPoint({3.4f, 0, 0}))), hit));
 }
 
+TEST(Physics, EachRayTestSeesTheBoxesWhereTheirParentsHaveMovedSinceTheLastOne)
+{
+    HeadlessWorld w;
+    Camera* cam = MakeCamera(w.scene(), false);
+    GameObject* table = w.scene().CreateObject("table");
+    GameObject* hand = w.scene().CreateObject("hand", table->transform());
+    GameObject* left = MakeBox(w.scene(), "left", {-1, 0, 0});
+    GameObject* right = MakeBox(w.scene(), "right", {1, 0, 0});
+    left->transform()->SetParent(hand->transform(), false);
+    right->transform()->SetParent(hand->transform(), false);
+    const Ray ray = cam->ScreenPointToRay(glm::vec2(cam->WorldToScreenPoint({1.0f, 0.0f, 0})));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_EQ(hit.collider->gameObject(), right);
+    table->transform()->localPosition = {2, 0, 0}; // two levels up, set directly: left now stands at x = 1
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_EQ(hit.collider->gameObject(), left);
+    hand->transform()->localScale = {0.1f, 0.1f, 1.0f}; // both shrink towards x = 2
+    EXPECT_FALSE(Physics::Raycast(ray, hit));
+}
+
 TEST(Pointer, PressDragAndReleaseReachTheObjectUnderThePointer)
 {
     std::vector<std::string> log;
