@@ -15,6 +15,7 @@
 //   "enemy"             bool                       FocusCamera
 //   "onlyShimmer"       Tag (optional)             ShowPlayerCardsInPlayShimmer
 //   "onlyShine"         Tag (optional)             ShowEnemyCardsInPlayShine
+//   "then"              std::function<void()>      Checkpoint
 #include "flow/GlobalMessageType.h"
 
 #include <any>

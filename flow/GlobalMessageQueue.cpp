@@ -131,6 +131,9 @@ bool GlobalMessageQueue::Execute(const GlobalMessage& message, const std::functi
     case GlobalMessageType::FreezeQueue:
         ExecuteFreeze(message);
         return false;
+    case GlobalMessageType::Checkpoint:
+        if (const auto* then = message.Param<std::function<void()>>("then"); then && *then) (*then)();
+        return false;
     case GlobalMessageType::UpdateCardCount: {
         const auto* player = message.Param<std::shared_ptr<Player>>("player");
         const int* count = message.Param<int>("count");

@@ -1,6 +1,7 @@
 #pragma once
 // What a message of the global queue asks for. 10 to 12, 14 and 15 have no producer and stay
-// executable for scene tools; 16 and 17 carry the turn switch's banner and camera.
+// executable for scene tools; 16 and 17 carry the turn switch's banner and camera; 18 calls back
+// when the queue reaches it, so its caller sees what everything posted before it has done.
 
 #include <cstdint>
 
@@ -25,12 +26,13 @@ enum class GlobalMessageType : int32_t {
     ShowEnemyCardsInPlayShine = 15,
     ShowTurnSwipe = 16, // the turn banner with "text", holding the queue when "freezeQueue"
     FocusCamera = 17,   // the camera to the opponent's side when "enemy", else to the player's
+    Checkpoint = 18,    // calls "then": everything posted before it has been played
 };
 
 template <>
 struct EnumNames<GlobalMessageType> {
     static constexpr std::string_view TypeName = "GlobalMessageType";
-    static constexpr std::array<std::string_view, 18> Names{
+    static constexpr std::array<std::string_view, 19> Names{
         "FreezeQueue",
         "UpdateCardCount",
         "AnimationRequest",
@@ -49,6 +51,7 @@ struct EnumNames<GlobalMessageType> {
         "ShowEnemyCardsInPlayShine",
         "ShowTurnSwipe",
         "FocusCamera",
+        "Checkpoint",
     };
 };
-static_assert(EnumNames<GlobalMessageType>::Names.size() == static_cast<std::size_t>(GlobalMessageType::FocusCamera) + 1);
+static_assert(EnumNames<GlobalMessageType>::Names.size() == static_cast<std::size_t>(GlobalMessageType::Checkpoint) + 1);

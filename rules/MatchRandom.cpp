@@ -20,6 +20,11 @@ struct State {
     std::map<int32_t, Cached> players; // by Player.Id
     Cached room;
     int32_t seed = 0; // the last room seed seen
+    // while a match runs: the seed it plays from, the room's seed it was made from, and the last
+    // different room seed already reported
+    std::optional<int32_t> matchSeed;
+    int32_t matchRoomSeed = 0;
+    std::optional<int32_t> reportedChange;
 };
 
 State& Current()
@@ -37,7 +42,15 @@ MatchRandom::RoomSeedSource& SeedSource()
 std::optional<int32_t> RoomSeed()
 {
     const MatchRandom::RoomSeedSource& source = SeedSource();
-    return source ? source() : std::nullopt;
+    const std::optional<int32_t> room = source ? source() : std::nullopt;
+    State& s = Current();
+    if (!room || !s.matchSeed) return room;
+    if (*room != s.matchRoomSeed && s.reportedChange != *room) {
+        s.reportedChange = *room;
+        RulesLog::Warning(fmt::format("The room's seed changed to {0} during the match; the match keeps playing from {1}", *room,
+                                      s.matchRoomSeed));
+    }
+    return s.matchSeed;
 }
 
 } // namespace
@@ -90,7 +103,39 @@ std::shared_ptr<RandomNumbers> MatchRandom::ForRoom()
 
 void MatchRandom::FlushPlayerCache()
 {
-    Current().players.clear();
+    State& s = Current();
+    s.players.clear();
+    s.matchSeed.reset();
+    s.reportedChange.reset();
+}
+
+int32_t MatchRandom::MatchSeed(int32_t roomSeed, int32_t match)
+{
+    if (match <= 0) return roomSeed;
+    // 32-bit unsigned arithmetic that wraps, the same on every compiler and processor
+    uint32_t x = static_cast<uint32_t>(roomSeed) ^ (static_cast<uint32_t>(match) * 0x9E3779B9u);
+    x ^= x >> 16;
+    x *= 0x85EBCA6Bu;
+    x ^= x >> 13;
+    x *= 0xC2B2AE35u;
+    x ^= x >> 16;
+    return static_cast<int32_t>(x % 2147483647u);
+}
+
+void MatchRandom::BeginMatch(int32_t roomSeed, int32_t match)
+{
+    State& s = Current();
+    s.players.clear();
+    s.room = Cached{};
+    s.matchRoomSeed = roomSeed;
+    s.matchSeed = MatchSeed(roomSeed, match);
+    s.reportedChange.reset();
+    RulesLog::Info(fmt::format("Match {0} of the room plays from seed {1} (the room's {2})", match, *s.matchSeed, roomSeed));
+}
+
+std::optional<int32_t> MatchRandom::CurrentSeed()
+{
+    return RoomSeed();
 }
 
 std::shared_ptr<MatchRandom::Caches> MatchRandom::Save()

@@ -6,6 +6,11 @@
 //
 // The rules know nothing of rooms: the online layer installs the source of the current room's
 // seed (SetRoomSeedSource); without one every match is outside a room.
+//
+// Each match of a room plays from a seed of its own, made from the room's seed and the match's
+// number within the room (BeginMatch), read once when the match begins: so nothing drawn in one
+// match carries over into the next, both devices start every match from the same generators,
+// and a change of the room's seed while a match runs is logged and left for the next one.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,7 +27,15 @@ public:
     // A player's generator, made anew whenever the room's seed differs from the one it was made from.
     [[nodiscard]] static std::shared_ptr<RandomNumbers> ForPlayer(int32_t playerId);
     [[nodiscard]] static std::shared_ptr<RandomNumbers> ForRoom();
-    static void FlushPlayerCache();
+    static void FlushPlayerCache(); // and forgets the match's seed: the room is being left
+
+    // The room's match `match` begins: every generator is made anew from MatchSeed.
+    static void BeginMatch(int32_t roomSeed, int32_t match);
+    // The seed of the room's match number `match`: the room's own for the first (0), a mix of the
+    // two for every later one, always within 0 to 2147483646 like a room's seed.
+    [[nodiscard]] static int32_t MatchSeed(int32_t roomSeed, int32_t match);
+    // The seed the generators follow now (nothing outside a room).
+    [[nodiscard]] static std::optional<int32_t> CurrentSeed();
     // The seed a player's generator starts from: the room's seed plus the id's parity, kept within
     // 32 bits.
     [[nodiscard]] static int32_t PlayerSeed(int32_t roomSeed, int32_t playerId);

@@ -397,6 +397,7 @@ void MultiplayerManager::NavigateToGameplay()
         seatRoom = room->Name;
         if (room->PlayerTtl > 0) seatTtlMs = room->PlayerTtl;
     }
+    decisionsMade = 0;
     BeginMatchIdentity();
     phases->GameType = GameStartEnum::Multiplayer;
     phases->StartMultiplayer();
@@ -439,6 +440,7 @@ void MultiplayerManager::SendDecision(const BattleDecision& decision)
 {
     // only the local player's own decisions travel; the opponent's came from the other device
     if (decision.Side != BattleSide::Player) return;
+    if (isPlayingMultiplayer) ++decisionsMade;
     const BattleMove move = decision.Type == BattleDecision::Kind::Place
         ? BattleMove::Deploy(decision.HandIndex, decision.Slot)
         : BattleMove::Attack(decision.Attacker, decision.Defender);
@@ -539,8 +541,12 @@ void MultiplayerManager::ApplyRemoteMove(const BattleMove& move)
 
 void MultiplayerManager::ApplyRemoteAttack(const BattleMove& move)
 {
-    if (!BattleActions::Attack(BattleSide::Enemy, move.AttackerOnReceiver(), move.DefenderOnReceiver(), DecisionSource::Received))
-        return;
+    // the attack's snapshot is taken inside it, and counts it as made
+    receivingDecision = true;
+    const bool applied =
+        BattleActions::Attack(BattleSide::Enemy, move.AttackerOnReceiver(), move.DefenderOnReceiver(), DecisionSource::Received);
+    receivingDecision = false;
+    if (!applied) return;
     ++movesApplied;
     if (OnMove) OnMove(move, true);
 }
@@ -608,81 +614,6 @@ void MultiplayerManager::OnEmptyBoard()
     if (Client && Client->IsMasterClient()) Client->SetRoomProperties(NetValue{{"MatchRunning", nullptr}});
     ReportBehind();
     EndMatchIdentity();
-}
-
-// ---- snapshots
-
-void MultiplayerManager::TakeSnapshot()
-{
-    if (BoardManager::instance && BoardManager::instance->CurrentGamePhase() == GamePhases::EmptyBoard) return;
-    Log::Info("Taking snapshot");
-    snapshots.push_back(GameplaySnapshot::Take(static_cast<int32_t>(snapshots.size())));
-    while (!waitingChecksums.empty() && waitingChecksums.front().Id < static_cast<int32_t>(snapshots.size())) {
-        const GameplaySnapshot remote = waitingChecksums.front();
-        waitingChecksums.pop_front();
-        Compare(remote);
-    }
-    if (IsHost() && isPlayingMultiplayer && Client) {
-        Client->RaiseEvent(PhotonExtensions::CompareSnapshotEventCode, NetValue::binary(snapshots.back().ToChecksum()),
-                           RaiseEventOptions{}, true);
-    }
-}
-
-void MultiplayerManager::CompareSnapshots(const std::vector<uint8_t>& bytes)
-{
-    const std::optional<GameplaySnapshot> remote = GameplaySnapshot::FromChecksum(bytes);
-    if (!remote) {
-        // never read past the end: the counts promise more than arrived
-        Log::Error("Unreadable snapshot checksum: {0} bytes", bytes.size());
-        ++SnapshotResults.Unreadable;
-        return;
-    }
-    if (remote->Id >= static_cast<int32_t>(snapshots.size())) {
-        if (waitingChecksums.size() >= MaxWaitingChecksums) ReportBehind();
-        waitingChecksums.push_back(*remote);
-        // outside a running match this device will not reach that point
-        if (!matchRunning) ReportBehind();
-        return;
-    }
-    Compare(*remote);
-}
-
-void MultiplayerManager::Compare(const GameplaySnapshot& remote)
-{
-    if (remote.Id < 0) {
-        Log::Error("Snapshot missing");
-        ++SnapshotResults.Missing;
-        SendPlayerEvent("client_missing_snapshot");
-        return;
-    }
-    const GameplaySnapshot& local = snapshots[static_cast<size_t>(remote.Id)];
-    if (local == remote) {
-        Log::Info("Snapshots match. All quiet");
-        ++SnapshotResults.Matched;
-        return;
-    }
-    Log::Error("Remote and local snapshots do not match. Clients are out of sync.");
-    Log::Error("Local snapshot: {0}", local.Describe());
-    Log::Error("Remote snapshot: {0}", remote.Describe());
-    Log::Error("First difference (local vs remote): {0}", GameplaySnapshot::FirstDifference(local, remote));
-    ++SnapshotResults.Mismatched;
-    SendPlayerEvent("client_master_disagree");
-}
-
-void MultiplayerManager::ReportBehind()
-{
-    for (size_t i = 0; i < waitingChecksums.size(); ++i) {
-        Log::Error("No corresponding snapshot found");
-        ++SnapshotResults.Behind;
-        SendPlayerEvent("client_behind_master");
-    }
-    waitingChecksums.clear();
-}
-
-void MultiplayerManager::SendPlayerEvent(const std::string& name)
-{
-    if (WritePlayerEvent) WritePlayerEvent(name);
-    else if (BackendClient* backend = BackendClient::Current()) backend->WritePlayerEvent(name);
 }
 
 // ---- relay callbacks
@@ -754,7 +685,8 @@ void MultiplayerManager::OnCreateRoomFailed(int32_t code, const std::string& mes
 void MultiplayerManager::OnPhotonEvent(uint8_t eventCode, const NetValue& content, int32_t /*senderId*/)
 {
     Log::Info("Event hit: {0}", eventCode);
-    if (eventCode > PhotonExtensions::CompareSnapshotEventCode) return; // the turn manager's moves, and codes not ours
+    // the turn manager's moves, and codes not ours
+    if (eventCode > PhotonExtensions::CompareSnapshotEventCode && eventCode != PhotonExtensions::FullDigestEventCode) return;
     switch (eventCode) {
     case PhotonExtensions::PromptForRematchEventCode:
     case PhotonExtensions::AcceptRematchEventCode:
@@ -762,9 +694,15 @@ void MultiplayerManager::OnPhotonEvent(uint8_t eventCode, const NetValue& conten
         ReceiveMatchEvent(eventCode, content);
         break;
     case PhotonExtensions::CompareSnapshotEventCode:
+    case PhotonExtensions::FullDigestEventCode:
         // only the guest compares: a checksum sent to the host is not its to judge or report
         if (isPlayingMultiplayer && IsHost()) {
             Log::Warning("Snapshot checksum ignored: the host does not compare");
+            break;
+        }
+        if (eventCode == PhotonExtensions::FullDigestEventCode) {
+            CompareFullDigest(content.is_binary() ? static_cast<const std::vector<uint8_t>&>(content.get_binary())
+                                                  : std::vector<uint8_t>{});
             break;
         }
         CompareSnapshots(content.is_binary() ? static_cast<const std::vector<uint8_t>&>(content.get_binary())

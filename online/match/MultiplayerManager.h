@@ -25,6 +25,7 @@
 #include "flow/BattleActions.h"
 #include "online/match/BattleMove.h"
 #include "online/match/GameplaySnapshot.h"
+#include "online/match/MatchDigest.h"
 #include "online/match/MatchIdentity.h"
 #include "online/match/TurnClock.h"
 #include "online/services/NetworkingCallbacks.h"
@@ -159,7 +160,11 @@ public:
     [[nodiscard]] bool ReturningToSeat() const { return reconnecting; }
     [[nodiscard]] bool OpponentAway() const { return opponentAway; }
 
-    // snapshots
+    // snapshots (MultiplayerManagerDigest.cpp)
+    // Each match numbers its snapshots from its own base, so a checksum names its match too: the
+    // room's first match has the ids 0, 1, 2, ...
+    static constexpr int32_t SnapshotIdsPerMatch = 1024;
+    [[nodiscard]] static int32_t SnapshotIdBase(int32_t match) { return match <= 0 ? 0 : match * SnapshotIdsPerMatch; }
     void TakeSnapshot();
     // The host's checksum of a point this device has not reached yet waits for it (the opponent's
     // move may still be in the inbox); it is reported behind only if the match ends first.
@@ -174,6 +179,18 @@ public:
         [[nodiscard]] int Compared() const { return Matched + Mismatched; }
     };
     SnapshotCounts SnapshotResults; // this run's comparisons, on the guest
+    // The full digest of each snapshot point (MatchDigest), compared by the guest.
+    void CompareFullDigest(const std::vector<uint8_t>& bytes);
+    struct DigestCounts {
+        int Matched = 0;
+        int Mismatched = 0;
+        int Unreadable = 0;
+        int Uncompared = 0; // the guest had no digest of that point before the match ended
+    };
+    DigestCounts DigestResults;
+    std::vector<MatchDigest> digests; // this device's, for the current match
+    // Backend reports of one match at most; a peer flooding checksums costs the backend nothing more.
+    static constexpr int MaxReportsPerMatch = 8;
 
     // ==== end of a match (MultiplayerManagerEnd.cpp) =============================================
     // rematch, leaving, forfeit, the opponent leaving and the early-leaving penalty
@@ -298,6 +315,14 @@ private:
     void Compare(const GameplaySnapshot& remote);
     void ReportBehind(); // every checksum still waiting
     std::deque<GameplaySnapshot> waitingChecksums;
+    void TakeFullDigest(const MatchDigest::Point& at);
+    void CompareDigests(const MatchDigest& remote);
+    void DropWaitingDigests(); // of a match that has ended here
+    std::deque<MatchDigest> waitingDigests;
+    int32_t snapshotsThisMatch = 0;
+    int reportsThisMatch = 0;
+    int32_t decisionsMade = 0; // the local player's, this match
+    bool receivingDecision = false; // an opponent's decision passed its checks and is being applied
 
     RematchRequestStatus rematchStatus = RematchRequestStatus::None;
     bool isPlayingMultiplayer = false;

@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "online/match/PhotonExtensions.h"
+#include "rules/MatchRandom.h"
 
 namespace {
 
@@ -69,16 +70,25 @@ void MultiplayerManager::BeginRoomIdentity()
     identity.NewRoom();
     inbox.clear();
     heldEvents.clear();
+    digests.clear();
+    waitingDigests.clear();
     opponentAsked = false;
     restartedAfter = -2;
 }
 
 void MultiplayerManager::BeginMatchIdentity()
 {
+    DropWaitingDigests();
+    digests.clear();
     identity.StartMatch();
     inbox.clear();
     opponentAsked = false;
+    snapshotsThisMatch = 0;
+    reportsThisMatch = 0;
     Log::Info("Match {0} of the room begins", identity.Match());
+    // the room's seed is read here once: every draw of this match follows from it and the number
+    if (const Room* room = Client ? Client->CurrentRoom() : nullptr)
+        MatchRandom::BeginMatch(PhotonExtensions::GetSeed(*room), identity.Match());
 }
 
 void MultiplayerManager::EndMatchIdentity()
@@ -86,6 +96,7 @@ void MultiplayerManager::EndMatchIdentity()
     // the opponent's moves of this match that have not landed never will
     if (!inbox.empty()) Log::Info("{0} moves of the ended match dropped", inbox.size());
     inbox.clear();
+    DropWaitingDigests();
     // a rematch event that came while the match ran can be answered now
     ReleaseHeldEvents();
 }

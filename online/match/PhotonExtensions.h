@@ -34,6 +34,9 @@ public:
     static constexpr uint8_t AcceptRematchEventCode = 1;
     static constexpr uint8_t DeclineRematchEventCode = 2;
     static constexpr uint8_t CompareSnapshotEventCode = 3;
+    // the whole rule state at a snapshot point (MatchDigest), sent by the host right after event 3;
+    // receivers that know only codes 0 to 3 pass it over
+    static constexpr uint8_t FullDigestEventCode = 4;
 
     // generators
     [[nodiscard]] static int32_t GetSeed(const Room& room);

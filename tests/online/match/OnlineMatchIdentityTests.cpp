@@ -178,12 +178,36 @@ TEST(OnlineMatchIdentity, MovesOfAMatchTheOtherDeviceBeganFirstWaitForItHere)
 TEST(OnlineMatchIdentity, TwoRequestsThatCrossAreOneAcceptanceAndEachDeviceRestartsOnce)
 {
     TwoDevices t(144, 20);
-    ASSERT_TRUE(t.MeetInPublicRoom(91, 92));
+    ASSERT_TRUE(t.MeetInPublicRoom(101, 102));
     ASSERT_TRUE(t.RunUntil([&] { return BothEnded(t, 1); }, 30 * 60.0));
     Log::ClearCapture();
     t.With(t.A, [](MultiplayerManager& m) { m.AskForRematch(); });
     t.With(t.B, [](MultiplayerManager& m) { m.AskForRematch(); });
+    // each device begins the new match from nothing: full hands, empty slots, the setup's start
+    for (OnlineDevice* d : {&t.A, &t.B}) {
+        ASSERT_TRUE(t.RunUntil([&] { return d->online->Identity().Match() == 1; }, 10.0));
+        t.With(*d, [&](MultiplayerManager&) {
+            const GameBoard& board = *GameBoard::instance;
+            EXPECT_EQ(BoardManager::instance->CurrentGamePhase(), GamePhases::InitialSetup) << d->Name;
+            EXPECT_FALSE(BoardManager::instance->EnemyCardsRevealed) << d->Name;
+            EXPECT_EQ(HandOf(false).size(), 5u) << d->Name;
+            EXPECT_EQ(HandOf(true).size(), 5u) << d->Name;
+            EXPECT_FALSE(board.AreAnyEnemyBattleCardsPlaced()) << d->Name;
+            EXPECT_EQ(board.Player->TotalCardCount(), 30) << d->Name;
+            EXPECT_EQ(board.Enemy->TotalCardCount(), 30) << d->Name;
+        });
+    }
+    // a change of the room's seed in the new match is left for the next one, on both devices
+    ASSERT_TRUE(t.RunUntil([&] { return t.B.online->DigestResults.Matched > 0; }, 120.0));
+    const int matchedBefore = t.B.online->DigestResults.Matched;
+    const int32_t roomSeed = PhotonExtensions::GetSeed(*t.A.client->CurrentRoom());
+    t.With(t.A, [](MultiplayerManager& m) { m.Client->SetRoomProperties(NetValue{{"Seed", 5}}); });
     ASSERT_TRUE(t.RunUntil([&] { return BothEnded(t, 2); }, 30 * 60.0));
+    EXPECT_EQ(Log::Count(fmt::format("The room's seed changed to 5 during the match; the match keeps playing from {0}", roomSeed)), 2);
+    EXPECT_GT(t.B.online->DigestResults.Matched, matchedBefore + 3);
+    EXPECT_EQ(t.B.online->DigestResults.Mismatched, 0);
+    // the second match's snapshots are numbered from its own base
+    EXPECT_EQ(t.A.online->digests.front().At.Snapshot, MultiplayerManager::SnapshotIdBase(1));
     t.RunUntil([] { return false; }, 5.0);
     EXPECT_EQ(Log::Count("Rematch requests crossed: both accepted"), 2);
     EXPECT_EQ(Log::Count("Restarting game"), 2);
