@@ -31,8 +31,8 @@ void Round::PlayMove(std::optional<RoundMove> attacker, std::optional<RoundMove>
     if (attacker->Player != nullptr) {
         attacker->Player->RoundsPlayed += 1;
     }
-    Attacker = std::move(attacker);
-    Victim = std::move(victim);
+    Attacker = attacker;
+    Victim = victim;
     Fight(*CardOf(Attacker), *CardOf(Victim));
 }
 

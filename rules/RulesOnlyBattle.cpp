@@ -157,7 +157,9 @@ void RulesOnlyBattle::PlayerPlaces()
 {
     while (!core.ArePlayerBattleCardsPlaced()) {
         std::vector<const Card*> hand;
-        for (int32_t i = 0; i < table.HandCount(false); ++i) {
+        const int32_t count = table.HandCount(false);
+        hand.reserve(static_cast<std::size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
             hand.push_back(table.HandCard(false, i));
         }
         std::array<bool, 3> open{};
