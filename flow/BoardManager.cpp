@@ -1,5 +1,6 @@
 #include "flow/BoardManager.h"
 
+#include "board/CardExtensions.h"
 #include "board/MultiplayerExt.h"
 #include "board/PlayerTurnSwipe.h"
 #include "board/UIManager.h"
@@ -401,6 +402,14 @@ void BoardManager::DestroyAllCardsInPlay()
     }
     for (GameObject* card : ui->PlayerHandInstances()) DestroyIfPresent(card);
     for (GameObject* card : ui->EnemyHandInstances()) DestroyIfPresent(card);
+    // a card the rules have taken off the board keeps moving without its slot's tag until the
+    // queue destroys it; the queue may never get there now
+    if (Transform* parent = ui->CardInstanceParent()) {
+        for (Transform* child : parent->Children()) {
+            GameObject* card = child->gameObject();
+            if (card->GetComponent<CardExtensions>() && !card->IsDestroyPending()) Component::Destroy(card);
+        }
+    }
 }
 
 // ---- lifecycle

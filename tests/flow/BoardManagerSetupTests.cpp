@@ -132,6 +132,22 @@ TEST_F(BoardManagerCampaignTest, SetupGameStartsTheBattleAfterTheIntroduction)
     EXPECT_EQ(phases->CurrentGamePhase(), GamePhases::InitialSetup);
 }
 
+// A dead card leaves its slot at once and is destroyed by the queue after its move off the board;
+// a board cleared before that (a match ended by a timer, the title) takes it too, even when the
+// queue is emptied before it gets there.
+TEST_F(BoardManagerCampaignTest, ClearingTheBoardTakesACardStillMovingOff)
+{
+    Put(Tag::PlayerCard1, Plain(5, 5));
+    const Ref<GameObject> dying(Put(Tag::EnemyCard1, Plain(1, 1)));
+    board->AttackBattleCard(Tag::PlayerCard1, Tag::EnemyCard1);
+    ASSERT_TRUE(dying);
+    EXPECT_EQ(ui->EnemyCard1(), nullptr);
+    phases->ReturnToCharacterSelect();
+    queue->Clear();
+    world.Frames(2);
+    EXPECT_FALSE(dying);
+}
+
 TEST_F(BoardManagerCampaignTest, ReturnToCharacterSelectClearsTheBoardAndRests)
 {
     phases->StartCampaign();
