@@ -1,5 +1,7 @@
 #include "board/MathExtension.h"
 
+#include "engine/PortableMath.h"
+
 #include <cmath>
 
 namespace {
@@ -13,12 +15,12 @@ float MathExtension::RightAngleRotationAngle(float tipX, float tipY, float ancho
     const bool right = tipX > anchorX;
     const bool left = tipX < anchorX;
     if (tipY > anchorY) {
-        if (right) return -std::atan(dx / dy) * DegreesPerRadian;
-        if (left) return std::atan(dx / dy) * DegreesPerRadian;
+        if (right) return -PortableMath::Atan(dx / dy) * DegreesPerRadian;
+        if (left) return PortableMath::Atan(dx / dy) * DegreesPerRadian;
         return 0.0f;
     }
     // Level with or below the anchor; dx is 0 only straight below, where the arrow points down.
     if (dx == 0.0f) return tipY < anchorY ? 180.0f : 0.0f;
-    const float below = std::atan(dy / dx) * DegreesPerRadian;
+    const float below = PortableMath::Atan(dy / dx) * DegreesPerRadian;
     return right ? -90.0f - below : 90.0f + below;
 }

@@ -1,6 +1,7 @@
 #include "engine/Camera.h"
 
 #include "engine/GameObject.h"
+#include "engine/PortableMath.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 
@@ -61,7 +62,7 @@ glm::vec3 Camera::WorldToCamera(glm::vec3 world) const
 glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const
 {
     const glm::vec3 p = WorldToCamera(world);
-    float halfH = orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * p.z;
+    float halfH = orthographic ? orthographicSize : PortableMath::Tan(glm::radians(fieldOfView) * 0.5f) * p.z;
     if (std::abs(halfH) < 1e-6f) halfH = 1e-6f;
     const float halfW = halfH * aspect();
     return {(p.x / halfW + 1.0f) * 0.5f, (p.y / halfH + 1.0f) * 0.5f, p.z};
@@ -79,7 +80,7 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const
     const glm::vec4 r = PixelRect();
     const float nx = (screen.x - r.x) / r.z * 2.0f - 1.0f;
     const float ny = (screen.y - r.y) / r.w * 2.0f - 1.0f;
-    const float halfH = orthographic ? orthographicSize : std::tan(glm::radians(fieldOfView) * 0.5f) * screen.z;
+    const float halfH = orthographic ? orthographicSize : PortableMath::Tan(glm::radians(fieldOfView) * 0.5f) * screen.z;
     const glm::vec3 p{nx * halfH * aspect(), ny * halfH, screen.z};
     const Transform* t = transform();
     return t->position() + t->rotation() * p;

@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include "engine/GameObject.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <array>
@@ -36,12 +37,12 @@ glm::vec3 QuatToEuler(glm::quat q)
     const float sx = -m[2][1];
     float x, y, z;
     if (std::abs(sx) < 0.99999f) {
-        x = std::asin(std::clamp(sx, -1.0f, 1.0f));
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        x = PortableMath::Asin(std::clamp(sx, -1.0f, 1.0f));
+        y = PortableMath::Atan2(m[2][0], m[2][2]);
+        z = PortableMath::Atan2(m[0][1], m[1][1]);
     } else {
         x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = PortableMath::Atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};

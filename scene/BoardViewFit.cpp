@@ -1,6 +1,7 @@
 #include "scene/BoardViewFit.h"
 
 #include "engine/GameObject.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,7 @@ float BoardViewFit::FieldOfViewFor(float aspect, float baseFieldOfView, glm::vec
 {
     if (aspect <= 0.0f || distance <= 0.0f) return baseFieldOfView;
     const float halfHeight = std::max(halfSize.x / aspect, halfSize.y + std::abs(travel));
-    return std::max(baseFieldOfView, glm::degrees(2.0f * std::atan(halfHeight / distance)));
+    return std::max(baseFieldOfView, glm::degrees(2.0f * PortableMath::Atan(halfHeight / distance)));
 }
 
 void BoardViewFit::Fit()
@@ -34,7 +35,7 @@ void BoardViewFit::Fit()
     if (!table) return;
     // the table stands behind the board, so it is measured at its own distance
     const float distance = BoardDistance + tableZ;
-    const float halfHeight = distance * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float halfHeight = distance * PortableMath::Tan(glm::radians(camera->fieldOfView) * 0.5f);
     const float height = 2.0f * (halfHeight + CameraTravel) * 1.02f;
     const float width = std::max(height * TableAspect, 2.0f * halfHeight * aspect * 1.02f);
     table->size = {width, width / TableAspect};

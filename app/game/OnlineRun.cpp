@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/game/Drawing.h"
 #include "drivers/OnlineDriver.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -16,7 +17,6 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
-#include "engine/sdl/SdlRenderer.h"
 #include "flow/BoardManager.h"
 #include "online/match/MultiplayerManager.h"
 #include "scene/MenuScene.h"

@@ -1,5 +1,6 @@
 #include "app/game/TitleRun.h"
 
+#include "app/game/Drawing.h"
 #include "drivers/ScreenOpener.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -8,8 +9,6 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
-#include "engine/sdl/SdlRenderer.h"
-#include "engine/sdl/SdlWindow.h"
 #include "menus/MainMenu.h"
 #include "scene/MenuScene.h"
 

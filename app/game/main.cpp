@@ -2,6 +2,7 @@
 // window or headless (--screenshot writes one frame to a PNG); --screen opens a screen from the
 // title. The developer switch --battle goes straight into a campaign battle instead: in a window
 // you play the bottom side with the mouse or a finger, headless the autoplayer plays it.
+#include "app/game/Drawing.h"
 #include "app/game/OnlineRun.h"
 #include "app/game/TitleRun.h"
 #include "drivers/Autoplayer.h"
@@ -15,8 +16,6 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
-#include "engine/sdl/SdlRenderer.h"
-#include "engine/sdl/SdlWindow.h"
 #include "flow/BoardManager.h"
 #include "online/services/OnlineServices.h"
 #include "rules/Characters.h"

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "app/dev/game/ChildProcess.h"
@@ -163,6 +164,10 @@ struct Options {
     std::string At = "5";
     std::string FrameRates; // "A,B": each device's frames per second; empty: drawn from the seed
     std::vector<int> Rates;  // FrameRates read
+    // device b's program and its first arguments instead of the clawbrook beside this tool (an
+    // emulator running another CPU's build, say); the game's own arguments follow
+    std::string GuestCommand;
+    std::vector<std::string> GuestWords;
 };
 
 // "A,B", each a whole number of frames per second from 1 to 1000.
@@ -335,7 +340,9 @@ void Run::StartDevice(Device& d)
         args.push_back("--online-timeouts");
         args.push_back(fmt::format("{},{},{}", scenario.SetupSeconds, scenario.TurnSeconds, scenario.WaitSeconds));
     }
-    if (!d.Process->Start(args, (d.DataDir / "stderr.log").string())) throw Failure("cannot start " + game.string());
+    if (devices.size() > 1 && &d == &devices[1] && !options.GuestWords.empty())
+        args.insert(args.erase(args.begin()), options.GuestWords.begin(), options.GuestWords.end());
+    if (!d.Process->Start(args, (d.DataDir / "stderr.log").string())) throw Failure("cannot start " + args.front());
     WaitFor(d, "ready", 30, "the title, connected to the relay");
 }
 
@@ -705,6 +712,31 @@ int Run::Go()
     return totalMismatches > 0 || disagreements > 0 ? 1 : 0;
 }
 
+// The words of --guest-command, the first made a path (found on PATH when it has no slash), since
+// the devices are started without a shell; an unknown program is refused before anything starts.
+std::vector<std::string> GuestWords(const std::string& command)
+{
+    std::vector<std::string> words;
+    std::istringstream in(command);
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty()) return words;
+    std::error_code ec;
+    if (words[0].find('/') == std::string::npos) {
+        const char* path = std::getenv("PATH");
+        std::istringstream dirs(path ? path : "");
+        std::string found;
+        for (std::string dir; found.empty() && std::getline(dirs, dir, ':');)
+            if (!dir.empty() && ::access((fs::path(dir) / words[0]).c_str(), X_OK) == 0) found = (fs::path(dir) / words[0]).string();
+        if (found.empty()) throw CLI::ValidationError("--guest-command", fmt::format("\"{}\" is not on PATH", words[0]));
+        words[0] = found;
+    } else if (::access(words[0].c_str(), X_OK) != 0) {
+        throw CLI::ValidationError("--guest-command", fmt::format("\"{}\" is not an executable", words[0]));
+    } else {
+        words[0] = fs::absolute(words[0], ec).string(); // the devices run elsewhere
+    }
+    return words;
+}
+
 int32_t Whole(const std::string& text, const std::string& option, int32_t lowest)
 {
     char* end = nullptr;
@@ -742,6 +774,12 @@ void RegisterOnlineCommand(CLI::App& app)
         ->type_name("X");
     online->add_option("--frame-rates", options->FrameRates, "Frames per second of device a and device b (default: drawn)")
         ->type_name("A,B");
+    online
+        ->add_option("--guest-command", options->GuestCommand,
+                     "Start device b, the first match's guest, as this command instead of the clawbrook beside the tool: "
+                     "words separated by spaces, the first a path or a name on PATH, then the game's arguments follow "
+                     "(e.g. \"qemu-aarch64 -L SYSROOT build-aarch64/app/clawbrook\")")
+        ->type_name("\"PROGRAM ARGS\"");
     online->add_flag("--trace", options->Trace, "Write every command sent and event seen to standard error");
     online
         ->add_option("--screenshot", options->Screenshot,
@@ -775,6 +813,11 @@ void RegisterOnlineCommand(CLI::App& app)
             const bool writable = !ec && std::ofstream(probe, std::ios::binary) << "";
             fs::remove(probe, ec);
             if (!writable) throw CLI::ValidationError("--log-dir", fmt::format("\"{}\" cannot be written", options->LogDir));
+        }
+        if (!options->GuestCommand.empty()) {
+            options->GuestWords = GuestWords(options->GuestCommand);
+            if (options->GuestWords.empty())
+                throw CLI::ValidationError("--guest-command", "names no program");
         }
         int status = 1;
         {
