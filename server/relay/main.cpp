@@ -26,16 +26,16 @@ int main(int argc, char** argv)
     serve->add_option("--player-ttl-ms", settings.PlayerTtlMs, "longest player time-to-live a room may ask for")
         ->capture_default_str()
         ->check(CLI::Range(0, 3600000));
-    serve->add_option("--threads", settings.Threads, "I/O threads; 0 = one per core")
+    serve->add_option("--threads", settings.Threads, "event loops, a thread each; both members of a room are kept on one loop; 0 = one per core")
         ->capture_default_str()
         ->check(CLI::Range(0, 256));
     serve->add_option("--max-frame-bytes", settings.MaxFrameBytes, "largest frame a client may send")
         ->capture_default_str()
         ->check(CLI::Range(256, 16 * 1024 * 1024));
-    serve->add_option("--events-per-second", settings.EventsPerSecond, "messages a client may send each second (bursts of twice)")
+    serve->add_option("--events-per-second", settings.EventsPerSecond, "messages (WebSocket pings included) a client may send each second, in bursts of twice (past it: RateLimited)")
         ->capture_default_str()
         ->check(CLI::Range(1.0, 1e7));
-    serve->add_option("--queue-limit", settings.QueueLimit, "frames that may wait to go out to one client")
+    serve->add_option("--queue-limit", settings.QueueLimit, "live frames that may wait to go out to one client (past it: QueueOverflow); a replay of the room's cache is not counted")
         ->capture_default_str()
         ->check(CLI::Range(16, 1 << 20));
     serve->add_option("--memory-budget-mb", memoryBudgetMb,
@@ -73,6 +73,8 @@ int main(int argc, char** argv)
                       "exit after this many seconds without any connection; 0 = never")
         ->capture_default_str()
         ->check(CLI::Range(0, 1 << 30));
+    serve->footer("Every piece of outside text a log line holds (a claimed user name, a room name) is escaped. "
+                  "The key of --report-key is never logged. Bad arguments print one line on standard error and exit with status 2.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

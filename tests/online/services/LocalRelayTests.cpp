@@ -134,4 +134,32 @@ TEST_F(LocalRelayTest, AStaleDiscoveryFileLeadsToANewRelayWhichTheNextInstanceFi
     EXPECT_FALSE(fs::exists(dir / "args"));                                    // and starts nothing
 }
 
+// The local relay goes by itself after ten minutes without a game; it is told the local backend
+// to take bans from and report drops to once that backend has made the relay's key.
+TEST_F(LocalRelayTest, TheLocalRelayIsToldItsIdleTimeAndTheBackendOnceItsKeyExists)
+{
+    std::vector<LogEntry> ignored;
+    const std::string runtime = *LocalServices::RuntimeDir(ignored);
+    LocalServices::WriteDiscovery(runtime + "/backend.json", {"http://127.0.0.1:4242", 1});
+    const fs::path key = dir / "data" / "local-server" / "backend" / "relay-report.key";
+    for (const bool keyMade : {false, true}) {
+        SCOPED_TRACE(keyMade ? "with the key" : "before the key");
+        if (keyMade) {
+            fs::create_directories(key.parent_path());
+            std::ofstream(key) << std::string(64, 'a') << "\n";
+        }
+        std::error_code ec;
+        fs::remove(runtime + "/relay.json", ec);
+        Answerer relay("HTTP/1.1 101 Switching Protocols");
+        FakeProgram(relay.port);
+        ASSERT_FALSE(LocalServices::FindOrStart(LocalServices::Relay(), notes).empty());
+        const auto args = AtomicFile::Read((dir / "args").string());
+        ASSERT_TRUE(args.has_value());
+        EXPECT_NE(args->find("--idle-exit-seconds 600"), std::string::npos) << *args;
+        const std::string link = "--backend-url http://127.0.0.1:4242 --report-key " + key.string();
+        EXPECT_EQ(args->find(link) != std::string::npos, keyMade) << *args;
+        EXPECT_EQ(args->find("--backend-url") != std::string::npos, keyMade) << *args;
+    }
+}
+
 } // namespace
