@@ -58,7 +58,7 @@ int LoopCount(int threads)
 } // namespace
 
 RelayServer::RelayServer(RelaySettings s)
-    : settings(std::move(s)), loops(LoopCount(settings.Threads)), acceptor(loops[0]), memory(settings.MemoryBudgetBytes),
+    : settings(std::move(s)), memory(settings.MemoryBudgetBytes), loops(LoopCount(settings.Threads)), acceptor(loops[0]),
       lobby(loops[0], settings, memory)
 {
     if (!settings.BackendUrl.empty()) {

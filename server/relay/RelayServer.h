@@ -26,14 +26,17 @@ private:
     void Stop(const char* why);
     void WatchIdle(double idleSince);
 
+    // in this order: the connections that the loops' handlers still hold, ended with the
+    // loops, count themselves out of the budget and the live count, which outlive them; the
+    // lobby's timers go before their loop
     RelaySettings settings;
+    RelayMemory memory;
+    std::atomic<int> live{0};
+    RelayBans bans;
     RelayLoops loops;
     boost::asio::ip::tcp::acceptor acceptor;
-    RelayMemory memory;
-    RelayBans bans;
     RelayLobby lobby;
     std::unique_ptr<RelayBackendLink> backend;
-    std::atomic<int> live{0};
     std::atomic<bool> stopping{false};
     std::unique_ptr<boost::asio::steady_timer> stopTimer;
     std::unique_ptr<boost::asio::steady_timer> idleTimer;
