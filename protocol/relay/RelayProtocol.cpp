@@ -467,7 +467,7 @@ struct Reader {
             out = b;
         } else if (b >= 0xe0) {
             ++pos;
-            out = static_cast<int8_t>(b);
+            out = static_cast<int64_t>(b) - 256; // a negative fixint: 0xe0 is -32
         } else if (b >= 0xcc && b <= 0xcf) {
             ++pos;
             const uint64_t u = Be(size_t{1} << (b - 0xcc));

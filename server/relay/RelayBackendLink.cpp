@@ -97,7 +97,7 @@ RelayBackendLink::Reply RelayBackendLink::Request(const char* method, const char
         req.prepare_payload();
         beast::flat_buffer buffer;
         http::response_parser<http::string_body> parser;
-        parser.body_limit(16 * 1024 * 1024);
+        parser.body_limit(std::uint64_t{16} * 1024 * 1024);
         boost::system::error_code ec;
         stream.expires_after(std::chrono::seconds(5));
         http::async_write(stream, req, [&](const boost::system::error_code& e, size_t) {

@@ -105,6 +105,12 @@ bool RelayLobby::TakeNameJoin(const PeerPtr& peer, MessageType op)
     return true;
 }
 
+int RelayLobby::HeldBy(const std::string& user) const
+{
+    const auto it = held.find(user);
+    return it == held.end() ? 0 : it->second;
+}
+
 void RelayLobby::PruneBuckets(double now)
 {
     if (now - lastPrune < 60) return;
@@ -185,7 +191,7 @@ void RelayLobby::Create(const PeerPtr& peer, MessageType op, std::string name, c
     if (name.empty()) name = UniqueRoomName(peer->GameVersion);
     const std::string key = RoomKey(peer->GameVersion, name);
     if (rooms.count(key)) return Fail(peer, op, ErrorCode::RoomNameTaken, "A room named " + name + " exists");
-    if (held[peer->UserId] >= settings.RoomsHeld)
+    if (HeldBy(peer->UserId) >= settings.RoomsHeld)
         return Fail(peer, op, ErrorCode::RoomLimit,
                     fmt::format("This account has a seat in {} rooms already, away seats included", settings.RoomsHeld));
     const double now = RelayClock::Now();
@@ -220,7 +226,7 @@ void RelayLobby::JoinExisting(const PeerPtr& peer, MessageType op, const RoomPtr
         if (member.UserId == peer->UserId && !member.Peer) return Return(peer, op, room, member, playerProperties);
     if (!room->Open) return Fail(peer, op, ErrorCode::RoomClosed, "Room " + room->Name + " is closed");
     if (!room->HasFreeSeat()) return Fail(peer, op, ErrorCode::RoomFull, "Room " + room->Name + " is full");
-    if (held[peer->UserId] >= settings.RoomsHeld)
+    if (HeldBy(peer->UserId) >= settings.RoomsHeld)
         return Fail(peer, op, ErrorCode::RoomLimit,
                     fmt::format("This account has a seat in {} rooms already, away seats included", settings.RoomsHeld));
     Seat(peer, op, room, playerProperties, false);
@@ -234,7 +240,7 @@ void RelayLobby::JoinRandom(const PeerPtr& peer, const relay::Value& playerPrope
     const auto it = joinable.find(peer->GameVersion);
     if (it == joinable.end() || it->second.empty())
         return Fail(peer, op, ErrorCode::NoRandomMatch, "No open room with a free seat");
-    if (held[peer->UserId] >= settings.RoomsHeld)
+    if (HeldBy(peer->UserId) >= settings.RoomsHeld)
         return Fail(peer, op, ErrorCode::RoomLimit,
                     fmt::format("This account has a seat in {} rooms already, away seats included", settings.RoomsHeld));
     // never a room of one's own away seat: that is a return, by name

@@ -76,6 +76,7 @@ private:
     void RemoveRoomIfEmpty(const RoomPtr& room);
     void EraseCached(RelayRoom& room, int32_t actor);
     void PruneBuckets(double now);
+    [[nodiscard]] int HeldBy(const std::string& user) const;
 
     // sending (lock held)
     static void Fail(const PeerPtr& peer, relay::MessageType op, relay::ErrorCode code, const std::string& message);

@@ -66,7 +66,7 @@ RelaySession::RelaySession(Socket s, size_t loopIndex, const Shared& shared)
     }
     socket->set_option(asio::ip::tcp::no_delay(true), ec);
     timer = std::make_unique<asio::steady_timer>(loops[loopIndex]);
-    input.max_size(std::max<size_t>(size_t{4} * settings.MaxFrameBytes, size_t{256} * 1024) + 64 * 1024);
+    input.max_size(std::max<size_t>(size_t{4} * settings.MaxFrameBytes, size_t{256} * 1024) + size_t{64} * 1024);
 }
 
 RelaySession::~RelaySession()
@@ -148,7 +148,7 @@ void RelaySession::Read()
         if (moving || (closing && phase == Phase::Open)) return;
     }
     // a buffer that grew for one large message goes back to its usual size
-    if (input.size() == 0 && input.capacity() > 64 * 1024) input.shrink_to_fit();
+    if (input.size() == 0 && input.capacity() > size_t{64} * 1024) input.shrink_to_fit();
     const size_t room = std::min(ReadChunk, input.max_size() - input.size());
     if (room == 0) return CloseWith(CloseTooBig, "Message too big", false);
     readPending = true;

@@ -120,7 +120,7 @@ RelayProcessOptions Linked(const FakeBackend& backend, const std::string& keyFil
 
 std::string WriteKey(const std::string& key)
 {
-    const std::string file = ::testing::TempDir() + "relay-report-" + std::to_string(::getpid()) + ".key";
+    std::string file = ::testing::TempDir() + "relay-report-" + std::to_string(::getpid()) + ".key";
     std::ofstream(file) << key << "\n";
     return file;
 }

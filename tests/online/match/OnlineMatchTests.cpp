@@ -2,6 +2,8 @@
 // real gestures: they must stay identical move for move whatever their frame rates.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <regex>
 
 #include <fmt/format.h>
@@ -330,6 +332,43 @@ TEST(OnlineMatch, ARematchInTheSameRoomStaysIdenticalAndNoMoveOfTheFirstMatchLan
     ExpectSameHands(t.A.OwnHandAfterDeploy, t.B.OpponentHandAfterDeploy, "A's hand");
     ExpectSameHands(t.B.OwnHandAfterDeploy, t.A.OpponentHandAfterDeploy, "B's hand");
     EXPECT_FALSE(Log::Contains("Invalid move ignored"));
+}
+
+// Every match start takes each device's moves of the match before out of the room's cache, so
+// a member coming back is replayed the current match only; the room is marked "MatchRunning"
+// while a match is under way, so the relay can tell a drop out of a match from a leave after it.
+TEST(OnlineMatch, EachMatchStartClearsTheCachedMovesAndTheRoomIsMarkedWhileAMatchRuns)
+{
+    TwoDevices t(60, 33);
+    ASSERT_TRUE(t.MeetInPublicRoom(51, 52));
+    auto room = [&]() -> const Room* { return t.A.client->CurrentRoom(); };
+    auto running = [&] {
+        const Room* r = room();
+        return r && r->CustomProperties.value("MatchRunning", false);
+    };
+    auto matchesCached = [&] {
+        std::set<int32_t> matches;
+        for (const EventData& e : t.relay->CachedEvents(room() ? room()->Name : ""))
+            if (e.Content.contains("move")) matches.insert(e.Content["move"].value("Match", -1));
+        return matches;
+    };
+    ASSERT_TRUE(t.RunUntil(running, 60.0));
+    ASSERT_TRUE(t.RunUntil([&] { return t.A.watcher->Ended == 1 && t.B.watcher->Ended == 1; }, 30 * 60.0));
+    ASSERT_TRUE(t.RunUntil([&] { return !running(); }, 5.0)) << "still marked after the game over";
+    const auto first = matchesCached();
+    ASSERT_EQ(first.size(), 1u);
+
+    t.With(t.A, [](MultiplayerManager& m) { m.AskForRematch(); });
+    ASSERT_TRUE(t.RunUntil([] { return Log::Contains("Rematch requested"); }, 5.0));
+    t.With(t.B, [](MultiplayerManager& m) {
+        m.RespondToRematchRequest(true);
+        m.RestartMatch();
+    });
+    ASSERT_TRUE(t.RunUntil(running, 60.0));
+    ASSERT_TRUE(t.RunUntil([&] { return t.A.watcher->Ended == 2 && t.B.watcher->Ended == 2; }, 30 * 60.0));
+    const auto second = matchesCached();
+    ASSERT_EQ(second.size(), 1u) << "moves of the first match are still cached";
+    EXPECT_NE(*second.begin(), *first.begin());
 }
 
 TEST(OnlineMatch, AMoveMadeInTheLastSecondOfItsTurnCountsOnBothDevices)

@@ -25,6 +25,12 @@ public:
     // Members who dropped longer ago than their room's time-to-live leave for good.
     void ExpireInactive();
     [[nodiscard]] size_t RoomCount() const { return rooms.size(); }
+    // What a member joining or coming back would be replayed now.
+    [[nodiscard]] std::vector<EventData> CachedEvents(const std::string& room) const
+    {
+        const auto it = rooms.find(room);
+        return it == rooms.end() ? std::vector<EventData>{} : it->second.cache;
+    }
 
 private:
     friend class FakeNetworkingClient;
