@@ -204,8 +204,9 @@ TEST(RelayAccountLimits, CachedBytesAreBoundedPerRoomAndInTotal)
     std::map<ErrorCode, int> refusals;
     int cached = 0;
     // whatever the relay answers a request with comes before its answer to a room list request
-    auto refusedThen = [&](TestClient& c) -> std::optional<ErrorCode> {
-        const size_t before = c.All<OperationFailed>().size();
+    auto refusedThen = [&](TestClient& c, const ClientMessage& request) -> std::optional<ErrorCode> {
+        const size_t before = c.All<OperationFailed>().size(); // counted before the request can be answered
+        c.Connection.Send(request);
         c.Connection.Send(GetRoomList{});
         EXPECT_TRUE(c.WaitFor<RoomList>());
         const auto all = c.All<OperationFailed>();
@@ -219,13 +220,10 @@ TEST(RelayAccountLimits, CachedBytesAreBoundedPerRoomAndInTotal)
         TestClient& c = *owners.back();
         ASSERT_TRUE(c.WaitWelcome());
         ASSERT_TRUE(c.WaitFor<RoomList>());
-        c.Connection.Send(CreateRoom{"cache-" + std::to_string(r), Room(false), {}});
-        if (refusedThen(c)) continue;
+        if (refusedThen(c, CreateRoom{"cache-" + std::to_string(r), Room(false), {}})) continue;
         ASSERT_TRUE(c.WaitFor<Joined>());
-        for (int i = 0; i < 10; ++i) {
-            c.Connection.Send(RaiseEvent{11, blob, true, true});
-            if (!refusedThen(c)) ++cached;
-        }
+        for (int i = 0; i < 10; ++i)
+            if (!refusedThen(c, RaiseEvent{11, blob, true, true})) ++cached;
     }
     EXPECT_GT(refusals[ErrorCode::CacheFull], 0) << "ten 8 kB events fit no 64 KiB room";
     EXPECT_GT(refusals[ErrorCode::RelayFull], 0) << "the budget never ran out";
