@@ -62,7 +62,9 @@ TEST(OnlineConnection, ADeviceThatCannotReturnLosesByDisconnectionAndItsOpponent
             if (bEndedAt < 0 && t.B.watcher->Ended > 0) bEndedAt = t.relay->Now;
             if (aEndedAt < 0 && t.A.watcher->Ended > 0) aEndedAt = t.relay->Now;
             // the remaining device does not judge the absent one's turn meanwhile
-            if (aEndedAt < 0 && t.A.online->OpponentAway()) EXPECT_FALSE(t.A.online->WaitingForOpponent());
+            if (aEndedAt < 0 && t.A.online->OpponentAway()) {
+                EXPECT_FALSE(t.A.online->WaitingForOpponent());
+            }
             return aEndedAt >= 0 && bEndedAt >= 0;
         },
         120.0));
