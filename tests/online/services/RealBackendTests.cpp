@@ -138,3 +138,51 @@ TEST(RealBackend, TheRelayConnectionGetsASignedTokenForThePlayer)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RealBackend, AGameWhoseLocalBackendWentAwayStartsItAgainAndKeepsItsSession)
+{
+    ServiceWorld world(""); // its client replaced below by one that finds the local backend
+    const std::string runtime = world.dataDir() + "/run";
+    fs::create_directories(runtime);
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    LocalServices::SetExecutableDir(fs::path(BackendExe).parent_path().string());
+    BackendClient::Options options;
+    options.ConnectTimeout = 1.0;
+    options.ReadTimeout = 2.0;
+    options.ResolveUrl = [](std::vector<LogEntry>& notes) { return LocalServices::FindOrStart(LocalServices::Backend(), notes); };
+    BackendClient::SetCurrent(std::make_shared<BackendClient>(options));
+
+    BackendRelayTokens tokens;
+    PlayFabAuth::LoginWithDeviceId(true, nullptr);
+    ASSERT_TRUE(world.StepUntil([&] { return tokens.IsClientLoggedIn(); }, 5.0));
+    const std::string discovery = runtime + "/clawbrook/backend.json";
+    const auto first = LocalServices::ReadDiscovery(discovery);
+    ASSERT_TRUE(first);
+
+    // it ends as its idle exit ends it, cleanly
+    ::kill(static_cast<pid_t>(first->Pid), SIGTERM);
+    for (int i = 0; i < 100 && LocalServices::BackendAnswers(first->Url, 0.2); ++i) std::this_thread::sleep_for(milliseconds(20));
+    // the next call finds it gone; one after that starts it again, on the same data: the session holds
+    std::string token;
+    for (int i = 0; i < 5 && token.empty(); ++i) {
+        tokens.GetPhotonAuthenticationToken(
+            "clawbrook-relay", [&](const std::string& t) { token = t; }, nullptr);
+        world.StepFor(0.5);
+    }
+    EXPECT_EQ(token.rfind("v1.", 0), 0u) << token;
+    const auto second = LocalServices::ReadDiscovery(discovery);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->Pid, first->Pid);
+    ::kill(static_cast<pid_t>(second->Pid), SIGKILL);
+
+    BackendClient::SetCurrent(nullptr);
+    LocalServices::SetExecutableDir("");
+    if (old) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+} // namespace

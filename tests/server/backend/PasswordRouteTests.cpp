@@ -194,8 +194,9 @@ TEST(PasswordRoute, ManyThreadsOnOneAccountLeaveTheRelayTokenRouteFast)
     std::sort(ms.begin(), ms.end());
     EXPECT_EQ(named, 1);
     EXPECT_GT(answered, Threads) << "the attack ran";
-    // before the fix the median was seconds: every worker sat waiting for a hash
-    EXPECT_LT(ms[ms.size() / 2], 100.0) << "median relay-token time, ms";
+    // before the fix the median was seconds: every worker sat waiting for a hash; what is left
+    // is the load of the refused requests, a few milliseconds (more under sanitizers)
+    EXPECT_LT(ms[ms.size() / 2], 1000.0) << "median relay-token time, ms";
 }
 
 } // namespace
