@@ -163,6 +163,21 @@ TEST(PasswordRoute, ManyThreadsOnOneAccountLeaveTheRelayTokenRouteFast)
     const std::string attacker = login("attacker");
     const std::string player = login("player");
 
+    // the route's time with nobody hashing, for the record beside the time under the attack
+    LoopbackHttp http(server.Port());
+    const auto median = [&] {
+        std::vector<double> ms;
+        for (int i = 0; i < 40; ++i) {
+            const auto sent = std::chrono::steady_clock::now();
+            EXPECT_EQ(http.Post("/v1/relay-token", R"({"appId":"clawbrook-relay"})", player).Status, 200);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::sort(ms.begin(), ms.end());
+        return ms[ms.size() / 2];
+    };
+    RecordProperty("relay_token_median_ms_quiet", std::to_string(median()));
+
     constexpr int Threads = 128;
     std::atomic<bool> stop = false;
     std::atomic<int> named = 0, answered = 0;
@@ -171,7 +186,7 @@ TEST(PasswordRoute, ManyThreadsOnOneAccountLeaveTheRelayTokenRouteFast)
     for (int t = 0; t < Threads; ++t)
         threads.emplace_back([&, t] {
             LoopbackHttp http(server.Port());
-            for (int i = 0; i < 20 && !stop; ++i) {
+            for (int i = 0; i < 2000 && !stop; ++i) { // until the measure is done, and bounded
                 const std::string name = "a" + std::to_string(t) + "x" + std::to_string(i);
                 const HttpAnswer a = http.Post(
                     "/v1/account/username",
@@ -181,22 +196,15 @@ TEST(PasswordRoute, ManyThreadsOnOneAccountLeaveTheRelayTokenRouteFast)
                 answered += a.Status != 0;
             }
         });
-    LoopbackHttp http(server.Port());
-    std::vector<double> ms;
-    for (int i = 0; i < 40; ++i) {
-        const auto sent = std::chrono::steady_clock::now();
-        EXPECT_EQ(http.Post("/v1/relay-token", R"({"appId":"clawbrook-relay"})", player).Status, 200);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const double underAttack = median();
     stop = true;
     for (auto& t : threads) t.join();
-    std::sort(ms.begin(), ms.end());
+    RecordProperty("relay_token_median_ms_under_attack", std::to_string(underAttack));
     EXPECT_EQ(named, 1);
     EXPECT_GT(answered, Threads) << "the attack ran";
     // before the fix the median was seconds: every worker sat waiting for a hash; what is left
     // is the load of the refused requests, a few milliseconds (more under sanitizers)
-    EXPECT_LT(ms[ms.size() / 2], 1000.0) << "median relay-token time, ms";
+    EXPECT_LT(underAttack, 1000.0) << "median relay-token time, ms";
 }
 
 } // namespace
