@@ -147,6 +147,9 @@ void OnlineDriver::Command(const std::string& line)
         idleAfter = arg.empty() ? 0 : std::stoi(arg);
     } else if (verb == "rematch") {
         Queue(Step::Press, "RematchGameButton");
+    } else if (verb == "rematch-now") {
+        // both players press at once: whichever request lands first opens the other's prompt over its button
+        Queue(Step::PressPromptFirst, "RematchGameButton", "AcceptRematchButton");
     } else if (verb == "accept") {
         Queue(Step::Press, "AcceptRematchButton");
     } else if (verb == "decline") {
@@ -171,6 +174,10 @@ bool OnlineDriver::RunStep(Step& step)
     switch (step.kind) {
     case Step::Press:
         return Press(step, FindPath(s, step.target));
+    case Step::PressPromptFirst: {
+        GameObject* prompt = FindPath(s, step.text);
+        return Shown(prompt) ? Press(step, prompt) : Press(step, FindPath(s, step.target));
+    }
     case Step::PressIfShown: {
         GameObject* o = FindPath(s, step.target);
         return !Shown(o) || Press(step, o);

@@ -5,7 +5,8 @@
 // pauses; it reports what it sees as one-line events ("driver EVENT key=value ...").
 //
 // Commands: public · private · join CODE · idle N (stop acting after N more gestures) · late (each
-// gesture in the last seconds of its turn) · rematch
+// gesture in the last seconds of its turn) · rematch · rematch-now (the rematch button, or the
+// prompt's accept when the opponent's request came first)
 // · accept · decline · quit (the game-over screen's quit) · forfeit · exit.
 // Events: ready · waiting room= public= · started room= public= host= · over winner=me|opponent|draw|none
 // reason= · title [error=TEXT] · refused text= · prompt · declined · gave-up · stuck action=.
@@ -34,7 +35,7 @@ public:
     double ThinkMin = 0.1, ThinkMax = 1.0;       // virtual seconds between gestures and presses
     double ActionTimeout = 20.0;                 // real seconds a button may take to appear
     double GiveUpAfter = 900.0;                  // virtual seconds of one match before the guest stops acting
-    double LateMoveSeconds = 2.0;                // "late": a gesture starts only with this much of its clock left
+    double LateMoveSeconds = 1.0;                // "late": a gesture starts only with this much of its clock left
     std::function<void(const std::string&)> Say; // one event line out
 
     // commands
@@ -53,9 +54,9 @@ public:
 
 private:
     struct Step {
-        enum Kind { Press, PressIfShown, Type, Key, Pause } kind = Press;
+        enum Kind { Press, PressIfShown, PressPromptFirst, Type, Key, Pause } kind = Press;
         std::string target;              // a FindPath path
-        std::string text;                // Type: the text
+        std::string text;                // Type: the text; PressPromptFirst: the prompt's button, pressed instead when shown
         double started = -1.0;           // real seconds, once the step is first tried
         std::optional<glm::vec2> seenAt; // where the button was the frame before
     };

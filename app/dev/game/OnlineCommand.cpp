@@ -54,12 +54,11 @@ struct Scenario {
     int PlayerTtlMs = 60000;   // longest a dropped player stays in a room
     double MatchSeconds = 120; // real seconds a match may take before it counts as hung (beyond its timers)
     std::vector<int> Rates;    // the devices' frame rates, when the scenario sets them
-    // Virtual seconds one match may last on the devices: the guest's give-up (see the driver), the
-    // opening and a last turn's timers, the opponent's backstop and a dropped seat's time-to-live.
-    [[nodiscard]] double MatchVirtualSeconds() const
-    {
-        return 900.0 + SetupSeconds + 2.0 * TurnSeconds + 30.0 + PlayerTtlMs / 1000.0;
-    }
+    // Virtual seconds one match may last on the devices before the guest gives up (see the driver).
+    [[nodiscard]] static double MatchVirtualSeconds() { return 900.0; }
+    // Real seconds of the relay's clock one match may spend on its timers: the opening, the last
+    // turns, the opponent's backstop and a dropped seat's time-to-live.
+    [[nodiscard]] double MatchTimerSeconds() const { return SetupSeconds + 2.0 * TurnSeconds + 30.0 + PlayerTtlMs / 1000.0; }
 };
 
 Scenario ScenarioNamed(const std::string& name)
@@ -74,6 +73,10 @@ Scenario ScenarioNamed(const std::string& name)
         s.PlayerTtlMs = 2000;
     } else if (name == "nobody") {
         s.WaitSeconds = 20;
+    } else if (name == "late-move") {
+        // the turn timers run on the relay's clock, in real seconds: short ones keep a late match short
+        s.SetupSeconds = 4;
+        s.TurnSeconds = 2;
     } else if (name == "slow") {
         s.Rates = {4, 144}; // one device far behind the other
     } else if (name != "normal" && name != "private" && name != "forfeit" && name != "crossing-rematch" &&
@@ -510,9 +513,10 @@ int Run::OneMatch(int k)
     Device& b = devices[1];
     Mark();
     if (together && scenario.Name == "crossing-rematch") {
-        // both ask at once: the two requests cross, and count as one agreement
-        Send(a, "rematch");
-        Send(b, "rematch");
+        // both ask at once: the two requests cross, and count as one agreement (a request that
+        // arrives first opens the other's prompt over its button, and asking back there accepts)
+        Send(a, "rematch-now");
+        Send(b, "rematch-now");
         WaitFor(a, "started", 30, "rematch start");
         WaitFor(b, "started", 30, "rematch start");
     } else if (together) {
@@ -547,8 +551,9 @@ int Run::OneMatch(int k)
         Device& survivor = &victim == &a ? b : a;
         victim.Killed = true;
         victim.Process->Signal(SIGKILL);
-        const Event over = WaitFor(survivor, "over", scenario.MatchSeconds + scenario.MatchVirtualSeconds() / timeScale,
-                                   "game over after the drop");
+        const Event over =
+            WaitFor(survivor, "over", scenario.MatchSeconds + scenario.MatchVirtualSeconds() / timeScale + scenario.MatchTimerSeconds(),
+                    "game over after the drop");
         winner = side(survivor, over.Get("winner"));
         reason = over.Get("reason");
         if (over.Get("winner") != "me" || (reason != "PlayerDisconnected" && reason != "PlayerOutOfTime"))
@@ -576,7 +581,7 @@ int Run::OneMatch(int k)
         Send(devices[static_cast<size_t>(forfeiter)], "forfeit");
     }
     // real seconds: a match lives in virtual time, so at a low scale it takes longer
-    const double limit = scenario.MatchSeconds + scenario.MatchVirtualSeconds() / timeScale;
+    const double limit = scenario.MatchSeconds + scenario.MatchVirtualSeconds() / timeScale + scenario.MatchTimerSeconds();
     const Event overA = WaitFor(a, "over", limit, "game over");
     const Event overB = WaitFor(b, "over", limit, "game over");
     const std::string wa = side(a, overA.Get("winner")), wb = side(b, overB.Get("winner"));
