@@ -517,8 +517,18 @@ int Run::OneMatch(int k)
         // arrives first opens the other's prompt over its button, and asking back there accepts)
         Send(a, "rematch-now");
         Send(b, "rematch-now");
-        WaitFor(a, "started", 30, "rematch start");
-        WaitFor(b, "started", 30, "rematch start");
+        // a press that met the other's prompt sliding in did not ask: that player accepts the prompt
+        const auto until = Clock::now() + std::chrono::seconds(30);
+        bool startedA = false, startedB = false;
+        while (!startedA || !startedB) {
+            if (Clock::now() > until) throw Failure("the crossing rematch did not start on both devices (hang)");
+            Pump();
+            startedA = startedA || Take(a, "started").has_value();
+            startedB = startedB || Take(b, "started").has_value();
+            if (!startedA && Take(a, "prompt")) Send(a, "accept");
+            if (!startedB && Take(b, "prompt")) Send(b, "accept");
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     } else if (together) {
         // a rematch: one asks, the other accepts
         Device& asker = devices[static_cast<size_t>(std::uniform_int_distribution<int>(0, 1)(random))];
