@@ -218,3 +218,39 @@ TEST(OnlineMatchIdentity, TwoRequestsThatCrossAreOneAcceptanceAndEachDeviceResta
     EXPECT_EQ(t.B.watcher->Ended, 2);
     ExpectIdentical(t, "crossing");
 }
+
+TEST(OnlineMatchIdentity, APeerThatSendsOnlyRefusedMovesLosesByTheTurnRuleNotByADesync)
+{
+    for (const Rates& r : FrameRates) {
+        const std::string label = Label(r);
+        TwoDevices t(r.A, r.B);
+        for (OnlineDevice* d : {&t.A, &t.B}) {
+            d->online->SecondsUntilPlayerTimeOutDuringIntialSetup = 15;
+            d->online->SecondsUntilPlayerTimeOut = 10;
+        }
+        ASSERT_TRUE(t.MeetInPublicRoom(21, 22)) << label;
+        // B's player stops at the start of its own attack and its device sends what no attack phase allows
+        ASSERT_TRUE(t.RunUntil([&] { return t.Phase(t.B) == GamePhases::Player_AttackOpponent; }, 120.0)) << label;
+        t.B.autoplayer->SetEnabled(false);
+        Log::ClearCapture();
+        t.With(t.B, [](MultiplayerManager& m) {
+            m.SendMove(BattleMove::Deploy(0, Tag::PlayerCard1).Encode(), false);
+            m.SendMove(BattleMove::Deploy(1, Tag::PlayerCard2).Encode(), false);
+        });
+        ASSERT_TRUE(t.RunUntil([&] { return BothEnded(t, 1); }, 120.0)) << label;
+        // refused as no move of an attack phase, or, while A still stands in B's deploy phase, by the
+        // one road's check of the slot
+        EXPECT_EQ(Log::Count("Opponent's move refused: a placement in the opponent's attack (Deploy)") +
+                      Log::Count("Placement refused (Enemy, Received)"),
+                  2)
+            << label;
+        for (OnlineDevice* d : {&t.A, &t.B}) {
+            const BoardManager::MultiplayerGameOver end =
+                t.With(*d, [](MultiplayerManager&) { return BoardManager::instance->LastMultiplayerGameOver; });
+            EXPECT_EQ(end.Reason, BoardManager::GameOverReason::PlayerOutOfTime) << label << " " << d->Name;
+            EXPECT_EQ(end.Winner, d == &t.A ? 1 : -1) << label << " " << d->Name;
+        }
+        EXPECT_EQ(t.B.online->SnapshotResults.Mismatched, 0) << label;
+        EXPECT_EQ(t.B.online->DigestResults.Mismatched, 0) << label;
+    }
+}
