@@ -212,7 +212,7 @@ public:
     void RespondToRematchRequest(bool isAccept); // event 1 or 2
     void PromptForRematch();                     // event 0 arrived: the rematch menu opens
     void OnRematchAnswer(bool accepted);         // event 1 (true) or 2 arrived
-    void RestartMatch();                         // a new match in the same room, the generators continuing
+    void RestartMatch();                         // a new match in the same room, once per ended match
     void QuitMatch();                            // leave for the title behind the curtain
     void QuitMatchInternal();                    // leave the room for good and forget the match
     void ForfeitMatch();                         // the penalty is the backend's; then QuitMatch

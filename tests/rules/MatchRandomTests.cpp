@@ -11,6 +11,7 @@ namespace {
 std::vector<int32_t> Draw(RandomNumbers& r, int n = 6)
 {
     std::vector<int32_t> out;
+    out.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) out.push_back(r.Next(0, 1000000));
     return out;
 }

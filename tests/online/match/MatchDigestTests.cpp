@@ -73,7 +73,7 @@ TEST(MatchDigest, TheGuestReadsTheHostsBytesInItsOwnViewAndNamesTheFirstDifferen
     EXPECT_EQ(read->Player.DrawPile.size(), 2u);
 
     // the guest's own digest of the same point is the host's seen from the other side
-    MatchDigest guest = *read;
+    const MatchDigest& guest = *read;
     EXPECT_EQ(MatchDigest::FirstDifference(guest, *read), "");
     struct Case {
         const char* What;
