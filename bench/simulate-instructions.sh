@@ -34,10 +34,11 @@ echo "instructions_per_battle total=$((one / battles)) marginal=$(((two - one) /
 
 if [ "$top" -gt 0 ] && command -v callgrind_annotate >/dev/null; then
     echo "top entries (inclusive, of the one-battle run):"
-    callgrind_annotate --inclusive=yes "$work/one.out" 2>/dev/null |
+    callgrind_annotate --inclusive=yes --auto=no "$work/one.out" 2>/dev/null |
         grep -E '^ *[0-9,]+ \(' | grep -v 'PROGRAM TOTALS' |
         grep -E '/(engine|board|flow|rules|scene|drivers|story|shell|online|figures|menus)/' |
         grep -v -E 'SimulateCommand|HeadlessCampaignBattle::Play|HeadlessRunner|main\.cpp' |
         sed -E 's/ \[[^]]*\]$//; s#[^ ]*/(engine|board|flow|rules|scene|drivers|story|shell|online|figures|menus)/#\1/#' |
+        awk '{ f = $0; sub(/^[^:]*:/, "", f); if (!(f in seen)) { seen[f] = 1; print } }' | # a function once, at its largest
         cut -c1-150 | head -n "$top"
 fi
