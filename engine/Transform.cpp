@@ -128,10 +128,11 @@ uint64_t lastStamp = 0;
 } // namespace
 
 namespace {
+// Floats only (no padding); their bits are what is compared, so 0 and -0 differ.
 template <class T>
 bool SameBits(const T& a, const T& b)
 {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+    return std::memcmp(&a, &b, sizeof(T)) == 0; // NOLINT(bugprone-suspicious-memory-comparison): bits, on purpose
 }
 } // namespace
 
