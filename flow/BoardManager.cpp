@@ -10,7 +10,7 @@
 #include "figures/CharacterManager.h"
 #include "flow/AnimationHelper.h"
 #include "flow/GlobalMessageQueue.h"
-#include "online/match/MultiplayerManager.h"
+#include "flow/OnlineMatch.h"
 #include "rules/CampaignOrder.h"
 #include "rules/Card.h"
 #include "rules/CardDeck.h"
@@ -62,9 +62,9 @@ UIManager* UI()
 {
     return UIManager::instance;
 }
-MultiplayerManager* OnlineController()
+OnlineMatch* OnlineController()
 {
-    return MultiplayerManager::instance;
+    return OnlineMatch::Current ? OnlineMatch::Current() : nullptr;
 }
 TutorialHelper* Pointers()
 {
@@ -643,9 +643,9 @@ void BoardManager::StepEnemyAttackOpponent()
 
 bool BoardManager::StepFlipCoin()
 {
-    MultiplayerManager* online = OnlineController();
+    OnlineMatch* online = OnlineController();
     if (!online || !online->HasFlippedCoin()) return false;
-    const bool localFirst = online->IsHost() == online->HostGoesFirst;
+    const bool localFirst = online->IsHost() == online->HostOpens();
     if (GameBoard* board = Board()) board->CurrentPlayer = localFirst ? board->Player : board->Enemy;
     if (UIManager* ui = UI()) {
         ui->ShowPlayerCardsInPlayShimmer(localFirst, Tag::None);
@@ -751,12 +751,12 @@ void BoardManager::StartMultiplayer()
     // a rematch begins from nothing: no card of the last match, nothing revealed yet
     DestroyAllCardsInPlay();
     EnemyCardsRevealed = false;
-    const std::vector<MultiplayerManager::Participant> members = OnlineController()->ParticipantsFromLocal();
+    const std::vector<OnlineMatch::Participant> members = OnlineController()->ParticipantsFromLocal();
     if (members.size() < 2) {
         Log::Warning("StartMultiplayer: the room has {0} members", members.size());
         return;
     }
-    for (const MultiplayerManager::Participant& m : members) {
+    for (const OnlineMatch::Participant& m : members) {
         auto p =
             std::make_shared<Player>(m.Character, m.Number, m.NickName, !m.IsLocal, CharacterManager::GetDecktype(m.Character));
         if (m.IsLocal) board->Player = p;

@@ -98,6 +98,7 @@ void MultiplayerManager::Awake()
     HostGoesFirst = true;
     // decks of a real online match use the online composition
     CardDeck::IsPlayingMultiplayer = [] { return instance && instance->IsPlayingMultiplayer(); };
+    OnlineMatch::Current = []() -> OnlineMatch* { return instance; };
     decisionSubscription = BattleActions::OnLocalDecision.Add([self = Ref<MultiplayerManager>(this)](const BattleDecision& d) {
         // two devices may share one process (tests): a decision is this device's when its controller is the current one
         if (MultiplayerManager* m = self.Get(); m && m == instance) m->SendDecision(d);

@@ -23,6 +23,7 @@
 
 #include "engine/SingleInstance.h"
 #include "flow/BattleActions.h"
+#include "flow/OnlineMatch.h"
 #include "online/match/BattleMove.h"
 #include "online/match/GameplaySnapshot.h"
 #include "online/match/MatchDigest.h"
@@ -50,19 +51,16 @@ private:
     int next = 1;
 };
 
-class MultiplayerManager : public SingleInstance<MultiplayerManager>, public NetworkingCallbacks, public TurnManagerCallbacks {
+class MultiplayerManager : public SingleInstance<MultiplayerManager>,
+                           public NetworkingCallbacks,
+                           public TurnManagerCallbacks,
+                           public OnlineMatch {
 public:
     // vocabulary
     static constexpr std::array<const char*, 7> RoomPrefix{"alpha", "bravo", "charlie", "omega", "delta", "echo", "foxtrot"};
     static constexpr std::array<const char*, 11> RoomSuffix{"rat",  "tiger",  "rabbit",  "dragon", "snake", "horse",
                                                             "goat", "monkey", "rooster", "dog",    "pig"};
-    // One member of the room, as the match is built from it.
-    struct Participant {
-        Characters Character = Characters::None;
-        int32_t Number = 0; // the member's number in the room
-        std::string NickName;
-        bool IsLocal = false;
-    };
+    using Participant = OnlineMatch::Participant;
 
     // settings (the scene's; tests and the headless game shorten them)
     int SecondsUntilPlayerTimeOutDuringIntialSetup = 90; // placing the first battle cards
@@ -101,15 +99,16 @@ public:
     std::function<void(const std::string&)> WritePlayerEvent;
 
     // derived values
-    [[nodiscard]] bool IsPlayingMultiplayer() const { return isPlayingMultiplayer; }
+    [[nodiscard]] bool IsPlayingMultiplayer() const override { return isPlayingMultiplayer; }
     void SetIsPlayingMultiplayer(bool value) { isPlayingMultiplayer = value; }
     [[nodiscard]] bool IsReady() const;         // connected to the master server, no transition
-    [[nodiscard]] bool IsHost() const;          // true outside a match; else the room's master client
+    [[nodiscard]] bool IsHost() const override; // true outside a match; else the room's master client
     [[nodiscard]] std::string RoomName() const; // a private room's code; empty otherwise
     [[nodiscard]] bool IsPublicRoom() const;    // in a visible room
-    [[nodiscard]] bool HasFlippedCoin() const;  // the coin animation has ended
+    [[nodiscard]] bool HasFlippedCoin() const override; // the coin animation has ended
+    [[nodiscard]] bool HostOpens() const override { return HostGoesFirst; }
     // The room's members starting with the local one, in the room's order; none outside a room.
-    [[nodiscard]] std::vector<Participant> ParticipantsFromLocal() const;
+    [[nodiscard]] std::vector<Participant> ParticipantsFromLocal() const override;
 
     // matchmaking
     void FindMatch();                            // public: a random room, or a new public one
