@@ -44,3 +44,21 @@ public:
     virtual void Flip(Tag slot, float delay, bool synchronous, int32_t slideSound) = 0; // the reveal turns it face up
     virtual void HandShimmer() = 0; // the local hand is ready to play from
 };
+
+// What a battle without a board shows: nothing (the rules-only run, a board not yet built).
+class NoBattleRequests : public BattleRequests {
+public:
+    void Raise(Tag, CardHighlightColor, bool) override { }
+    void Arrow(Tag, Tag) override { }
+    void Scratch(Tag, const PlayerState*) override { }
+    void ValueUpdate(Tag) override { }
+    void LeaveBoard(Tag, const PlayerState*, int32_t) override { }
+    void Lower(Tag, float, bool) override { }
+    void SlotMachineReveal(Tag, const SlotMachineDigits&) override { }
+    void FlashReveal(Tag) override { }
+    void Redraw(Tag) override { }
+    void GoHome(Tag, bool) override { }
+    void TurnBanner(bool) override { }
+    void Flip(Tag, float, bool, int32_t) override { }
+    void HandShimmer() override { }
+};

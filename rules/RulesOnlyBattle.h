@@ -42,24 +42,6 @@ private:
     std::vector<std::shared_ptr<Card>> gone;    // kept while the battle lasts: rules may still hold them
 };
 
-// What a rules-only battle shows: nothing.
-class NoBattleRequests : public BattleRequests {
-public:
-    void Raise(Tag, CardHighlightColor, bool) override { }
-    void Arrow(Tag, Tag) override { }
-    void Scratch(Tag, const PlayerState*) override { }
-    void ValueUpdate(Tag) override { }
-    void LeaveBoard(Tag, const PlayerState*, int32_t) override { }
-    void Lower(Tag, float, bool) override { }
-    void SlotMachineReveal(Tag, const SlotMachineDigits&) override { }
-    void FlashReveal(Tag) override { }
-    void Redraw(Tag) override { }
-    void GoHome(Tag, bool) override { }
-    void TurnBanner(bool) override { }
-    void Flip(Tag, float, bool, int32_t) override { }
-    void HandShimmer() override { }
-};
-
 struct RulesOnlyOutcome {
     Characters Opponent = Characters::None;
     bool Finished = false; // false: still going after MaxTurns (stuck)

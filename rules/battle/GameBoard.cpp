@@ -26,23 +26,6 @@ public:
     void Remove(Tag) override { }
 };
 
-class NoRequests : public BattleRequests {
-public:
-    void Raise(Tag, CardHighlightColor, bool) override { }
-    void Arrow(Tag, Tag) override { }
-    void Scratch(Tag, const PlayerState*) override { }
-    void ValueUpdate(Tag) override { }
-    void LeaveBoard(Tag, const PlayerState*, int32_t) override { }
-    void Lower(Tag, float, bool) override { }
-    void SlotMachineReveal(Tag, const SlotMachineDigits&) override { }
-    void FlashReveal(Tag) override { }
-    void Redraw(Tag) override { }
-    void GoHome(Tag, bool) override { }
-    void TurnBanner(bool) override { }
-    void Flip(Tag, float, bool, int32_t) override { }
-    void HandShimmer() override { }
-};
-
 struct Seams {
     BattleTable* table = nullptr;
     BattleRequests* requests = nullptr;
@@ -53,7 +36,7 @@ struct Seams {
 Seams& Installed()
 {
     static EmptyTable emptyTable;
-    static NoRequests noRequests;
+    static NoBattleRequests noRequests;
     static Seams seams = [] {
         Seams s;
         s.table = &emptyTable;
