@@ -24,8 +24,9 @@ struct Fixture {
         storage = std::make_unique<backend::SqliteStorage>(dir / "backend.sqlite3", false);
         keys = relay_token::LoadOrCreateKeyPair(dir);
         service = std::make_unique<backend::BackendService>(*storage, keys, backend::ServiceSettings{});
-        const auto login = service->Handle(
-            {"POST", "/v1/login", "", R"({"kind":"custom","deviceId":"fuzz","titleId":"clawbrook","createAccount":true})"});
+        const auto login = service->Handle({.Method = "POST",
+                                            .Target = "/v1/login",
+                                            .Body = R"({"kind":"custom","deviceId":"fuzz","titleId":"clawbrook","createAccount":true})"});
         ticket = nlohmann::json::parse(login.Body).at("sessionTicket").get<std::string>();
     }
     ~Fixture()
