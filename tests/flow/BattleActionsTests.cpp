@@ -10,6 +10,7 @@
 #include "rules/battle/GameBoard.h"
 #include "rules/battle/Player.h"
 #include "scene/MatchScene.h"
+#include "tests/flow/MatchBoardFixture.h"
 #include "tests/support/BoardWorld.h"
 
 #include <gtest/gtest.h>
@@ -53,27 +54,8 @@ glm::vec3 At(GameObject* o)
     return o->transform()->position();
 }
 
-class BattleActionsTest : public ::testing::Test {
+class BattleActionsTest : public MatchBoardTest {
 protected:
-    BoardWorld world;
-    BoardManager* phases = nullptr;
-    GameBoard* board = nullptr;
-
-    void SetUp() override
-    {
-        MatchScene::BuildMatch(world.scene());
-        world.Frame();
-        phases = BoardManager::instance;
-        board = GameBoard::instance;
-        ASSERT_NE(phases, nullptr);
-        ASSERT_NE(board, nullptr);
-        board->Player = std::make_shared<Player>(Characters::Secret_Agent_Alfie, 1, std::string("Agent Alfie"), false,
-                                                 DeckType::Secret_Agent_Alfie);
-        board->Enemy =
-            std::make_shared<Player>(Characters::Major_Mittens, 2, std::string("Major_Mittens"), true, DeckType::Major_Mittens);
-        board->CurrentPlayer = board->Player;
-    }
-
     // What a decision changes: the six slots, both hands by name and the phase.
     std::string BoardText()
     {

@@ -8,6 +8,7 @@
 #include "rules/battle/GameBoard.h"
 #include "rules/battle/Player.h"
 #include "scene/MatchScene.h"
+#include "tests/flow/MatchBoardFixture.h"
 #include "tests/support/BoardWorld.h"
 
 #include <gtest/gtest.h>
@@ -16,27 +17,8 @@
 
 namespace {
 
-class DecisionTiming : public ::testing::Test {
+class DecisionTiming : public MatchBoardTest {
 protected:
-    BoardWorld world;
-    BoardManager* phases = nullptr;
-    GameBoard* board = nullptr;
-
-    void SetUp() override
-    {
-        MatchScene::BuildMatch(world.scene());
-        world.Frame();
-        phases = BoardManager::instance;
-        board = GameBoard::instance;
-        ASSERT_NE(phases, nullptr);
-        ASSERT_NE(board, nullptr);
-        board->Player = std::make_shared<Player>(Characters::Secret_Agent_Alfie, 1, std::string("Agent Alfie"), false,
-                                                 DeckType::Secret_Agent_Alfie);
-        board->Enemy =
-            std::make_shared<Player>(Characters::Major_Mittens, 2, std::string("Major_Mittens"), true, DeckType::Major_Mittens);
-        board->CurrentPlayer = board->Player;
-    }
-
     static glm::vec3 At(GameObject* o) { return o->transform()->position(); }
 
     static bool Carries(GameObject* card, CardSuit effect)
